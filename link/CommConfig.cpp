@@ -1,8 +1,6 @@
 #include "CommConfig.h"
 
-#include "ByteImage.h"
-
-#include <array>
+#include <cstring>
 
 namespace {
 
@@ -10,32 +8,20 @@ constexpr std::array<qint32, 4> kBaudRates = {4800, 9600, 19200, 38400};
 
 } // namespace
 
-QByteArray TCommConfig::toImage() const
+std::array<double, 6> TCommConfig::stepSizes() const
 {
-    ByteWriter out;
-    out.putInt32(BaudRateIndex);
-    out.putFixedText(PortName, PortNameSize);
-    out.putZeros(1);
-    for (double step : {VoltageKeyArrowStep, VoltageKeyPageStep, VoltageMouseWheelStep,
-                        CurrentKeyArrowStep, CurrentKeyPageStep, CurrentMouseWheelStep})
-        out.putDouble(step);
-    Q_ASSERT(out.bytes().size() == ImageSize);
-    return out.bytes();
+    return {VoltageKeyArrowStep, VoltageKeyPageStep, VoltageMouseWheelStep,
+            CurrentKeyArrowStep, CurrentKeyPageStep, CurrentMouseWheelStep};
 }
 
-TCommConfig TCommConfig::fromImage(const QByteArray& image)
+void TCommConfig::setStepSizes(const std::array<double, 6>& steps)
 {
-    Q_ASSERT(image.size() >= ImageSize);
-    ByteReader in(image);
-    TCommConfig config;
-    config.BaudRateIndex = in.int32();
-    config.PortName = in.fixedText(PortNameSize);
-    in.skip(1);
-    for (double* step : {&config.VoltageKeyArrowStep, &config.VoltageKeyPageStep,
-                         &config.VoltageMouseWheelStep, &config.CurrentKeyArrowStep,
-                         &config.CurrentKeyPageStep, &config.CurrentMouseWheelStep})
-        *step = in.float64();
-    return config;
+    VoltageKeyArrowStep = steps[0];
+    VoltageKeyPageStep = steps[1];
+    VoltageMouseWheelStep = steps[2];
+    CurrentKeyArrowStep = steps[3];
+    CurrentKeyPageStep = steps[4];
+    CurrentMouseWheelStep = steps[5];
 }
 
 void TCommConfig::setPortName(const QString& name)
@@ -50,7 +36,11 @@ QString TCommConfig::portNameText() const
 
 bool TCommConfig::operator==(const TCommConfig& other) const
 {
-    return toImage() == other.toImage();
+    const std::array<double, 6> mine = stepSizes();
+    const std::array<double, 6> theirs = other.stepSizes();
+    return BaudRateIndex == other.BaudRateIndex &&
+           PortName.left(PortNameSize) == other.PortName.left(PortNameSize) &&
+           std::memcmp(mine.data(), theirs.data(), sizeof mine) == 0;
 }
 
 std::optional<qint32> BaudRateForIndex(qint32 index)

@@ -3,15 +3,14 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <optional>
 
-// Communication settings and knob step sizes, stored as one 64-byte little-endian block:
-//   0 BaudRateIndex (int32)   4 PortName (11 bytes, zero-padded)   15 filler
-//  16 VoltageKeyArrowStep  24 VoltageKeyPageStep  32 VoltageMouseWheelStep
-//  40 CurrentKeyArrowStep  48 CurrentKeyPageStep  56 CurrentMouseWheelStep (doubles)
+// Communication settings and knob step sizes: the port and baud rate the link connects with,
+// and the steps the six set-point knobs take. The settings files store them as one 64-byte
+// block (RecordImages.h).
 struct TCommConfig
 {
-    static constexpr int ImageSize = 64;
     static constexpr int PortNameSize = 11;
 
     qint32 BaudRateIndex = 1;
@@ -23,13 +22,14 @@ struct TCommConfig
     double CurrentKeyPageStep = 0.01;
     double CurrentMouseWheelStep = 0.01;
 
-    QByteArray toImage() const;
-    // `image` must hold at least ImageSize bytes; only the first ImageSize are read.
-    static TCommConfig fromImage(const QByteArray& image);
+    // voltage arrow, page, wheel, then current arrow, page, wheel
+    std::array<double, 6> stepSizes() const;
+    void setStepSizes(const std::array<double, 6>& steps);
 
     void setPortName(const QString& name);
     QString portNameText() const;
 
+    // Compares as the stored block does: the port name's first 11 bytes, steps bit for bit.
     bool operator==(const TCommConfig& other) const;
     bool operator!=(const TCommConfig& other) const { return !(*this == other); }
 };

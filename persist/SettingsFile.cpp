@@ -1,6 +1,7 @@
 #include "SettingsFile.h"
 
 #include "ByteImage.h"
+#include "RecordImages.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -15,16 +16,16 @@ QString Tr(const char* text)
 }
 
 template <typename Record>
-QVector<Record> ReadRecords(ByteReader& in)
+QVector<Record> ReadRecords(ByteReader& in, int imageSize, Record (*fromImage)(const QByteArray&))
 {
     const qint32 count = in.int32();
     QVector<Record> records;
     // The count is not trusted: records are read one by one until it is reached or the
     // bytes run out, never allocated up front.
     for (qint32 i = 0; i < count && in.ok(); ++i) {
-        const QByteArray image = in.bytes(Record::ImageSize);
+        const QByteArray image = in.bytes(imageSize);
         if (in.ok())
-            records.append(Record::fromImage(image));
+            records.append(fromImage(image));
     }
     return records;
 }
@@ -73,15 +74,15 @@ QByteArray EncodeSettings(const SettingsImage& image)
     Q_ASSERT(image.scanCells.size() == SettingsImage::ScanCellCount);
     ByteWriter out;
     if (image.comm)
-        out.putBytes(image.comm->toImage());
+        out.putBytes(CommConfigImage(*image.comm));
     for (const QByteArray& text : image.hotkeyCaptions + image.scanCells)
         out.putTerminatedText(text, SettingsImage::SlotSize);
     out.putInt32(image.programSteps.size());
     for (const TProgramStep& step : image.programSteps)
-        out.putBytes(step.toImage());
+        out.putBytes(ProgramStepImage(step));
     out.putInt32(image.goNGSteps.size());
     for (const TGoNGStep& step : image.goNGSteps)
-        out.putBytes(step.toImage());
+        out.putBytes(GoNGStepImage(step));
     return out.bytes();
 }
 
@@ -91,14 +92,14 @@ DecodedSettings DecodeSettings(const QByteArray& bytes, bool withCommBlock)
     SettingsImage& image = decoded.image;
     ByteReader in(bytes);
     if (withCommBlock) {
-        const QByteArray block = in.bytes(TCommConfig::ImageSize);
+        const QByteArray block = in.bytes(CommConfigImageSize);
         if (in.ok())
-            image.comm = TCommConfig::fromImage(block);
+            image.comm = CommConfigFromImage(block);
     }
     image.hotkeyCaptions = ReadSlots(in, SettingsImage::CaptionCount);
     image.scanCells = ReadSlots(in, SettingsImage::ScanCellCount);
-    image.programSteps = ReadRecords<TProgramStep>(in);
-    image.goNGSteps = ReadRecords<TGoNGStep>(in);
+    image.programSteps = ReadRecords(in, ProgramStepImageSize, &ProgramStepFromImage);
+    image.goNGSteps = ReadRecords(in, GoNGStepImageSize, &GoNGStepFromImage);
     decoded.complete = in.ok();
     return decoded;
 }

@@ -1,5 +1,6 @@
 #include "ByteImage.h"
 #include "CommConfig.h"
+#include "RecordImages.h"
 
 #include <QDir>
 #include <QProcess>
@@ -106,7 +107,7 @@ void TestProgramShutdown::signalWritesSettings()
     QVERIFY(folder.runAndSignal(signalNumber));
     const QByteArray bytes = ReadFile(folder.settingsPath());
     QCOMPARE(bytes.size(), 2448);
-    QCOMPARE(bytes.left(TCommConfig::ImageSize), TCommConfig().toImage());
+    QCOMPARE(bytes.left(CommConfigImageSize), CommConfigImage(TCommConfig()));
     QCOMPARE(bytes.left(24), QByteArray::fromHex("01000000" "434F4D31" "0000000000000000"
                                                  "7B14AE47E17A843F"));
 }

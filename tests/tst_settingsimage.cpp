@@ -1,4 +1,5 @@
 #include "CommConfig.h"
+#include "RecordImages.h"
 #include "SettingsFile.h"
 #include "StepRecords.h"
 
@@ -34,26 +35,26 @@ private Q_SLOTS:
 
 void TestSettingsImage::defaultCommBlockBytes()
 {
-    const QByteArray image = TCommConfig().toImage();
+    const QByteArray image = CommConfigImage(TCommConfig());
     QCOMPARE(image.size(), 64);
     QCOMPARE(image.left(24), Hex("01000000" "434F4D31" "0000000000000000" "7B14AE47E17A843F"));
     for (int offset = 24; offset < 64; offset += 8)
         QCOMPARE(image.mid(offset, 8), Hex("7B14AE47E17A843F"));
-    QCOMPARE(TCommConfig::fromImage(image), TCommConfig());
+    QCOMPARE(CommConfigFromImage(image), TCommConfig());
 }
 
 void TestSettingsImage::portNameOfElevenCharacters()
 {
     TCommConfig config;
     config.setPortName(QStringLiteral("ttyUSB12345678")); // cut to 11 characters
-    const QByteArray image = config.toImage();
+    const QByteArray image = CommConfigImage(config);
     QCOMPARE(image.mid(4, 12), QByteArray("ttyUSB12345") + '\0');
-    const TCommConfig readBack = TCommConfig::fromImage(image);
+    const TCommConfig readBack = CommConfigFromImage(image);
     QCOMPARE(readBack.portNameText(), QStringLiteral("ttyUSB12345"));
 
     QByteArray noFiller = image;
     noFiller[15] = 'Z'; // the filler byte carries nothing
-    QCOMPARE(TCommConfig::fromImage(noFiller).portNameText(), QStringLiteral("ttyUSB12345"));
+    QCOMPARE(CommConfigFromImage(noFiller).portNameText(), QStringLiteral("ttyUSB12345"));
 }
 
 void TestSettingsImage::baudRateIndex_data()
@@ -81,19 +82,19 @@ void TestSettingsImage::defaultStepRecordBytes()
     const QByteArray zero = QByteArray("0") + QByteArray(9, '\0');
     const QByteArray time = Hex("000000000000F03F");
 
-    const QByteArray program = TProgramStep().toImage();
+    const QByteArray program = ProgramStepImage(TProgramStep());
     QCOMPARE(program, one.repeated(6) + QByteArray(4, '\0') + time);
 
-    const QByteArray goNG = TGoNGStep().toImage();
+    const QByteArray goNG = GoNGStepImage(TGoNGStep());
     QCOMPARE(goNG, (one + one + zero).repeated(3) + QByteArray(6, '\0') + time);
 
     // a foreign record with ten characters and filler noise reads and writes back whole
     QByteArray foreign = program;
     foreign.replace(10, 10, "0123456789");
     foreign.replace(60, 4, "\xAA\xBB\xCC\xDD");
-    const TProgramStep step = TProgramStep::fromImage(foreign);
+    const TProgramStep step = ProgramStepFromImage(foreign);
     QCOMPARE(step.Current[0], QByteArray("0123456789"));
-    QCOMPARE(step.toImage().left(60), foreign.left(60));
+    QCOMPARE(ProgramStepImage(step).left(60), foreign.left(60));
 }
 
 void TestSettingsImage::containerSizesAndOffsets()

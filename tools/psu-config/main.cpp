@@ -4,6 +4,7 @@
 //   psu-config --port <name> <path to Config.dat>
 
 #include "CommConfig.h"
+#include "RecordImages.h"
 #include "SettingsFile.h"
 
 #include <QCommandLineParser>
@@ -25,9 +26,9 @@ int Fail(const QString& message)
 // otherwise.
 QString PatchPortName(const QString& path, QByteArray bytes, const QString& portName)
 {
-    TCommConfig config = TCommConfig::fromImage(bytes);
+    TCommConfig config = CommConfigFromImage(bytes);
     config.setPortName(portName);
-    bytes.replace(0, TCommConfig::ImageSize, config.toImage());
+    bytes.replace(0, CommConfigImageSize, CommConfigImage(config));
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return {};
@@ -67,7 +68,7 @@ int main(int argc, char* argv[])
         if (!existing.open(QIODevice::ReadOnly))
             return Fail(QStringLiteral("cannot read \"%1\": %2").arg(path, existing.errorString()));
         const QByteArray bytes = existing.readAll();
-        if (bytes.size() >= TCommConfig::ImageSize) {
+        if (bytes.size() >= CommConfigImageSize) {
             const QString error = PatchPortName(path, bytes, portName);
             return error.isEmpty() ? 0 : Fail(error);
         }
