@@ -6,16 +6,13 @@
 #include "HotkeyPanel.h"
 #include "LedIndicator.h"
 #include "PumpingWait.h"
-#include "ReplyParsing.h"
 #include "ScanTable.h"
-#include "ScpiCommands.h"
 #include "SequencePages.h"
 #include "SettingsFile.h"
 #include "SetpointKnob.h"
 #include "SevenSegmentReadout.h"
 #include "StatusPanels.h"
 #include "SystemLanguage.h"
-#include "SystemSerialPort.h"
 #include "TFormVAWindow.h"
 #include "TForm_About.h"
 #include "TForm_Config.h"
@@ -25,39 +22,42 @@
 #include "ToggleSwitch.h"
 #include "TrendPlot.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QSignalBlocker>
 #include <QTextCodec>
 #include <QTimer>
 
 namespace {
 
 constexpr quint32 kCloseWaitMs = 1000;
-constexpr quint32 kReopenWaitMs = 1000;
-constexpr quint32 kSettleWaitMs = 300;
+
+// The fixed English text of the communication panel once the port has broken.
+const QString kLinkLost = QStringLiteral("Link lost");
 
 } // namespace
 
-TForm_Main::TForm_Main(const QString& programDir, SerialPort* port, QWidget* parent)
-    : QMainWindow(parent), m_programDir(programDir),
-      PowerComPort(port ? port : new SystemSerialPort), m_pipeline(PowerComPort),
+TForm_Main::TForm_Main(Instrument& instrument, const QString& programDir, QWidget* parent)
+    : QMainWindow(parent), m_instrument(instrument), m_programDir(programDir),
       TeThemeGroupBoxFastKey(new HotkeyPanel),
       m_pages(new SequencePages(TeThemeGroupBoxFastKey, m_programSteps, m_goNGSteps)),
       m_scan(*m_pages->AdvStringGrid_VoltScan, [this](const QByteArray& c) { appendCommand(c); }),
       m_program(*m_pages->TeThemeStringGridList, [this](const QByteArray& c) { appendCommand(c); }),
       m_goNG(*m_pages->TeThemeStringGridGoNg, [this](const QByteArray& c) { appendCommand(c); })
 {
-    PowerComPort->setParent(this);
-    PowerComPort->setObjectName(QStringLiteral("PowerComPort"));
     FormCreate();
     createWindows();
 }
 
-TForm_Main::~TForm_Main() = default;
+TForm_Main::~TForm_Main()
+{
+    ErrorReport::EndClose();
+}
 
 QString TForm_Main::SettingsPath() const
 {
@@ -96,10 +96,7 @@ void TForm_Main::createWindows()
 
 void TForm_Main::SetDefaults()
 {
-    ChannelSynced = false;
-    Closing = false;
-    m_pipeline.Clear();
-    m_commConfig = TCommConfig();
+    m_instrument.SetCommConfig(TCommConfig());
     m_pages->SetDefaults();
 }
 
@@ -115,15 +112,15 @@ void TForm_Main::showEvent(QShowEvent* event)
 
 void TForm_Main::FormShow()
 {
-    m_trend.clear();
-    EnableControlGroups(false);
-    ConnectPort();
+    m_instrument.ClearTrend();
+    m_instrument.EnableControlGroups(false);
+    m_instrument.ConnectPort();
 }
 
 void TForm_Main::closeEvent(QCloseEvent* event)
 {
     // A second close request while the first one is waiting changes nothing.
-    if (Closing) {
+    if (m_instrument.IsClosing()) {
         event->ignore();
         return;
     }
@@ -131,155 +128,102 @@ void TForm_Main::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void TForm_Main::CloseForSignal()
+{
+    m_closeForSignal = true;
+    ErrorReport::BeginClose();
+    // A modal dialog runs its own event loop; the close can only end once it has returned.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
+            dialog->reject();
+    close();
+}
+
 void TForm_Main::FormClose()
 {
-    Closing = true;
+    m_instrument.BeginClose();
+    // From here on no one may be left to click a box: errors go to standard error, apart from
+    // a failed write of the settings when the operator closed the window.
+    ErrorReport::BeginClose();
     PumpingWait(kCloseWaitMs);
-    m_pipeline.Clear();
-    m_pipeline.DisarmTimeout();
-    PowerComPort->close();
+    m_instrument.FinishClose();
     WriteSettingsFile(SettingsPath());
 }
 
-void TForm_Main::ConnectPort()
+void TForm_Main::reportError(const QString& message)
 {
-    // A time-out left from the old connection would re-send into the closed port while the
-    // new one is being opened.
-    m_pipeline.DisarmTimeout();
-    if (PowerComPort->isOpen())
-        PowerComPort->close();
-    PumpingWait(kReopenWaitMs);
-    if (Closing)
-        return;
-    if (const std::optional<qint32> baudRate = BaudRateForIndex(m_commConfig.BaudRateIndex))
-        PowerComPort->setBaudRate(*baudRate);
-    if (PowerComPort->open(m_commConfig.portNameText())) {
-        PumpingWait(kSettleWaitMs);
-        if (Closing)
-            return;
-        m_pipeline.Start({Scpi::Identify, Scpi::QueryOutput, Scpi::QueryChannel,
-                          Scpi::QueryVoltageSetpoints, Scpi::QueryCurrentSetpoints});
-    } else {
-        ErrorReport::Show(PowerComPort->errorString());
-    }
-    m_pipeline.ArmTimeout();
-}
-
-void TForm_Main::EnableControlGroups(bool enabled)
-{
-    TeThemeGroupBoxFastKey->setEnabled(enabled);
-    TeThemePageControl1->setEnabled(enabled);
-    TeThemeGroupBoxCtrl->setEnabled(enabled);
+    ErrorReport::Show(message);
 }
 
 void TForm_Main::connectLink()
 {
-    connect(PowerComPort, &SerialPort::readyRead, this, &TForm_Main::PowerComPortRxChar);
-    connect(PowerComPort, &SerialPort::failed, this, &TForm_Main::PowerComPortFailed);
-    connect(&m_pipeline, &CommandPipeline::ReplyReceived, this, &TForm_Main::DispatchReply);
-    connect(&m_pipeline, &CommandPipeline::CommandSent, iLedRectangleTx, &LedIndicator::toggle);
-    connect(&m_pipeline, &CommandPipeline::ReplyTimedOut, this,
-            [this] { EnableControlGroups(false); });
-    connect(&m_pipeline, &CommandPipeline::WriteFailed, this, &ErrorReport::Show);
+    Instrument& session = m_instrument;
+    connect(&session, &Instrument::measured, this, &TForm_Main::presentMeasured);
+    connect(&session, &Instrument::setpointChanged, this, &TForm_Main::presentSetpoint);
+    connect(&session, &Instrument::outputChanged, this, [this](bool on) {
+        // the session has echoed the state already; the switch only shows it
+        const QSignalBlocker quiet(iSwitchToggleRun);
+        iSwitchToggleRun->setChecked(on);
+    });
+    connect(&session, &Instrument::channelSelected, this,
+            [this](int channel) { TeThemePageControl1->setCurrentIndex(channel - 1); });
+    connect(&session, &Instrument::outputChannelChanged, this, &TForm_Main::presentOutputChannel);
+    connect(&session, &Instrument::identityReceived, this, [this](const QString& model) {
+        TeThemeStatusBar->setPanelText(0, m_texts->text(25, tr("Power Type:")) + model);
+    });
+    connect(&session, &Instrument::linkStatusChanged, this, &TForm_Main::presentLinkStatus);
+    connect(&session, &Instrument::controlGroupsEnabledChanged, this,
+            &TForm_Main::presentControlGroupsEnabled);
+    connect(&session, &Instrument::received, iLedRectangleRx, &LedIndicator::toggle);
+    connect(&session, &Instrument::commandSent, iLedRectangleTx, &LedIndicator::toggle);
+    connect(&session, &Instrument::errorOccurred, this, &TForm_Main::reportError);
+    presentControlGroupsEnabled(session.ControlGroupsEnabled());
 }
 
-void TForm_Main::PowerComPortRxChar()
+void TForm_Main::presentMeasured(Quantity quantity, const std::array<double, 3>& values)
 {
-    if (Closing)
-        return;
-    iLedRectangleRx->toggle();
-    if (!TeThemePageControl1->isEnabled() && !SequenceRunning())
-        EnableControlGroups(true);
-    m_pipeline.Receive();
-}
-
-void TForm_Main::PowerComPortFailed(const QString& message)
-{
-    // The port is closed already; nothing will answer until the operator reconnects.
-    m_pipeline.DisarmTimeout();
-    EnableControlGroups(false);
-    ErrorReport::Show(message);
-}
-
-void TForm_Main::DispatchReply(const QByteArray& line)
-{
-    const ReplyMeaning reply = InterpretReply(m_pipeline.CommandQueue().constFirst(), line);
-    if (reply.kind == ReplyMeaning::Refusal) {
-        m_pipeline.RetryCommand();
-        return;
-    }
-    TeThemeStatusBar->setPanelText(2, m_texts->text(26, tr("Communication Status")) +
-                                          m_texts->text(132, QString()));
-    switch (reply.kind) {
-    case ReplyMeaning::Identity:
-        TeThemeStatusBar->setPanelText(0, m_texts->text(25, tr("Power Type:")) + reply.model);
-        break;
-    case ReplyMeaning::MeasuredVoltages:
-        takeMeasured(PresetQuantity::Voltage, reply.values);
-        break;
-    case ReplyMeaning::MeasuredCurrents:
-        takeMeasured(PresetQuantity::Current, reply.values);
-        if (GoNGRunning())
-            m_goNG.Judge(reply.values);
-        break;
-    case ReplyMeaning::VoltageSetpoints:
-        takeSetpoints(PresetQuantity::Voltage, reply.values);
-        break;
-    case ReplyMeaning::CurrentSetpoints:
-        takeSetpoints(PresetQuantity::Current, reply.values);
-        break;
-    case ReplyMeaning::OutputState:
-        // a change echoes "OUTP" through the switch's handler, as a click does
-        iSwitchToggleRun->setChecked(reply.outputOn);
-        break;
-    case ReplyMeaning::SelectedChannel:
-        takeSelectedChannel(reply.channel);
-        break;
-    case ReplyMeaning::Refusal:
-    case ReplyMeaning::Acknowledgement:
-        break;
-    }
-    m_pipeline.SendNextCommand();
-}
-
-void TForm_Main::takeMeasured(PresetQuantity quantity, const std::array<double, 3>& values)
-{
-    const auto& summary =
-        quantity == PresetQuantity::Voltage ? m_measuredVoltage : m_measuredCurrent;
+    const auto& summary = quantity == Quantity::Voltage ? m_measuredVoltage : m_measuredCurrent;
     for (size_t i = 0; i < 3; ++i) {
         summary[i]->setValue(values[i]);
-        m_channelPages[i]->present(quantity)->setValue(summary[i]->value());
-    }
-    PlotReadings();
-}
-
-void TForm_Main::takeSetpoints(PresetQuantity quantity, const std::array<double, 3>& values)
-{
-    for (size_t i = 0; i < 3; ++i) {
-        m_channelPages[i]->setup(quantity)->setValue(values[i]);
-        m_channelPages[i]->knob(quantity)->setPosition(values[i]);
+        m_channelPages[i]->present(quantity)->setValue(values[i]);
     }
 }
 
-void TForm_Main::takeSelectedChannel(int channel)
+void TForm_Main::presentSetpoint(int channel, Quantity quantity, double value)
 {
-    // Only the first reply moves the tabs; later ones follow the operator's tab changes.
-    if (!ChannelSynced)
-        TeThemePageControl1->setCurrentIndex(channel - 1);
+    ChannelPage* page = m_channelPages[static_cast<size_t>(channel - 1)];
+    page->setup(quantity)->setValue(value);
+    // the knob stops at the end of its range; moving it from here raises no command
+    page->knob(quantity)->setPosition(value);
+}
+
+void TForm_Main::presentOutputChannel(int channel)
+{
     TeThemeLabelOutputOn->setText(QStringLiteral("Channel %1 Output On").arg(channel));
     TeThemeLabelOutputOff->setText(QStringLiteral("Channel %1 Output Off").arg(channel));
-    ChannelSynced = true;
 }
 
-void TForm_Main::PlotReadings()
+void TForm_Main::presentLinkStatus(Instrument::LinkStatus status)
 {
-    // One clock reading serves the six points of a reply.
-    TrendValues row{};
-    for (size_t i = 0; i < 3; ++i) {
-        row[i] = m_measuredVoltage[i]->value();
-        row[i + 3] = m_measuredCurrent[i]->value();
+    const QString caption = m_texts->text(26, tr("Communication Status"));
+    switch (status) {
+    case Instrument::LinkStatus::Waiting:
+        TeThemeStatusBar->setPanelText(2, caption);
+        break;
+    case Instrument::LinkStatus::Normal:
+        TeThemeStatusBar->setPanelText(2, caption + m_texts->text(132, QString()));
+        break;
+    case Instrument::LinkStatus::Lost:
+        TeThemeStatusBar->setPanelText(2, caption + kLinkLost);
+        break;
     }
-    m_trend.append(QDateTime::currentMSecsSinceEpoch(), row);
+}
+
+void TForm_Main::presentControlGroupsEnabled(bool enabled)
+{
+    TeThemeGroupBoxFastKey->setEnabled(enabled);
+    TeThemePageControl1->setEnabled(enabled);
+    TeThemeGroupBoxCtrl->setEnabled(enabled);
 }
 
 bool TForm_Main::SequenceRunning() const
@@ -306,7 +250,7 @@ void TForm_Main::ReadSettingsFile(const QString& path)
     }
     const SettingsImage& image = result.settings.image;
     if (image.comm) {
-        m_commConfig = *image.comm;
+        m_instrument.SetCommConfig(*image.comm);
         ApplyStepSizes();
     }
     for (int i = 0; i < image.hotkeyCaptions.size(); ++i)
@@ -329,7 +273,7 @@ void TForm_Main::WriteSettingsFile(const QString& path)
 {
     SettingsImage image;
     if (PathHasCommBlock(path))
-        image.comm = m_commConfig;
+        image.comm = m_instrument.CommConfig();
     for (int i = 0; i < HotkeyPanel::ButtonCount; ++i)
         image.hotkeyCaptions << m_codePage->fromUnicode(TeThemeGroupBoxFastKey->caption(i));
     for (const QString& cell : ScanTable::StoredCells(*m_pages->AdvStringGrid_VoltScan))
@@ -337,6 +281,11 @@ void TForm_Main::WriteSettingsFile(const QString& path)
     image.programSteps = m_programSteps;
     image.goNGSteps = m_goNGSteps;
     const QString error = WriteSettingsImage(path, image);
-    if (!error.isEmpty())
+    if (error.isEmpty())
+        return;
+    // Closing from the window, this box is the operator's last chance to see the error.
+    if (ErrorReport::IsClosing() && !m_closeForSignal)
+        ErrorReport::ShowAndWait(error);
+    else
         ErrorReport::Show(error);
 }

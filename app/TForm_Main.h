@@ -1,12 +1,10 @@
 #pragma once
 
-#include "CommConfig.h"
-#include "CommandPipeline.h"
 #include "GoNGRunner.h"
 #include "HotkeyController.h"
+#include "Instrument.h"
 #include "ProgramRunner.h"
 #include "StepRecords.h"
-#include "TrendStore.h"
 #include "VoltageScanRunner.h"
 
 #include <QCoreApplication>
@@ -25,7 +23,6 @@ class QTabWidget;
 class QTextCodec;
 class QToolButton;
 class SequencePages;
-class SerialPort;
 class SevenSegmentReadout;
 class StatusPanels;
 class TForm_About;
@@ -38,37 +35,34 @@ class TextTable;
 class ToggleSwitch;
 class TrendPlot;
 
-// The main window. It owns the state of a run: the serial port, the command pipeline, the
-// communication settings, the step lists, the trend data and the sequence runners, and it
-// couples the link, the manual controls and the runners. It wires the parts together; their
-// logic lives in them.
+// The main window. It presents the instrument session and the step lists and wires the
+// operator's controls, the session and the sequence runners together; the logic and the
+// instrument's state live in those parts.
 class TForm_Main : public QMainWindow, private PresetTarget
 {
     Q_OBJECT
 public:
-    // `programDir` is the program's folder, which holds "Config.dat", the language files and
-    // the result folder. Without `port` the window drives the system's serial port.
-    explicit TForm_Main(const QString& programDir = QCoreApplication::applicationDirPath(),
-                        SerialPort* port = nullptr, QWidget* parent = nullptr);
+    // `instrument` is the session with the instrument; it must outlive the window (its trend
+    // data outlive every view of them). `programDir` is the program's folder, which holds
+    // "Config.dat", the language files and the result folder.
+    explicit TForm_Main(Instrument& instrument,
+                        const QString& programDir = QCoreApplication::applicationDirPath(),
+                        QWidget* parent = nullptr);
     ~TForm_Main() override;
 
     QString SettingsPath() const;
 
-    void ConnectPort();
-    void EnableControlGroups(bool enabled);
     void ApplyStepSizes();
     void ReadSettingsFile(const QString& path);
     void WriteSettingsFile(const QString& path);
-    void DispatchReply(const QByteArray& line);
-    void PlotReadings();
     void SaveGoNGResults();
+    // A close asked for by a termination signal: open dialogs and boxes are closed, and errors
+    // met while closing go to standard error.
+    void CloseForSignal();
 
-    CommandPipeline& Pipeline() { return m_pipeline; }
-    const TCommConfig& CommConfig() const { return m_commConfig; }
+    Instrument& Session() { return m_instrument; }
     const QVector<TProgramStep>& ProgramSteps() const { return m_programSteps; }
     const QVector<TGoNGStep>& GoNGSteps() const { return m_goNGSteps; }
-    const TrendStore& Trend() const { return m_trend; }
-    bool IsChannelSynced() const { return ChannelSynced; }
     // a voltage scan, program run or GO/NG run is active
     bool SequenceRunning() const;
     bool GoNGRunning() const { return m_goNG.isRunning(); }
@@ -85,18 +79,20 @@ private:
     void FormShow();
     void FormClose();
     void LoadCaptions(const TextTable& texts);
-    void PowerComPortRxChar();
-    void PowerComPortFailed(const QString& message);
+    void reportError(const QString& message);
 
-    // reply dispatch
-    void takeMeasured(PresetQuantity quantity, const std::array<double, 3>& values);
-    void takeSetpoints(PresetQuantity quantity, const std::array<double, 3>& values);
-    void takeSelectedChannel(int channel);
+    // what the instrument session reports
+    void presentMeasured(Quantity quantity, const std::array<double, 3>& values);
+    void presentSetpoint(int channel, Quantity quantity, double value);
+    void presentOutputChannel(int channel);
+    void presentLinkStatus(Instrument::LinkStatus status);
+    void presentControlGroupsEnabled(bool enabled);
 
     // manual control
     void iKnobPositionChangeFinished(int channel, PresetQuantity quantity, double position);
     void iSwitchToggleRunChange(bool on);
     void TeThemePageControl1Change(int index);
+    // PresetTarget
     double setKnob(int channel, PresetQuantity quantity, double value) override;
     void showSetpoint(int channel, PresetQuantity quantity, double value) override;
     void appendCommand(const QByteArray& command) override;
@@ -126,21 +122,15 @@ private:
     void connectControls();
     void connectSequences();
 
+    Instrument& m_instrument;
     QString m_programDir;
     std::unique_ptr<TLoadSource> m_texts;
     QTextCodec* m_codePage = nullptr; // of the settings files' texts
 
-    // state of a run
-    bool Closing = false;
-    bool ChannelSynced = false;
-    TCommConfig m_commConfig;
     QVector<TProgramStep> m_programSteps;
     QVector<TGoNGStep> m_goNGSteps;
-    TrendStore m_trend;
     bool m_shownOnce = false;
-
-    SerialPort* PowerComPort;
-    CommandPipeline m_pipeline;
+    bool m_closeForSignal = false;
 
     // controls
     QToolButton* tbConfig = nullptr;

@@ -6,7 +6,7 @@
 #include "ChannelPage.h"
 #include "ErrorReport.h"
 #include "HotkeyPanel.h"
-#include "ScpiCommands.h"
+#include "KnobStepping.h"
 #include "SequencePages.h"
 #include "SetpointKnob.h"
 #include "SettingsFile.h"
@@ -44,30 +44,22 @@ void TForm_Main::connectControls()
 void TForm_Main::iKnobPositionChangeFinished(int channel, PresetQuantity quantity,
                                              double position)
 {
-    const QByteArray command = quantity == PresetQuantity::Voltage ? BuildVoltCommand(position)
-                                                                   : BuildCurrCommand(position);
-    showSetpoint(channel, quantity, position);
-    appendCommand(command);
+    m_instrument.SendSetpoint(channel, quantity, position);
 }
 
 void TForm_Main::iSwitchToggleRunChange(bool on)
 {
-    appendCommand(BuildOutputCommand(on));
+    m_instrument.SetOutput(on);
 }
 
 void TForm_Main::TeThemePageControl1Change(int index)
 {
-    // Before the instrument's own channel is known, the tabs may be changed freely.
-    if (!ChannelSynced)
-        return;
-    appendCommand(BuildChannelCommand(index + 1));
-    appendCommand(Scpi::QueryOutput);
-    appendCommand(Scpi::QueryChannel);
+    m_instrument.SelectChannel(index + 1);
 }
 
 void TForm_Main::ApplyStepSizes()
 {
-    const TCommConfig& c = m_commConfig;
+    const TCommConfig& c = m_instrument.CommConfig();
     for (ChannelPage* page : m_channelPages) {
         SetpointKnob* voltage = page->knob(PresetQuantity::Voltage);
         voltage->setKeyArrowStepSize(c.VoltageKeyArrowStep);
@@ -82,30 +74,31 @@ void TForm_Main::ApplyStepSizes()
 
 double TForm_Main::setKnob(int channel, PresetQuantity quantity, double value)
 {
-    SetpointKnob* knob = m_channelPages[static_cast<size_t>(channel - 1)]->knob(quantity);
-    knob->setPosition(value);
-    return knob->position();
+    // where the knob stops: within its range, on its grid; the session then shows it there
+    KnobPosition position(Instrument::SetpointLimit(channel, quantity));
+    position.moveTo(value);
+    return position.value();
 }
 
 void TForm_Main::showSetpoint(int channel, PresetQuantity quantity, double value)
 {
-    m_channelPages[static_cast<size_t>(channel - 1)]->setup(quantity)->setValue(value);
+    m_instrument.ShowSetpoint(channel, quantity, value);
 }
 
 void TForm_Main::appendCommand(const QByteArray& command)
 {
-    m_pipeline.Append(command);
+    m_instrument.AppendCommand(command);
 }
 
 void TForm_Main::tbConfigClick()
 {
-    const std::optional<TCommConfig> edited = m_configDialog->Edit(m_commConfig);
+    const std::optional<TCommConfig> edited = m_configDialog->Edit(m_instrument.CommConfig());
     if (!edited)
         return;
-    m_commConfig = *edited;
+    m_instrument.SetCommConfig(*edited);
     ApplyStepSizes();
     // every confirmation reconnects, changed or not
-    ConnectPort();
+    m_instrument.ConnectPort();
 }
 
 void TForm_Main::tbSaveClick()
@@ -149,6 +142,12 @@ void TForm_Main::connectSequences()
             [this] { startRunner([this] { return m_goNG.Run(); }); });
     connect(pages.TeThemeButton_GoNGStop, &QPushButton::clicked, &m_goNG, &SequenceRunner::Stop);
     connect(&m_goNG, &GoNGRunner::completed, this, &TForm_Main::SaveGoNGResults);
+    // every measured current is judged while a GO/NG run goes on
+    connect(&m_instrument, &Instrument::measured, &m_goNG,
+            [this](Quantity quantity, const std::array<double, 3>& currents) {
+                if (quantity == Quantity::Current)
+                    m_goNG.Judge(currents);
+            });
     for (QRadioButton* choice : {pages.runOnce, pages.runRepeat, pages.runCustom})
         connect(choice, &QRadioButton::toggled, this, &TForm_Main::TeThemeRadioGroupRunClick);
     connect(pages.TeThemeSpinEdit, qOverload<int>(&QSpinBox::valueChanged), &m_program,
@@ -192,13 +191,15 @@ void TForm_Main::TeThemeRadioGroupRunClick()
 
 void TForm_Main::runnerStarted(SequenceRunner& runner)
 {
-    EnableControlGroups(false);
+    m_instrument.SetSequenceRunning(true);
+    m_instrument.EnableControlGroups(false);
     setRunnerControls(runner, true);
 }
 
 void TForm_Main::runnerStopped(SequenceRunner& runner)
 {
-    EnableControlGroups(true);
+    m_instrument.SetSequenceRunning(SequenceRunning());
+    m_instrument.EnableControlGroups(true);
     setRunnerControls(runner, false);
 }
 
@@ -234,7 +235,7 @@ void TForm_Main::setRunnerControls(const SequenceRunner& active, bool running)
 
 void TForm_Main::TeThemePageControlChange()
 {
-    if (!ChannelSynced)
+    if (!m_instrument.IsChannelSynced())
         return;
     SequencePages& pages = *m_pages;
     const int page = pages.TeThemePageControl->currentIndex();

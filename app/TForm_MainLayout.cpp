@@ -132,9 +132,9 @@ QWidget* TForm_Main::buildTrendPlots()
     auto* area = new QWidget;
     auto* row = new QHBoxLayout(area);
     row->setContentsMargins(0, 0, 0, 0);
-    iPlotVoltage = Named(new TrendPlot(m_trend, 0, QwtInterval(0, 100)),
+    iPlotVoltage = Named(new TrendPlot(m_instrument.Trend(), 0, QwtInterval(0, 100)),
                          QStringLiteral("iPlotVoltage"));
-    iPlotCurrent = Named(new TrendPlot(m_trend, 3, QwtInterval(0, 10)),
+    iPlotCurrent = Named(new TrendPlot(m_instrument.Trend(), 3, QwtInterval(0, 10)),
                          QStringLiteral("iPlotCurrent"));
     row->addWidget(iPlotVoltage);
     row->addWidget(iPlotCurrent);

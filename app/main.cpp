@@ -1,3 +1,5 @@
+#include "Instrument.h"
+#include "SystemSerialPort.h"
 #include "TForm_Main.h"
 #include "UnixSignalWatcher.h"
 
@@ -12,12 +14,16 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("psu-control"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
+    // The session with the instrument holds its state and the trend data, and outlives every
+    // window that shows them.
+    Instrument instrument(new SystemSerialPort);
     // The main window creates the program's other windows; all live until the program ends.
-    TForm_Main mainWindow;
+    TForm_Main mainWindow(instrument);
 
+    // Handled from the event loop, never inside the handler that noticed the signal.
     UnixSignalWatcher terminationSignals({SIGTERM, SIGINT});
     QObject::connect(&terminationSignals, &UnixSignalWatcher::received, &mainWindow,
-                     &QWidget::close);
+                     &TForm_Main::CloseForSignal, Qt::QueuedConnection);
 
     mainWindow.showMaximized();
     return application.exec();

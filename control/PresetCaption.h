@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Quantity.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QString>
@@ -13,11 +15,7 @@
 
 constexpr int PresetChannelCount = 3;
 
-enum class PresetQuantity
-{
-    Voltage,
-    Current
-};
+using PresetQuantity = Quantity;
 
 // One channel's voltage and current texts as cut from the caption: the text before the unit
 // letter ("V", "A", upper case only); empty when the part lacks its letter.

@@ -37,3 +37,9 @@ std::optional<QByteArray> LineAssembler::takeLine()
     m_buffer.remove(0, lineFeed + 1);
     return line;
 }
+
+void LineAssembler::clear()
+{
+    m_buffer.clear();
+    m_discarding = false;
+}

@@ -19,6 +19,9 @@ public:
     // the oldest complete line, without its line feed
     std::optional<QByteArray> takeLine();
 
+    // drops the complete lines and the partial line held
+    void clear();
+
     const QByteArray& buffer() const { return m_buffer; }
     bool isDiscarding() const { return m_discarding; }
 

@@ -3,6 +3,8 @@
 #include "NumberText.h"
 #include "ScpiCommands.h"
 
+#include <algorithm>
+
 namespace {
 
 std::array<double, 3> FieldValues(const QByteArray& line)
@@ -24,6 +26,98 @@ ReplyMeaning PerChannelMeaning(ReplyMeaning::Kind kind, const QByteArray& line)
     ReplyMeaning meaning = Meaning(kind);
     meaning.values = FieldValues(line);
     return meaning;
+}
+
+// A view of a reply's characters without the control characters and spaces at its ends.
+struct Span
+{
+    const char* begin;
+    const char* end;
+
+    static Span Trimmed(const QByteArray& line)
+    {
+        Span s{line.constData(), line.constData() + line.size()};
+        while (s.begin < s.end && quint8(*s.begin) <= 32)
+            ++s.begin;
+        while (s.end > s.begin && quint8(s.end[-1]) <= 32)
+            --s.end;
+        return s;
+    }
+    bool isEmpty() const { return begin == end; }
+    int count(char c) const { return int(std::count(begin, end, c)); }
+};
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Skips the digits at `p`; returns how many there were.
+int SkipDigits(const char*& p, const char* end)
+{
+    const char* start = p;
+    while (p < end && IsDigit(*p))
+        ++p;
+    return int(p - start);
+}
+
+void SkipSign(const char*& p, const char* end)
+{
+    if (p < end && (*p == '+' || *p == '-'))
+        ++p;
+}
+
+void SkipSpaces(const char*& p, const char* end)
+{
+    while (p < end && quint8(*p) <= 32)
+        ++p;
+}
+
+// A decimal number with optional sign, fraction and exponent ("12.000", "-0.5", "1.5E+01"),
+// with spaces around it, filling all of [p, end).
+bool IsNumber(const char* p, const char* end)
+{
+    SkipSpaces(p, end);
+    SkipSign(p, end);
+    int digits = SkipDigits(p, end);
+    if (p < end && *p == '.') {
+        ++p;
+        digits += SkipDigits(p, end);
+    }
+    if (digits == 0)
+        return false;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        SkipSign(p, end);
+        if (SkipDigits(p, end) == 0)
+            return false;
+    }
+    SkipSpaces(p, end);
+    return p == end;
+}
+
+bool IsThreeNumbers(const Span& s)
+{
+    if (s.count(',') != 2)
+        return false;
+    const char* first = std::find(s.begin, s.end, ',');
+    const char* second = std::find(first + 1, s.end, ',');
+    return IsNumber(s.begin, first) && IsNumber(first + 1, second) && IsNumber(second + 1, s.end);
+}
+
+// An error-queue line: an integer, a comma, then a text in double quotes.
+bool IsErrorQueueLine(const Span& s)
+{
+    const char* p = s.begin;
+    SkipSign(p, s.end);
+    if (SkipDigits(p, s.end) == 0)
+        return false;
+    SkipSpaces(p, s.end);
+    if (p == s.end || *p != ',')
+        return false;
+    ++p;
+    SkipSpaces(p, s.end);
+    return s.end - p >= 2 && *p == '"' && s.end[-1] == '"';
 }
 
 } // namespace
@@ -56,10 +150,25 @@ QString IdentityModel(const QByteArray& line)
     return QString::fromLatin1(model.contains("5837") ? QByteArrayLiteral("4720") : model);
 }
 
+bool FitsCommand(const QByteArray& command, const QByteArray& line)
+{
+    const Span s = Span::Trimmed(line);
+    if (command == Scpi::Identify)
+        return s.count(',') == 3;
+    if (command == Scpi::QueryOutput || command == Scpi::QueryChannel)
+        return !s.isEmpty() && s.count(',') == 0;
+    if (command == Scpi::MeasureVoltages || command == Scpi::MeasureCurrents ||
+        command == Scpi::QueryVoltageSetpoints || command == Scpi::QueryCurrentSetpoints)
+        return IsThreeNumbers(s);
+    return IsErrorQueueLine(s);
+}
+
 ReplyMeaning InterpretReply(const QByteArray& command, const QByteArray& line)
 {
     if (IsRefusal(line))
         return Meaning(ReplyMeaning::Refusal);
+    if (!FitsCommand(command, line))
+        return Meaning(ReplyMeaning::Stray);
     if (command == Scpi::Identify) {
         ReplyMeaning meaning = Meaning(ReplyMeaning::Identity);
         meaning.model = IdentityModel(line);

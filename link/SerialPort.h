@@ -21,7 +21,11 @@ public:
     // hands the whole command to the port; false when it cannot (errorString() says why)
     virtual bool write(const QByteArray& bytes) = 0;
     virtual QByteArray readAll() = 0;
+    // Drops every byte received so far, the ones still held by the driver included.
+    virtual void discardInput() = 0;
     virtual QString errorString() const = 0;
+    // Whether a device of that name is present now (a replugged adapter shows up again).
+    virtual bool isAvailable(const QString& portName) const = 0;
 
 Q_SIGNALS:
     void readyRead();

@@ -1,5 +1,7 @@
 #include "SystemSerialPort.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 QString SystemPortName(const QString& portName)
@@ -10,6 +12,64 @@ QString SystemPortName(const QString& portName)
     if (!match.hasMatch())
         return portName;
     return QStringLiteral("ttyS%1").arg(match.captured(1).toInt() - 1);
+}
+
+QString SystemPortPath(const QString& portName)
+{
+    const QString name = SystemPortName(portName);
+    const bool isPath = name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1String("./")) ||
+                        name.startsWith(QLatin1String("../"));
+    return isPath ? name : QStringLiteral("/dev/") + name;
+}
+
+QString SerialErrorText(QSerialPort::SerialPortError error, const QString& systemText)
+{
+    const auto tr = [](const char* text) {
+        return QCoreApplication::translate("SystemSerialPort", text);
+    };
+    QString cause;
+    switch (error) {
+    case QSerialPort::DeviceNotFoundError:
+        cause = tr("there is no such device");
+        break;
+    case QSerialPort::PermissionError:
+        cause = tr("access is denied, or another program is using the port");
+        break;
+    case QSerialPort::OpenError:
+        cause = tr("the port is open already");
+        break;
+    case QSerialPort::ResourceError:
+        cause = tr("the device was removed or stopped working (unplugged, switched off or "
+                   "hung up)");
+        break;
+    case QSerialPort::ReadError:
+        cause = tr("reading from the device failed");
+        break;
+    case QSerialPort::WriteError:
+        cause = tr("writing to the device failed");
+        break;
+    case QSerialPort::TimeoutError:
+        cause = tr("the device did not respond in time");
+        break;
+    case QSerialPort::UnsupportedOperationError:
+        cause = tr("the device does not support the settings (baud rate, 8N1)");
+        break;
+    case QSerialPort::NotOpenError:
+        cause = tr("the port is not open");
+        break;
+    case QSerialPort::NoError:
+    case QSerialPort::ParityError:
+    case QSerialPort::FramingError:
+    case QSerialPort::BreakConditionError:
+    case QSerialPort::UnknownError:
+        break;
+    }
+    // The system's own text helps only when it says more than "Unknown error".
+    const bool systemTextSaysMore =
+        !systemText.isEmpty() && systemText.compare(QLatin1String("Unknown error"), Qt::CaseInsensitive) != 0;
+    if (cause.isEmpty())
+        return systemTextSaysMore ? systemText : tr("an unknown error of the serial port");
+    return systemTextSaysMore ? cause + QStringLiteral(" (") + systemText + QLatin1Char(')') : cause;
 }
 
 SystemSerialPort::SystemSerialPort(QObject* parent) : SerialPort(parent)
@@ -34,8 +94,9 @@ bool SystemSerialPort::open(const QString& portName)
     m_port.setStopBits(QSerialPort::OneStop);
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     if (!m_port.open(QIODevice::ReadWrite)) {
-        m_error = tr("Cannot open serial port \"%1\" (%2): %3")
-                      .arg(portName, m_port.portName(), m_port.errorString());
+        m_error = tr("Cannot open serial port \"%1\" (%2): %3.")
+                      .arg(portName, SystemPortPath(portName),
+                           SerialErrorText(m_port.error(), m_port.errorString()));
         return false;
     }
     // Pseudo-terminals and some adapters have no modem lines; that is no reason to fail.
@@ -62,7 +123,8 @@ bool SystemSerialPort::write(const QByteArray& bytes)
         return false;
     }
     if (m_port.write(bytes) != bytes.size()) {
-        m_error = tr("Cannot write to serial port \"%1\": %2").arg(m_portName, m_port.errorString());
+        m_error = tr("Cannot write to serial port \"%1\": %2.")
+                      .arg(m_portName, SerialErrorText(m_port.error(), m_port.errorString()));
         return false;
     }
     return true;
@@ -73,9 +135,22 @@ QByteArray SystemSerialPort::readAll()
     return m_port.readAll();
 }
 
+void SystemSerialPort::discardInput()
+{
+    if (!m_port.isOpen())
+        return;
+    m_port.clear(QSerialPort::Input);
+    m_port.readAll();
+}
+
 QString SystemSerialPort::errorString() const
 {
     return m_error;
+}
+
+bool SystemSerialPort::isAvailable(const QString& portName) const
+{
+    return QFileInfo::exists(SystemPortPath(portName));
 }
 
 void SystemSerialPort::onError(QSerialPort::SerialPortError error)
@@ -86,7 +161,8 @@ void SystemSerialPort::onError(QSerialPort::SerialPortError error)
     const bool broken = error == QSerialPort::ResourceError || error == QSerialPort::ReadError;
     if (!broken || !m_port.isOpen())
         return;
-    m_error = tr("Serial port \"%1\" stopped working: %2").arg(m_portName, m_port.errorString());
+    m_error = tr("Serial port \"%1\" stopped working: %2.")
+                  .arg(m_portName, SerialErrorText(error, m_port.errorString()));
     m_port.close();
     Q_EMIT failed(m_error);
 }

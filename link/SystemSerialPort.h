@@ -8,6 +8,13 @@
 // (/dev/ttyS(n-1)); any other name (ttyUSB0, pts/7, /dev/ttyACM0) is used as it is.
 QString SystemPortName(const QString& portName);
 
+// The device file the serial layer opens for a port name: a path as it is, any other name
+// below /dev ("COM2" -> /dev/ttyS1, "pts/7" -> /dev/pts/7).
+QString SystemPortPath(const QString& portName);
+
+// What went wrong with a port, in plain words, for an error the serial layer reported.
+QString SerialErrorText(QSerialPort::SerialPortError error, const QString& systemText);
+
 // SerialPort over QSerialPort, set up as the instrument expects: 8N1, no flow control, DTR and
 // RTS on while open, a bounded read buffer.
 class SystemSerialPort : public SerialPort
@@ -24,7 +31,9 @@ public:
     bool isOpen() const override;
     bool write(const QByteArray& bytes) override;
     QByteArray readAll() override;
+    void discardInput() override;
     QString errorString() const override;
+    bool isAvailable(const QString& portName) const override;
 
 private:
     void onError(QSerialPort::SerialPortError error);

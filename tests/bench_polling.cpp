@@ -6,6 +6,7 @@
 #include "ErrorReport.h"
 #include "PumpingWait.h"
 #include "SettingsFile.h"
+#include "SystemSerialPort.h"
 #include "TForm_Main.h"
 #include "support/SimProcess.h"
 
@@ -53,16 +54,17 @@ Figures Measure(int baudRate)
     settings.comm->setPortName(sim.portName());
     WriteSettingsImage(programDir.filePath(QStringLiteral("Config.dat")), settings);
 
-    TForm_Main window(programDir.path());
+    Instrument instrument(new SystemSerialPort);
+    TForm_Main window(instrument, programDir.path());
     window.show();
     PumpingWait(kSettleMs);
 
     Figures figures;
-    CommandPipeline& pipeline = window.Pipeline();
-    QObject::connect(&pipeline, &CommandPipeline::ReplyReceived, [&](const QByteArray& line) {
-        ++figures.exchanges;
-        figures.lineBytes += line.size() + 1 + pipeline.CommandQueue().constFirst().size();
-    });
+    QObject::connect(&instrument.Pipeline(), &CommandPipeline::ReplyTakenIn,
+                     [&](const QByteArray& head, const QByteArray& line) {
+                         ++figures.exchanges;
+                         figures.lineBytes += line.size() + 1 + head.size();
+                     });
     const double cpuStart = CpuSeconds();
     QElapsedTimer clock;
     clock.start();

@@ -10,6 +10,7 @@
 #include "TForm_About.h"
 #include "TForm_Config.h"
 #include "TForm_FastKey.h"
+#include "SystemSerialPort.h"
 #include "TForm_Main.h"
 #include "support/SimProcess.h"
 
@@ -83,7 +84,9 @@ int main(int argc, char* argv[])
     settings.hotkeyCaptions[0] = "5V/1A;12V/0.5A;3.3V/0.2A";
     WriteSettingsImage(programDir.filePath(QStringLiteral("Config.dat")), settings);
 
-    TForm_Main window(programDir.path());
+    Instrument instrument(new SystemSerialPort);
+
+    TForm_Main window(instrument, programDir.path());
     window.resize(1280, 800);
     window.show();
     PumpingWait(2500);
@@ -101,7 +104,7 @@ int main(int argc, char* argv[])
             return 1;
     }
     auto* config = window.findChild<TForm_Config*>();
-    config->Load(window.CommConfig(), ProbeSerialPorts());
+    config->Load(window.Session().CommConfig(), ProbeSerialPorts());
     const bool dialogs =
         SaveDialog(config, output, prefix + "dialog-config") &&
         SaveDialog(window.findChild<TForm_FastKey*>(), output, prefix + "dialog-hotkey") &&

@@ -1,6 +1,7 @@
 #include "ErrorReport.h"
 #include "SequenceGrid.h"
 #include "SettingsFile.h"
+#include "SystemSerialPort.h"
 #include "TForm_Main.h"
 #include "support/ResultTable.h"
 #include "support/SimProcess.h"
@@ -38,14 +39,15 @@ void TestGoNGRun::runRecordsVerdictsAndStopRecordsNothing()
     SettingsImage settings = DefaultSettingsImage();
     settings.comm->setPortName(sim.portName());
     QVERIFY(WriteSettingsImage(programDir.filePath("Config.dat"), settings).isEmpty());
-    TForm_Main window(programDir.path());
+    Instrument instrument(new SystemSerialPort);
+    TForm_Main window(instrument, programDir.path());
     window.show();
-    QTRY_VERIFY_WITH_TIMEOUT(window.IsChannelSynced(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.Session().IsChannelSynced(), 5000);
 
     // the outputs are the operator's: switched on for the test
     for (const char* channel : {"1", "2", "3"}) {
-        window.Pipeline().Append(QByteArray("INST:NSEL ") + channel + ";:Syst:Err?\n");
-        window.Pipeline().Append("OUTP 1;:Syst:Err?\n");
+        window.Session().Pipeline().Append(QByteArray("INST:NSEL ") + channel + ";:Syst:Err?\n");
+        window.Session().Pipeline().Append("OUTP 1;:Syst:Err?\n");
     }
 
     auto* grid = window.findChild<SequenceGrid*>(QStringLiteral("TeThemeStringGridGoNg"));

@@ -1,5 +1,6 @@
 #include "ErrorReport.h"
 #include "SettingsFile.h"
+#include "SystemSerialPort.h"
 #include "TForm_Main.h"
 #include "support/SimProcess.h"
 
@@ -21,7 +22,7 @@ struct Bench
         SettingsImage settings = DefaultSettingsImage();
         settings.comm->setPortName(sim->portName());
         QVERIFY(WriteSettingsImage(programDir.filePath("Config.dat"), settings).isEmpty());
-        window = std::make_unique<TForm_Main>(programDir.path());
+        window = std::make_unique<TForm_Main>(instrument, programDir.path());
         window->show();
     }
 
@@ -41,6 +42,7 @@ struct Bench
 
     std::unique_ptr<SimProcess> sim;
     QTemporaryDir programDir;
+    Instrument instrument{new SystemSerialPort};
     std::unique_ptr<TForm_Main> window;
 };
 
@@ -57,7 +59,6 @@ private Q_SLOTS:
     void opensWithQueriesThenPollsInPairs();
     void refusalsAreResentThenGivenUp();
     void silenceDisablesControlsAndResendsHead();
-    void twoLinesInOneChunkDispatchOnePerEvent();
     void portVanishingIsReportedOnce();
     void portThatCannotOpenIsReported();
 
@@ -89,7 +90,7 @@ void TestMainWindowLink::refusalsAreResentThenGivenUp()
     // three re-sends of *IDN?, then it is given up and OUTP? follows
     QCOMPARE(lines.mid(0, 6), (QStringList{"*IDN?", "*IDN?", "*IDN?", "*IDN?", "OUTP?",
                                            "INST:NSEL?"}));
-    QTRY_COMPARE(bench.window->Pipeline().RetryCount(), 0);
+    QTRY_COMPARE(bench.window->Session().Pipeline().RetryCount(), 0);
 
     QVERIFY(bench.sim->control(QStringLiteral("refuse 2")));
     const int before = bench.sim->receivedLines().size();
@@ -97,7 +98,7 @@ void TestMainWindowLink::refusalsAreResentThenGivenUp()
     QCOMPARE(after.at(0), after.at(1));
     QCOMPARE(after.at(1), after.at(2)); // refused twice, accepted at the third sending
     QVERIFY(after.at(3) != after.at(2));
-    QCOMPARE(bench.window->Pipeline().RetryCount(), 2);
+    QCOMPARE(bench.window->Session().Pipeline().RetryCount(), 2);
 }
 
 void TestMainWindowLink::silenceDisablesControlsAndResendsHead()
@@ -107,7 +108,7 @@ void TestMainWindowLink::silenceDisablesControlsAndResendsHead()
     QTRY_VERIFY(bench.controlsEnabled());
     // the re-sent command is answered at once, so the disabled state is caught as it happens
     QList<bool> enabledAtTimeout;
-    connect(&bench.window->Pipeline(), &CommandPipeline::ReplyTimedOut, this,
+    connect(&bench.window->Session().Pipeline(), &CommandPipeline::ReplyTimedOut, this,
             [&] { enabledAtTimeout << bench.controlsEnabled(); });
     QVERIFY(bench.sim->control(QStringLiteral("silence 1000")));
     QTRY_COMPARE_WITH_TIMEOUT(enabledAtTimeout, QList<bool>{false}, 7000);
@@ -125,26 +126,6 @@ void TestMainWindowLink::silenceDisablesControlsAndResendsHead()
     QVERIFY(errors.isEmpty());
 }
 
-void TestMainWindowLink::twoLinesInOneChunkDispatchOnePerEvent()
-{
-    Bench bench({QStringLiteral("--silence"), QStringLiteral("60000")});
-    QSignalSpy dispatched(&bench.window->Pipeline(), &CommandPipeline::ReplyReceived);
-    QTRY_COMPARE(bench.sim->receivedLines(), QStringList{"*IDN?"});
-
-    QVERIFY(bench.sim->control(QStringLiteral("send 0.000,0.000,0.000\\n1,2,3\\n")));
-    QTRY_COMPARE(dispatched.count(), 1);
-    QCOMPARE(dispatched.at(0).at(0).toByteArray(), QByteArray("0.000,0.000,0.000"));
-    QCOMPARE(bench.window->Pipeline().RxBuffer(), QByteArray("1,2,3\n"));
-    QTest::qWait(100);
-    QCOMPARE(dispatched.count(), 1);
-
-    QVERIFY(bench.sim->control(QStringLiteral("send 4")));
-    QTRY_COMPARE(dispatched.count(), 2);
-    QCOMPARE(dispatched.at(1).at(0).toByteArray(), QByteArray("1,2,3"));
-    QCOMPARE(bench.window->Pipeline().RxBuffer(), QByteArray("4"));
-    QTRY_COMPARE(bench.sim->receivedLines(), (QStringList{"*IDN?", "OUTP?", "INST:NSEL?"}));
-}
-
 void TestMainWindowLink::portVanishingIsReportedOnce()
 {
     Bench bench;
@@ -153,7 +134,7 @@ void TestMainWindowLink::portVanishingIsReportedOnce()
     bench.sim.reset(); // the far end of the line goes away while the port is open
     QTRY_COMPARE(errors.size(), 1);
     QVERIFY(!bench.controlsEnabled());
-    QVERIFY(!bench.window->Pipeline().IsTimeoutArmed());
+    QVERIFY(!bench.window->Session().Pipeline().IsTimeoutArmed());
     QTest::qWait(300);
     QCOMPARE(errors.size(), 1);
 }
@@ -164,14 +145,15 @@ void TestMainWindowLink::portThatCannotOpenIsReported()
     SettingsImage settings = DefaultSettingsImage();
     settings.comm->setPortName(QStringLiteral("ttyNONE9"));
     QVERIFY(WriteSettingsImage(programDir.filePath("Config.dat"), settings).isEmpty());
-    TForm_Main window(programDir.path());
+    Instrument instrument(new SystemSerialPort);
+    TForm_Main window(instrument, programDir.path());
     window.show();
     QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 3000);
     QVERIFY(errors.first().contains(QStringLiteral("ttyNONE9")));
-    QVERIFY(window.Pipeline().IsTimeoutArmed());
+    QVERIFY(window.Session().Pipeline().IsTimeoutArmed());
     QVERIFY(!window.findChild<QTabWidget*>(QStringLiteral("TeThemePageControl1"))->isEnabled());
     // the time-out finds nothing to send: the pipeline goes idle without a second message
-    window.Pipeline().Timer_OverTimeTimer();
+    window.Session().Pipeline().Timer_OverTimeTimer();
     QCOMPARE(errors.size(), 1);
 }
 

@@ -19,14 +19,15 @@ struct Window
 {
     QTemporaryDir programDir;
     FakeSerialPort* port = new FakeSerialPort;
-    TForm_Main window{programDir.path(), port};
+    Instrument instrument{port};
+    TForm_Main window{instrument, programDir.path()};
 
     // answers `command` with `reply` and returns what the window queued after it
     QByteArrayList answer(const QByteArray& command, const QByteArray& reply)
     {
-        window.Pipeline().Start({command, "next\n"});
+        window.Session().Pipeline().Start({command, "next\n"});
         port->receive(reply + '\n');
-        return window.Pipeline().CommandQueue(); // "next" in flight, then what was appended
+        return window.Session().Pipeline().CommandQueue(); // "next" in flight, then what was appended
     }
     template <typename T>
     T* find(const QString& name) const
@@ -77,11 +78,11 @@ void TestReplyDispatch::measuredValuesFillBothReadoutsAndPlot()
                  volts[channel - 1]);
         QCOMPARE(w.readout(QStringLiteral("CH%1_Current").arg(channel)), 0.0);
     }
-    QCOMPARE(w.window.Trend().rowCount(), 1);
+    QCOMPARE(w.window.Session().Trend().rowCount(), 1);
     w.answer(Scpi::MeasureCurrents, "0.1234567,1,2");
     QCOMPARE(w.readout("CH1_Current"), 0.123456); // as parsed, not rounded to the display
     QCOMPARE(w.readout("iSevenSegmentAnalogCurrent_3"), 2.0);
-    QCOMPARE(w.window.Trend().rowCount(), 2);
+    QCOMPARE(w.window.Session().Trend().rowCount(), 2);
 }
 
 void TestReplyDispatch::setpointsMoveKnobsWithinTheirRange()
@@ -121,7 +122,7 @@ void TestReplyDispatch::outputEchoesOnlyAChange()
     Window w;
     auto* outputSwitch = w.find<ToggleSwitch>("iSwitchToggleRun");
     outputSwitch->setChecked(switchOn);
-    w.window.Pipeline().Clear();
+    w.window.Session().Pipeline().Clear();
     QCOMPARE(w.answer(Scpi::QueryOutput, reply), queued);
     QCOMPARE(outputSwitch->isChecked(), nowOn);
 }
@@ -142,11 +143,11 @@ void TestReplyDispatch::selectedChannel()
     QFETCH(int, channel);
     Window w;
     auto* tabs = w.find<QTabWidget>("TeThemePageControl1");
-    QVERIFY(!w.window.IsChannelSynced());
+    QVERIFY(!w.window.Session().IsChannelSynced());
     // before synchronisation the tabs may be changed freely, without any command
     tabs->setCurrentIndex(1);
     QCOMPARE(w.answer(Scpi::QueryChannel, reply), QByteArrayList{"next\n"});
-    QVERIFY(w.window.IsChannelSynced());
+    QVERIFY(w.window.Session().IsChannelSynced());
     QCOMPARE(tabs->currentIndex(), channel - 1);
     QCOMPARE(w.find<QLabel>("TeThemeLabelOutputOn")->text(),
              QStringLiteral("Channel %1 Output On").arg(channel));
@@ -156,9 +157,9 @@ void TestReplyDispatch::selectedChannel()
     // later replies only relabel; the operator's tab change sends the channel commands
     w.answer(Scpi::QueryChannel, "1");
     QCOMPARE(tabs->currentIndex(), channel - 1);
-    w.window.Pipeline().Clear();
+    w.window.Session().Pipeline().Clear();
     tabs->setCurrentIndex(channel % 3);
-    QCOMPARE(w.window.Pipeline().CommandQueue(),
+    QCOMPARE(w.window.Session().Pipeline().CommandQueue(),
              (QByteArrayList{BuildChannelCommand(channel % 3 + 1), Scpi::QueryOutput,
                              Scpi::QueryChannel}));
 }
@@ -167,7 +168,7 @@ void TestReplyDispatch::refusalChangesNothing()
 {
     Window w;
     const QString before = w.find<StatusPanels>("TeThemeStatusBar")->panelText(2);
-    w.window.Pipeline().Start({Scpi::QueryVoltageSetpoints});
+    w.window.Session().Pipeline().Start({Scpi::QueryVoltageSetpoints});
     w.port->receive("-100,\"Command error\"\n");
     QCOMPARE(w.port->written, (QByteArrayList{Scpi::QueryVoltageSetpoints, Scpi::QueryVoltageSetpoints}));
     QCOMPARE(w.find<StatusPanels>("TeThemeStatusBar")->panelText(2), before);

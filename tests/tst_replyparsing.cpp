@@ -18,6 +18,8 @@ private Q_SLOTS:
     void identityModel();
     void meaning_data();
     void meaning();
+    void shape_data();
+    void shape();
 };
 
 void TestReplyParsing::refusal_data()
@@ -119,8 +121,13 @@ void TestReplyParsing::meaning_data()
     QTest::newRow("set command") << BuildVoltCommand(5) << QByteArray("0,\"No error\"")
                                  << M::Acknowledgement << none << false << 3;
     QTest::newRow("head compared with its line feed")
-        << QByteArray("MEAS:ALL?") << QByteArray("1,2,3") << M::Acknowledgement << none << false
-        << 3;
+        << QByteArray("MEAS:ALL?") << QByteArray("0,\"No error\"") << M::Acknowledgement << none
+        << false << 3;
+    QTest::newRow("refusal comes before the shape")
+        << Scpi::MeasureVoltages << QByteArray("-100,\"Command error\"") << M::Refusal << none
+        << false << 3;
+    QTest::newRow("reading to a set command is stray")
+        << BuildVoltCommand(5) << QByteArray("1.000,2.000,3.000") << M::Stray << none << false << 3;
 }
 
 void TestReplyParsing::meaning()
@@ -137,6 +144,55 @@ void TestReplyParsing::meaning()
     QCOMPARE(meaning.outputOn, outputOn);
     if (kind == ReplyMeaning::SelectedChannel)
         QCOMPARE(meaning.channel, channel);
+}
+
+void TestReplyParsing::shape_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("fits");
+    const QByteArray volt = BuildVoltCommand(5);
+    // identity: four fields
+    QTest::newRow("identity") << Scpi::Identify << QByteArray("PSU-SIM,5837P,000001,1.00") << true;
+    QTest::newRow("identity, empty fields") << Scpi::Identify << QByteArray(",,,") << true;
+    QTest::newRow("identity of three fields") << Scpi::Identify << QByteArray("A,BC,1") << false;
+    QTest::newRow("reading to identity") << Scpi::Identify << QByteArray("1,2,3") << false;
+    QTest::newRow("identity of five fields") << Scpi::Identify << QByteArray("A,B,C,D,E") << false;
+    // one field
+    QTest::newRow("output 1") << Scpi::QueryOutput << QByteArray("1") << true;
+    QTest::newRow("output with CR") << Scpi::QueryOutput << QByteArray("0\r") << true;
+    QTest::newRow("output word") << Scpi::QueryOutput << QByteArray("ON") << true;
+    QTest::newRow("empty output") << Scpi::QueryOutput << QByteArray(" \r") << false;
+    QTest::newRow("reading to channel") << Scpi::QueryChannel << QByteArray("1,2,3") << false;
+    QTest::newRow("error line to channel") << Scpi::QueryChannel << QByteArray("0,\"No error\"")
+                                           << false;
+    // three numbers
+    QTest::newRow("reading") << Scpi::MeasureVoltages << QByteArray("12.000,5.500,3.300") << true;
+    QTest::newRow("signs, exponents, spaces") << Scpi::MeasureCurrents
+                                              << QByteArray(" -0.001, +1.5E+00 ,.5\r") << true;
+    QTest::newRow("set-points") << Scpi::QueryVoltageSetpoints << QByteArray("1,2,3") << true;
+    QTest::newRow("two numbers") << Scpi::QueryCurrentSetpoints << QByteArray("1,2") << false;
+    QTest::newRow("four numbers") << Scpi::MeasureVoltages << QByteArray("1,2,3,4") << false;
+    QTest::newRow("empty field") << Scpi::MeasureVoltages << QByteArray("1,,3") << false;
+    QTest::newRow("letters") << Scpi::MeasureVoltages << QByteArray("1,2V,3") << false;
+    QTest::newRow("bare exponent") << Scpi::MeasureVoltages << QByteArray("1,2E,3") << false;
+    QTest::newRow("identity to a reading") << Scpi::MeasureVoltages << QByteArray("A,B,C,D")
+                                           << false;
+    // error-queue line
+    QTest::newRow("no error") << volt << QByteArray("0,\"No error\"") << true;
+    QTest::newRow("negative code, spaces") << volt << QByteArray(" -222 , \"Data out\"\r") << true;
+    QTest::newRow("unterminated text") << volt << QByteArray("0,\"No error") << false;
+    QTest::newRow("no code") << volt << QByteArray(",\"No error\"") << false;
+    QTest::newRow("reading to a set command") << volt << QByteArray("1.000,2.000,3.000") << false;
+    QTest::newRow("single field to a set command") << volt << QByteArray("1") << false;
+}
+
+void TestReplyParsing::shape()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(QByteArray, line);
+    QFETCH(bool, fits);
+    QCOMPARE(FitsCommand(command, line), fits);
 }
 
 QTEST_GUILESS_MAIN(TestReplyParsing)

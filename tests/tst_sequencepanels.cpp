@@ -18,7 +18,8 @@ struct Window
 {
     QTemporaryDir programDir;
     FakeSerialPort* port = new FakeSerialPort;
-    TForm_Main window{programDir.path(), port};
+    Instrument instrument{port};
+    TForm_Main window{instrument, programDir.path()};
     QStringList errors;
 
     Window()
@@ -33,7 +34,7 @@ struct Window
     }
     void synchronise()
     {
-        window.Pipeline().Start({Scpi::QueryChannel});
+        window.Session().Pipeline().Start({Scpi::QueryChannel});
         port->receive("1\n");
     }
 };
@@ -78,7 +79,7 @@ void TestSequencePanels::aRunLocksTheOtherRunners()
     QVERIFY(!w.find<QWidget>("AdvStringGrid_VoltScan")->isEnabled());
     QVERIFY(!w.find<QWidget>("TeThemeGroupBoxFastKey")->isEnabled());
     QVERIFY(!w.find<QPushButton>("TeThemeButton_VoltScanRun")->isEnabled());
-    QCOMPARE(w.window.Pipeline().CommandQueue().last(), BuildAppVoltCommand("1", "1", "1"));
+    QCOMPARE(w.window.Session().Pipeline().CommandQueue().last(), BuildAppVoltCommand("1", "1", "1"));
 
     w.find<QPushButton>("TeThemeButton_VoltScanStop")->click();
     QVERIFY(!w.window.SequenceRunning());
@@ -112,12 +113,12 @@ void TestSequencePanels::badTimeIsReportedAndNothingRuns()
 {
     Window w;
     w.find<SequenceGrid>("TeThemeStringGridGoNg")->setCell(6, 1, QStringLiteral("1.5"));
-    w.window.Pipeline().Clear();
+    w.window.Session().Pipeline().Clear();
     w.find<QPushButton>("TeThemeButton_GoNGRun")->click();
     QCOMPARE(w.errors.size(), 1);
     QVERIFY(w.errors.first().contains(QStringLiteral("'1.5'")));
     QVERIFY(!w.window.GoNGRunning());
-    QVERIFY(w.window.Pipeline().CommandQueue().isEmpty());
+    QVERIFY(w.window.Session().Pipeline().CommandQueue().isEmpty());
     QVERIFY(w.find<QPushButton>("TeThemeButton_GoNGRun")->isEnabled());
     QVERIFY(w.find<QWidget>("Panel_RunProgramPanel")->isEnabled());
 }

@@ -70,7 +70,8 @@ void TestSettingsFiles::parameterFileName()
 void TestSettingsFiles::parameterFileLeavesOutCommunication()
 {
     QTemporaryDir dir;
-    TForm_Main window(dir.path(), new FakeSerialPort);
+    Instrument instrument(new FakeSerialPort);
+    TForm_Main window(instrument, dir.path());
     const QString path = dir.filePath(QStringLiteral("Lab1.PAR"));
     window.WriteSettingsFile(path);
     const QByteArray bytes = ReadFile(path);
@@ -86,8 +87,9 @@ void TestSettingsFiles::openingParameterFileKeepsPortAndSteps()
     settings.comm->setPortName(QStringLiteral("ttyUSB3"));
     settings.comm->VoltageKeyPageStep = 0.5;
     QVERIFY(WriteSettingsImage(dir.filePath("Config.dat"), settings).isEmpty());
-    TForm_Main window(dir.path(), new FakeSerialPort);
-    QCOMPARE(window.CommConfig().portNameText(), QStringLiteral("ttyUSB3"));
+    Instrument instrument(new FakeSerialPort);
+    TForm_Main window(instrument, dir.path());
+    QCOMPARE(window.Session().CommConfig().portNameText(), QStringLiteral("ttyUSB3"));
 
     SettingsImage parameters = DefaultSettingsImage();
     parameters.comm.reset();
@@ -95,8 +97,8 @@ void TestSettingsFiles::openingParameterFileKeepsPortAndSteps()
     parameters.programSteps[1].Voltage[2] = "12";
     QVERIFY(WriteSettingsImage(dir.filePath("Lab1.PAR"), parameters).isEmpty());
     window.ReadSettingsFile(dir.filePath("Lab1.PAR"));
-    QCOMPARE(window.CommConfig().portNameText(), QStringLiteral("ttyUSB3"));
-    QCOMPARE(window.CommConfig().VoltageKeyPageStep, 0.5);
+    QCOMPARE(window.Session().CommConfig().portNameText(), QStringLiteral("ttyUSB3"));
+    QCOMPARE(window.Session().CommConfig().VoltageKeyPageStep, 0.5);
     QCOMPARE(window.ProgramSteps().size(), 2);
     auto* grid = window.findChild<SequenceGrid*>(QStringLiteral("TeThemeStringGridList"));
     QCOMPARE(grid->cell(2, 6), QStringLiteral("12"));
@@ -109,11 +111,13 @@ void TestSettingsFiles::folderNamedParLikeReadsWithoutBlock()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("My.Params")));
     const QString programDir = dir.filePath(QStringLiteral("My.Params"));
     {
-        TForm_Main window(programDir, new FakeSerialPort);
+        Instrument instrument(new FakeSerialPort);
+        TForm_Main window(instrument, programDir);
         window.WriteSettingsFile(window.SettingsPath());
     }
     QCOMPARE(ReadFile(QDir(programDir).filePath("Config.dat")).size(), 2208 + 72 + 104);
-    TForm_Main again(programDir, new FakeSerialPort);
+    Instrument anotherSession(new FakeSerialPort);
+    TForm_Main again(anotherSession, programDir);
     QVERIFY(errors.isEmpty());
 }
 
@@ -125,7 +129,8 @@ void TestSettingsFiles::damagedFileLoadsWhatIsCompleteAndSaysSo()
     settings.programSteps = {TProgramStep(), TProgramStep(), TProgramStep()};
     const QByteArray bytes = EncodeSettings(settings);
     WriteFile(dir.filePath("Config.dat"), bytes.left(2268 + 72 + 10)); // ends in step 2
-    TForm_Main window(dir.path(), new FakeSerialPort);
+    Instrument instrument(new FakeSerialPort);
+    TForm_Main window(instrument, dir.path());
     QCOMPARE(errors.size(), 1);
     QVERIFY(errors.first().contains(QStringLiteral("incomplete")));
     QCOMPARE(window.ProgramSteps().size(), 1);

@@ -2,19 +2,53 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+#include <cstdio>
 
 namespace ErrorReport {
 namespace {
 
-void ShowMessageBox(const QString& text)
+bool g_closing = false;
+
+QList<QPointer<QMessageBox>>& OpenBoxes()
 {
-    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(),
-                          text);
+    static QList<QPointer<QMessageBox>> boxes;
+    return boxes;
 }
 
-Presenter& CurrentPresenter()
+void PrintToStandardError(const QString& text)
 {
-    static Presenter presenter = ShowMessageBox;
+    std::fprintf(stderr, "%s: %s\n", qPrintable(QApplication::applicationName()),
+                 qPrintable(text));
+}
+
+QMessageBox* NewBox(const QString& text)
+{
+    auto* box = new QMessageBox(QMessageBox::Critical, QApplication::applicationDisplayName(),
+                                text, QMessageBox::Ok, QApplication::activeWindow());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    return box;
+}
+
+void OpenBoxLater(const QString& text)
+{
+    QTimer::singleShot(0, qApp, [text] {
+        if (g_closing) {
+            PrintToStandardError(text);
+            return;
+        }
+        QMessageBox* box = NewBox(text);
+        box->setWindowModality(Qt::ApplicationModal);
+        OpenBoxes().append(box);
+        box->open();
+    });
+}
+
+Presenter& CustomPresenter()
+{
+    static Presenter presenter;
     return presenter;
 }
 
@@ -22,12 +56,46 @@ Presenter& CurrentPresenter()
 
 void Show(const QString& text)
 {
-    CurrentPresenter()(text);
+    if (g_closing)
+        PrintToStandardError(text);
+    else if (CustomPresenter())
+        CustomPresenter()(text);
+    else
+        OpenBoxLater(text);
+}
+
+void BeginClose()
+{
+    g_closing = true;
+    for (const QPointer<QMessageBox>& box : std::exchange(OpenBoxes(), {}))
+        if (box)
+            box->close();
+}
+
+bool IsClosing()
+{
+    return g_closing;
+}
+
+void EndClose()
+{
+    g_closing = false;
+}
+
+void ShowAndWait(const QString& text)
+{
+    if (CustomPresenter()) {
+        CustomPresenter()(text);
+        return;
+    }
+    QPointer<QMessageBox> box = NewBox(text);
+    OpenBoxes().append(box);
+    box->exec();
 }
 
 Presenter SetPresenter(Presenter presenter)
 {
-    return std::exchange(CurrentPresenter(), std::move(presenter));
+    return std::exchange(CustomPresenter(), std::move(presenter));
 }
 
 } // namespace ErrorReport

@@ -5,13 +5,29 @@
 #include <functional>
 
 // The application's one place for reporting a fault of the environment (a port that cannot be
-// opened, a file that cannot be written): a message box with the error's text.
+// opened or that broke, a file that cannot be written): a message box with the error's text.
+//
+// The box is opened from the event loop after the reporting handler has returned, and it does
+// not run an event loop of its own, so no serial or timer handler is ever held up by a box that
+// waits for a click. Once the program is closing, the open boxes are closed and errors are
+// written to standard error, since there may be no one left to click them.
 namespace ErrorReport {
 
 void Show(const QString& text);
 
-// Replaces how errors are shown (tests record them instead of opening a modal box); returns
-// the previous way.
+// The program is closing: closes the open boxes; later errors go to standard error.
+void BeginClose();
+bool IsClosing();
+// The closed main window is gone; errors are shown in boxes again (for a program, such as a
+// test, that opens another main window afterwards).
+void EndClose();
+
+// Shows the error in a box and waits until the operator has dismissed it, even while closing:
+// for an error met while the operator closes the window, the last chance to see it.
+void ShowAndWait(const QString& text);
+
+// Replaces how errors are shown (tests record them instead of opening a box); returns the
+// previous way. A presenter is called at once, from the reporting handler.
 using Presenter = std::function<void(const QString&)>;
 Presenter SetPresenter(Presenter presenter);
 

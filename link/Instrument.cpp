@@ -1,0 +1,295 @@
+#include "Instrument.h"
+
+#include "ReplyParsing.h"
+#include "ScpiCommands.h"
+#include "SerialPort.h"
+
+#include <QDateTime>
+
+namespace {
+
+size_t Slot(int channel)
+{
+    Q_ASSERT(channel >= 1 && channel <= Instrument::ChannelCount);
+    return static_cast<size_t>(channel - 1);
+}
+
+} // namespace
+
+Instrument::Instrument(SerialPort* port, const Timing& timing, QObject* parent)
+    : QObject(parent), PowerComPort(port),
+      m_pipeline(port,
+                 [this](const QByteArray& head, const QByteArray& line) {
+                     return DispatchReply(head, line);
+                 }),
+      m_timing(timing)
+{
+    qRegisterMetaType<Quantity>();
+    qRegisterMetaType<LinkStatus>();
+    PowerComPort->setParent(this);
+    PowerComPort->setObjectName(QStringLiteral("PowerComPort"));
+    m_pipeline.setParent(this);
+    m_pipeline.setReplyTimeoutMs(timing.replyTimeoutMs);
+    m_pipeline.setSettleMs(timing.lateReplySettleMs);
+    m_connectTimer.setSingleShot(true);
+    m_connectTimer.setTimerType(Qt::PreciseTimer); // the waits never end early
+    m_portWatch.setInterval(timing.portWatchMs);
+
+    connect(PowerComPort, &SerialPort::readyRead, this, &Instrument::PowerComPortRxChar);
+    connect(PowerComPort, &SerialPort::failed, this, &Instrument::PowerComPortFailed);
+    connect(&m_pipeline, &CommandPipeline::CommandSent, this, &Instrument::commandSent);
+    connect(&m_pipeline, &CommandPipeline::ReplyTimedOut, this,
+            [this] { EnableControlGroups(false); });
+    connect(&m_pipeline, &CommandPipeline::WriteFailed, this, &Instrument::errorOccurred);
+    connect(&m_connectTimer, &QTimer::timeout, this, &Instrument::connectStageEnded);
+    connect(&m_portWatch, &QTimer::timeout, this, &Instrument::watchPort);
+}
+
+double Instrument::SetpointLimit(int channel, Quantity quantity)
+{
+    if (quantity == Quantity::Current)
+        return 3.1;
+    return channel == 3 ? 6.0 : 31.0;
+}
+
+void Instrument::ConnectPort()
+{
+    if (m_closing)
+        return;
+    if (IsConnecting()) {
+        m_connectAgain = true;
+        return;
+    }
+    m_portWatch.stop();
+    // Nothing of the old exchange may be dispatched or sent while the port is reopened.
+    m_pipeline.Suspend();
+    if (PowerComPort->isOpen())
+        PowerComPort->close();
+    m_stage = Stage::ReopenWait;
+    m_connectTimer.start(m_timing.reopenWaitMs);
+}
+
+void Instrument::connectStageEnded()
+{
+    if (m_stage == Stage::ReopenWait) {
+        openPort();
+        return;
+    }
+    m_pipeline.Start({Scpi::Identify, Scpi::QueryOutput, Scpi::QueryChannel,
+                      Scpi::QueryVoltageSetpoints, Scpi::QueryCurrentSetpoints});
+    finishConnect();
+}
+
+void Instrument::openPort()
+{
+    if (const std::optional<qint32> baudRate = BaudRateForIndex(m_commConfig.BaudRateIndex))
+        PowerComPort->setBaudRate(*baudRate);
+    if (PowerComPort->open(m_commConfig.portNameText())) {
+        m_stage = Stage::SettleWait;
+        m_connectTimer.start(m_timing.settleWaitMs);
+        return;
+    }
+    // A lost port that shows up but cannot be opened yet is tried again at the next look.
+    if (m_reconnectingLostPort)
+        m_portWatch.start();
+    else
+        Q_EMIT errorOccurred(PowerComPort->errorString());
+    finishConnect();
+}
+
+void Instrument::finishConnect()
+{
+    m_pipeline.ArmTimeout();
+    m_stage = Stage::Idle;
+    m_reconnectingLostPort = false;
+    if (std::exchange(m_connectAgain, false))
+        ConnectPort();
+}
+
+void Instrument::BeginClose()
+{
+    m_closing = true;
+    m_connectTimer.stop();
+    m_stage = Stage::Idle;
+    m_portWatch.stop();
+}
+
+void Instrument::FinishClose()
+{
+    m_pipeline.Suspend();
+    PowerComPort->close();
+}
+
+void Instrument::PowerComPortRxChar()
+{
+    if (m_closing)
+        return;
+    if (!m_pipeline.IsSuspended()) {
+        Q_EMIT received();
+        if (!m_controlGroupsEnabled && !m_sequenceRunning)
+            EnableControlGroups(true);
+    }
+    m_pipeline.Receive();
+}
+
+void Instrument::PowerComPortFailed(const QString& message)
+{
+    // The port is closed already; nothing answers until it comes back.
+    m_pipeline.DisarmTimeout();
+    EnableControlGroups(false);
+    Q_EMIT errorOccurred(message);
+    if (m_closing)
+        return;
+    setStatus(LinkStatus::Lost);
+    m_portWatch.start();
+}
+
+void Instrument::watchPort()
+{
+    if (IsConnecting() || !PowerComPort->isAvailable(m_commConfig.portNameText()))
+        return;
+    m_portWatch.stop();
+    m_reconnectingLostPort = true;
+    ConnectPort();
+}
+
+void Instrument::setStatus(LinkStatus status)
+{
+    if (m_status == status)
+        return;
+    m_status = status;
+    Q_EMIT linkStatusChanged(status);
+}
+
+void Instrument::EnableControlGroups(bool enabled)
+{
+    if (m_controlGroupsEnabled == enabled)
+        return;
+    m_controlGroupsEnabled = enabled;
+    Q_EMIT controlGroupsEnabledChanged(enabled);
+}
+
+void Instrument::AppendCommand(const QByteArray& command)
+{
+    m_pipeline.Append(command);
+}
+
+void Instrument::SendSetpoint(int channel, Quantity quantity, double value)
+{
+    ShowSetpoint(channel, quantity, value);
+    AppendCommand(quantity == Quantity::Voltage ? BuildVoltCommand(value)
+                                                : BuildCurrCommand(value));
+}
+
+void Instrument::ShowSetpoint(int channel, Quantity quantity, double value)
+{
+    (quantity == Quantity::Voltage ? m_voltageSetpoint : m_currentSetpoint)[Slot(channel)] = value;
+    Q_EMIT setpointChanged(channel, quantity, value);
+}
+
+void Instrument::SetOutput(bool on)
+{
+    m_outputOn = on;
+    AppendCommand(BuildOutputCommand(on));
+}
+
+void Instrument::SelectChannel(int channel)
+{
+    // Before the instrument's own channel is known, the tabs may be changed freely.
+    if (!ChannelSynced)
+        return;
+    AppendCommand(BuildChannelCommand(channel));
+    AppendCommand(Scpi::QueryOutput);
+    AppendCommand(Scpi::QueryChannel);
+}
+
+double Instrument::Measured(int channel, Quantity quantity) const
+{
+    return (quantity == Quantity::Voltage ? m_measuredVoltage : m_measuredCurrent)[Slot(channel)];
+}
+
+double Instrument::Setpoint(int channel, Quantity quantity) const
+{
+    return (quantity == Quantity::Voltage ? m_voltageSetpoint : m_currentSetpoint)[Slot(channel)];
+}
+
+CommandPipeline::Verdict Instrument::DispatchReply(const QByteArray& head, const QByteArray& line)
+{
+    const ReplyMeaning reply = InterpretReply(head, line);
+    switch (reply.kind) {
+    case ReplyMeaning::Refusal:
+        return CommandPipeline::Verdict::Refused;
+    case ReplyMeaning::Stray:
+        return CommandPipeline::Verdict::Stray;
+    case ReplyMeaning::Identity:
+        m_model = reply.model;
+        Q_EMIT identityReceived(m_model);
+        break;
+    case ReplyMeaning::MeasuredVoltages:
+        takeMeasured(Quantity::Voltage, reply.values);
+        break;
+    case ReplyMeaning::MeasuredCurrents:
+        takeMeasured(Quantity::Current, reply.values);
+        break;
+    case ReplyMeaning::VoltageSetpoints:
+        takeSetpoints(Quantity::Voltage, reply.values);
+        break;
+    case ReplyMeaning::CurrentSetpoints:
+        takeSetpoints(Quantity::Current, reply.values);
+        break;
+    case ReplyMeaning::OutputState:
+        takeOutputState(reply.outputOn);
+        break;
+    case ReplyMeaning::SelectedChannel:
+        takeSelectedChannel(reply.channel);
+        break;
+    case ReplyMeaning::Acknowledgement:
+        break;
+    }
+    setStatus(LinkStatus::Normal);
+    return CommandPipeline::Verdict::Accepted;
+}
+
+void Instrument::takeMeasured(Quantity quantity, const std::array<double, 3>& values)
+{
+    (quantity == Quantity::Voltage ? m_measuredVoltage : m_measuredCurrent) = values;
+    PlotReadings();
+    Q_EMIT measured(quantity, values);
+}
+
+void Instrument::takeSetpoints(Quantity quantity, const std::array<double, 3>& values)
+{
+    for (int channel = 1; channel <= ChannelCount; ++channel)
+        ShowSetpoint(channel, quantity, values[Slot(channel)]);
+}
+
+void Instrument::takeOutputState(bool on)
+{
+    if (on == m_outputOn)
+        return;
+    // A change shows on the switch and is echoed to the instrument, as a click on it is.
+    m_outputOn = on;
+    Q_EMIT outputChanged(on);
+    AppendCommand(BuildOutputCommand(on));
+}
+
+void Instrument::takeSelectedChannel(int channel)
+{
+    // Only the first reply moves the tabs; later ones follow the operator's tab changes.
+    if (!ChannelSynced)
+        Q_EMIT channelSelected(channel);
+    m_outputChannel = channel;
+    Q_EMIT outputChannelChanged(channel);
+    ChannelSynced = true;
+}
+
+void Instrument::PlotReadings()
+{
+    // One clock reading serves the six points of a reply.
+    TrendValues row{};
+    for (size_t i = 0; i < 3; ++i) {
+        row[i] = m_measuredVoltage[i];
+        row[i + 3] = m_measuredCurrent[i];
+    }
+    m_trend.append(QDateTime::currentMSecsSinceEpoch(), row);
+}

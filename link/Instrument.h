@@ -1,0 +1,167 @@
+#pragma once
+
+#include "CommConfig.h"
+#include "CommandPipeline.h"
+#include "Quantity.h"
+#include "TrendStore.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <array>
+
+class SerialPort;
+
+// The waits of the link, in milliseconds (tests shorten them).
+struct LinkTiming
+{
+    int reopenWaitMs = 1000; // after closing the port, before opening it again
+    int settleWaitMs = 300;  // after opening, before the first command
+    int replyTimeoutMs = CommandPipeline::DefaultReplyTimeoutMs;
+    int lateReplySettleMs = CommandPipeline::DefaultSettleMs;
+    int portWatchMs = 1000; // how often a lost port is looked for
+};
+
+// The session with the instrument: the connection (open, settle, opening queries, polling, the
+// reply time-out), the interpretation of every reply and the instrument's state as data
+// (measured values, set-points, output, selected channel, model, the state of the link), the
+// live trend data, and whether the operator's control groups are enabled. It runs without
+// widgets; views show its state through its signals and hand the operator's gestures to it.
+//
+// A connection never nests an event loop: its waits (after closing the old port, after opening
+// the new one) are timers, during which nothing is dispatched or sent. A connection requested
+// while another one waits runs after it. When an open port breaks, the session watches about
+// once a second for the same port name to come back and then connects again.
+class Instrument : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int ChannelCount = 3;
+
+    using Timing = LinkTiming;
+
+    enum class LinkStatus
+    {
+        Waiting, // nothing taken in yet
+        Normal,  // replies are taken in
+        Lost     // the port broke; watching for it to come back
+    };
+    Q_ENUM(LinkStatus)
+
+    // Takes ownership of `port`.
+    explicit Instrument(SerialPort* port, const Timing& timing = Timing(),
+                        QObject* parent = nullptr);
+
+    // The highest set-point a channel's knob takes: 31 V on channels 1 and 2, 6 V on
+    // channel 3, 3.1 A on every channel.
+    static double SetpointLimit(int channel, Quantity quantity);
+
+    // connection
+    const TCommConfig& CommConfig() const { return m_commConfig; }
+    void SetCommConfig(const TCommConfig& config) { m_commConfig = config; }
+    // (Re)opens the port named by the settings and starts the exchange with the opening queries.
+    void ConnectPort();
+    bool IsConnecting() const { return m_stage != Stage::Idle; }
+    // The program is closing: received bytes are left unread and no connection is made.
+    void BeginClose();
+    // The queue is emptied and the port closed.
+    void FinishClose();
+    bool IsClosing() const { return m_closing; }
+
+    // the operator's gestures and the producers of commands
+    void AppendCommand(const QByteArray& command);
+    // A knob was turned: the set-point read-out follows at once, and "VOLT"/"Curr" is queued
+    // for the channel the instrument has selected.
+    void SendSetpoint(int channel, Quantity quantity, double value);
+    // A set-point shown without any command (a preset queues its own).
+    void ShowSetpoint(int channel, Quantity quantity, double value);
+    void SetOutput(bool on);
+    // The operator chose a channel's tab; ignored until the instrument's own channel is known.
+    void SelectChannel(int channel);
+    void EnableControlGroups(bool enabled);
+    // A sequence run keeps the control groups disabled whatever arrives.
+    void SetSequenceRunning(bool running) { m_sequenceRunning = running; }
+    // Deletes the live trend data (when the main window is first shown).
+    void ClearTrend() { m_trend.clear(); }
+
+    // state
+    double Measured(int channel, Quantity quantity) const;
+    double Setpoint(int channel, Quantity quantity) const;
+    bool OutputOn() const { return m_outputOn; }
+    int OutputChannel() const { return m_outputChannel; }
+    bool IsChannelSynced() const { return ChannelSynced; }
+    bool ControlGroupsEnabled() const { return m_controlGroupsEnabled; }
+    QString Model() const { return m_model; }
+    LinkStatus Status() const { return m_status; }
+    const TrendStore& Trend() const { return m_trend; }
+    CommandPipeline& Pipeline() { return m_pipeline; }
+    const CommandPipeline& Pipeline() const { return m_pipeline; }
+
+    // handlers
+    void PowerComPortRxChar();
+    void PowerComPortFailed(const QString& message);
+    CommandPipeline::Verdict DispatchReply(const QByteArray& head, const QByteArray& line);
+    void PlotReadings();
+
+Q_SIGNALS:
+    // measured values of channels 1..3 taken in from a polling reply
+    void measured(Quantity quantity, const std::array<double, 3>& values);
+    void setpointChanged(int channel, Quantity quantity, double value);
+    // the instrument reported another output state than the one shown
+    void outputChanged(bool on);
+    // the instrument's selected channel, taken in once after connecting: the tab to show
+    void channelSelected(int channel);
+    // the channel the output switch acts on, after every channel reply
+    void outputChannelChanged(int channel);
+    void identityReceived(const QString& model);
+    void linkStatusChanged(Instrument::LinkStatus status);
+    void controlGroupsEnabledChanged(bool enabled);
+    // traffic, for the receive and transmit LEDs
+    void received();
+    void commandSent();
+    // a fault of the environment (a port that cannot be opened or that broke) to report
+    void errorOccurred(const QString& message);
+
+private:
+    enum class Stage
+    {
+        Idle,
+        ReopenWait,
+        SettleWait
+    };
+
+    void connectStageEnded();
+    void openPort();
+    void finishConnect();
+    void watchPort();
+    void setStatus(LinkStatus status);
+    void takeMeasured(Quantity quantity, const std::array<double, 3>& values);
+    void takeSetpoints(Quantity quantity, const std::array<double, 3>& values);
+    void takeOutputState(bool on);
+    void takeSelectedChannel(int channel);
+
+    SerialPort* PowerComPort;
+    CommandPipeline m_pipeline;
+    TrendStore m_trend;
+    TCommConfig m_commConfig;
+    Timing m_timing;
+
+    Stage m_stage = Stage::Idle;
+    bool m_connectAgain = false;
+    bool m_reconnectingLostPort = false;
+    QTimer m_connectTimer;
+    QTimer m_portWatch;
+
+    bool m_closing = false;
+    bool ChannelSynced = false;
+    bool m_sequenceRunning = false;
+    bool m_controlGroupsEnabled = true;
+    LinkStatus m_status = LinkStatus::Waiting;
+    QString m_model;
+    std::array<double, 3> m_measuredVoltage{};
+    std::array<double, 3> m_measuredCurrent{};
+    std::array<double, 3> m_voltageSetpoint{};
+    std::array<double, 3> m_currentSetpoint{};
+    bool m_outputOn = false;
+    int m_outputChannel = 1;
+};

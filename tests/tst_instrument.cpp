@@ -1,0 +1,365 @@
+#include "Instrument.h"
+#include "ScpiCommands.h"
+#include "support/FakeSerialPort.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+const QByteArrayList kOpening = {Scpi::Identify, Scpi::QueryOutput, Scpi::QueryChannel,
+                                 Scpi::QueryVoltageSetpoints, Scpi::QueryCurrentSetpoints};
+
+// Waits short enough for a test, long enough to tell the stages apart.
+LinkTiming ShortTiming()
+{
+    LinkTiming timing;
+    timing.reopenWaitMs = 40;
+    timing.settleWaitMs = 20;
+    timing.replyTimeoutMs = 60000; // the tests fire the time-out themselves
+    timing.lateReplySettleMs = 1;
+    timing.portWatchMs = 10;
+    return timing;
+}
+
+// A session on a fake port, with every error it reports recorded.
+struct Session
+{
+    FakeSerialPort* port = new FakeSerialPort;
+    Instrument instrument{port, ShortTiming()};
+    QStringList errors;
+
+    Session()
+    {
+        QObject::connect(&instrument, &Instrument::errorOccurred,
+                         [this](const QString& text) { errors << text; });
+    }
+    CommandPipeline& pipeline() { return instrument.Pipeline(); }
+    QByteArray head() { return pipeline().CommandQueue().value(0); }
+    // connects and waits until the first opening query has gone out
+    void connect()
+    {
+        instrument.ConnectPort();
+        QTRY_VERIFY(!instrument.IsConnecting());
+    }
+    // answers the opening queries as the simulator does at power-on
+    void answerOpening()
+    {
+        for (const QByteArray& reply :
+             {"PSU-SIM,5837P,000001,1.00", "0", "1", "1.000,2.000,3.000", "0.100,0.200,0.300"})
+            port->receive(QByteArray(reply) + '\n');
+    }
+    // answers whatever is in flight with a plausible reply, `count` times
+    void answerPolls(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const QByteArray h = head();
+            port->receive(h == Scpi::MeasureVoltages   ? "5.000,6.000,7.000\n"
+                          : h == Scpi::MeasureCurrents ? "0.500,0.600,0.700\n"
+                                                       : "0,\"No error\"\n");
+        }
+    }
+};
+
+} // namespace
+
+// The instrument session on a fake port: connecting, taking replies in, staying in step with
+// a misbehaving line, and a port that breaks and comes back.
+class TestInstrument : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void connectWaitsThenSendsOpeningQueries();
+    void nothingIsDispatchedOrSentWhileConnecting();
+    void secondConnectDuringWaitsRunsAfterTheFirst();
+    void portThatCannotOpenIsReportedOnce();
+    void repliesBecomeTheInstrumentsState();
+    void outputChangeIsEchoed_data();
+    void outputChangeIsEchoed();
+    void channelIsTakenInOnceThenFollowsTheTabs();
+    void operatorGesturesQueueTheirCommands();
+    void silenceDisablesControlsUntilDataArrive();
+    void sequenceRunKeepsControlsDisabled();
+    void strayReadingWhilePollingKeepsReadingsInStep();
+    void lostPortIsWatchedAndReconnectedByName();
+    void closingLeavesInputUnread();
+};
+
+void TestInstrument::connectWaitsThenSendsOpeningQueries()
+{
+    Session s;
+    TCommConfig config;
+    config.setPortName(QStringLiteral("ttyUSB3"));
+    config.BaudRateIndex = 3;
+    s.instrument.SetCommConfig(config);
+    s.port->clock().start();
+    s.instrument.ConnectPort();
+    QVERIFY(s.instrument.IsConnecting());
+    QVERIFY(!s.port->isOpen()); // closed for the first wait
+    QTRY_VERIFY(!s.instrument.IsConnecting());
+    // the waits are lower bounds whatever the machine's load
+    QVERIFY(s.port->openedAtMs >= ShortTiming().reopenWaitMs);
+    QVERIFY(s.port->writtenAtMs - s.port->openedAtMs >= ShortTiming().settleWaitMs);
+    QCOMPARE(s.port->portName(), QStringLiteral("ttyUSB3"));
+    QCOMPARE(s.port->baudRate(), 38400);
+    QCOMPARE(s.port->written, QByteArrayList{Scpi::Identify});
+    QCOMPARE(s.pipeline().CommandQueue(), kOpening);
+    QVERIFY(s.pipeline().IsTimeoutArmed());
+
+    // an index outside the list leaves the port's rate as it was
+    config.BaudRateIndex = 7;
+    s.instrument.SetCommConfig(config);
+    s.connect();
+    QCOMPARE(s.port->baudRate(), 38400);
+    QVERIFY(s.errors.isEmpty());
+}
+
+void TestInstrument::nothingIsDispatchedOrSentWhileConnecting()
+{
+    // Reconnecting while polling: replies of the old exchange arrive during the waits.
+    Session s;
+    s.connect();
+    s.answerOpening();
+    s.answerPolls(3);
+    s.instrument.AppendCommand(BuildVoltCommand(5));
+    s.port->written.clear();
+
+    s.port->onOpen = [&s] {
+        s.port->receive("STRAY,BANNER,1,2\n"); // a device that greets when opened
+        s.port->arrive("OLD,LINE,1,2\n");      // at the driver when the first command goes out
+    };
+    s.instrument.ConnectPort();
+    s.port->receive("0.500,0.600,0.700\n");
+    s.port->receive("1.000,1.000,1.000\n");
+    QVERIFY(s.port->written.isEmpty());
+    QTRY_VERIFY(!s.instrument.IsConnecting());
+    QCOMPARE(s.port->written, QByteArrayList{Scpi::Identify});
+    QCOMPARE(s.pipeline().CommandQueue(), kOpening); // the old queue is gone
+
+    s.answerOpening();
+    QCOMPARE(s.instrument.Model(), QStringLiteral("4720"));
+    QCOMPARE(s.instrument.Setpoint(3, Quantity::Voltage), 3.0);
+    QCOMPARE(s.port->written, kOpening + QByteArrayList{Scpi::MeasureVoltages});
+}
+
+void TestInstrument::secondConnectDuringWaitsRunsAfterTheFirst()
+{
+    Session s;
+    s.instrument.ConnectPort();
+    s.instrument.ConnectPort(); // confirmed again while the first still waits
+    QTRY_VERIFY(s.port->written.size() == 2 && !s.instrument.IsConnecting());
+    QCOMPARE(s.port->written, (QByteArrayList{Scpi::Identify, Scpi::Identify}));
+    QVERIFY(s.errors.isEmpty());
+}
+
+void TestInstrument::portThatCannotOpenIsReportedOnce()
+{
+    Session s;
+    s.port->setOpenSucceeds(false);
+    s.connect();
+    QCOMPARE(s.errors, QStringList{QStringLiteral("fake port error")});
+    QVERIFY(s.pipeline().IsTimeoutArmed());
+    // the time-out finds nothing to send: idle, without a second message
+    s.pipeline().Timer_OverTimeTimer();
+    QVERIFY(!s.instrument.ControlGroupsEnabled());
+    QCOMPARE(s.errors.size(), 1);
+    QVERIFY(s.port->written.isEmpty());
+}
+
+void TestInstrument::repliesBecomeTheInstrumentsState()
+{
+    Session s;
+    QSignalSpy status(&s.instrument, &Instrument::linkStatusChanged);
+    QSignalSpy setpoints(&s.instrument, &Instrument::setpointChanged);
+    s.connect();
+    QCOMPARE(s.instrument.Status(), Instrument::LinkStatus::Waiting);
+    s.port->receive("PSU,B5837C,1,1.0\n");
+    QCOMPARE(s.instrument.Model(), QStringLiteral("4720"));
+    QCOMPARE(s.instrument.Status(), Instrument::LinkStatus::Normal);
+    QCOMPARE(status.count(), 1);
+    s.port->receive("0\n1\n"); // the second line was there before INST:NSEL? went out
+    s.port->receive("1\n");
+    s.port->receive("40.000,2.25,9\n");
+    QCOMPARE(s.instrument.Setpoint(1, Quantity::Voltage), 40.0); // as reported, beyond range
+    QCOMPARE(s.instrument.Setpoint(2, Quantity::Voltage), 2.25);
+    s.port->receive("1.5,0.125,4\n");
+    QCOMPARE(s.instrument.Setpoint(3, Quantity::Current), 4.0);
+    QCOMPARE(setpoints.count(), 6);
+
+    s.port->receive("12.000,5.500,3.300\n");
+    QCOMPARE(s.instrument.Measured(2, Quantity::Voltage), 5.5);
+    QCOMPARE(s.instrument.Measured(2, Quantity::Current), 0.0);
+    QCOMPARE(s.instrument.Trend().rowCount(), 1);
+    s.port->receive("0.1234567,1,2\n");
+    QCOMPARE(s.instrument.Measured(1, Quantity::Current), 0.123456); // as parsed
+    QCOMPARE(s.instrument.Trend().rowCount(), 2);
+    QCOMPARE(s.instrument.Trend().row(1).values[0], 12.0);
+    QCOMPARE(s.instrument.Trend().row(1).values[3], 0.123456);
+    QCOMPARE(status.count(), 1);
+}
+
+void TestInstrument::outputChangeIsEchoed_data()
+{
+    QTest::addColumn<bool>("shownOn");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("nowOn");
+    QTest::addColumn<QByteArrayList>("queued");
+    QTest::newRow("off, reply 1") << false << QByteArray("1") << true
+                                  << QByteArrayList{"next\n", "OUTP 1;:Syst:Err?\n"};
+    QTest::newRow("on, reply 1") << true << QByteArray("1") << true << QByteArrayList{"next\n"};
+    QTest::newRow("on, reply 0") << true << QByteArray("0") << false
+                                 << QByteArrayList{"next\n", "OUTP 0;:Syst:Err?\n"};
+    QTest::newRow("off, reply X") << false << QByteArray("X") << false
+                                  << QByteArrayList{"next\n"};
+}
+
+void TestInstrument::outputChangeIsEchoed()
+{
+    QFETCH(bool, shownOn);
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, nowOn);
+    QFETCH(QByteArrayList, queued);
+    Session s;
+    QSignalSpy changed(&s.instrument, &Instrument::outputChanged);
+    s.instrument.SetOutput(shownOn);
+    s.pipeline().Start({Scpi::QueryOutput, "next\n"});
+    s.port->receive(reply + '\n');
+    QCOMPARE(s.pipeline().CommandQueue(), queued);
+    QCOMPARE(s.instrument.OutputOn(), nowOn);
+    QCOMPARE(changed.count(), shownOn != nowOn ? 1 : 0);
+}
+
+void TestInstrument::channelIsTakenInOnceThenFollowsTheTabs()
+{
+    Session s;
+    QSignalSpy tab(&s.instrument, &Instrument::channelSelected);
+    QSignalSpy labels(&s.instrument, &Instrument::outputChannelChanged);
+    s.instrument.SelectChannel(2); // before synchronisation: nothing is sent
+    QVERIFY(s.pipeline().CommandQueue().isEmpty());
+    s.pipeline().Start({Scpi::QueryChannel, Scpi::QueryChannel});
+    s.port->receive("X\n");
+    QVERIFY(s.instrument.IsChannelSynced());
+    QCOMPARE(tab.count(), 1);
+    QCOMPARE(tab.first().first().toInt(), 3);
+    s.port->receive("1\n");
+    QCOMPARE(tab.count(), 1); // later replies only relabel
+    QCOMPARE(labels.count(), 2);
+    QCOMPARE(s.instrument.OutputChannel(), 1);
+
+    s.pipeline().Clear();
+    s.instrument.SelectChannel(2);
+    QCOMPARE(s.pipeline().CommandQueue(),
+             (QByteArrayList{BuildChannelCommand(2), Scpi::QueryOutput, Scpi::QueryChannel}));
+}
+
+void TestInstrument::operatorGesturesQueueTheirCommands()
+{
+    Session s;
+    QSignalSpy setpoints(&s.instrument, &Instrument::setpointChanged);
+    s.instrument.SendSetpoint(2, Quantity::Voltage, 5.01);
+    s.instrument.SendSetpoint(3, Quantity::Current, 0.00001);
+    s.instrument.ShowSetpoint(1, Quantity::Voltage, 31.0); // a preset queues its own commands
+    s.instrument.SetOutput(true);
+    QCOMPARE(s.pipeline().CommandQueue(),
+             (QByteArrayList{"VOLT 5.01;:Syst:Err?\n", "Curr 1E-5;:Syst:Err?\n",
+                             "OUTP 1;:Syst:Err?\n"}));
+    QCOMPARE(s.instrument.Setpoint(2, Quantity::Voltage), 5.01);
+    QCOMPARE(s.instrument.Setpoint(1, Quantity::Voltage), 31.0);
+    QCOMPARE(setpoints.count(), 3);
+    QCOMPARE(Instrument::SetpointLimit(3, Quantity::Voltage), 6.0);
+    QCOMPARE(Instrument::SetpointLimit(1, Quantity::Voltage), 31.0);
+    QCOMPARE(Instrument::SetpointLimit(2, Quantity::Current), 3.1);
+}
+
+void TestInstrument::silenceDisablesControlsUntilDataArrive()
+{
+    Session s;
+    s.connect();
+    QVERIFY(s.instrument.ControlGroupsEnabled());
+    s.pipeline().Timer_OverTimeTimer();
+    QVERIFY(!s.instrument.ControlGroupsEnabled());
+    QCOMPARE(s.port->written, (QByteArrayList{Scpi::Identify, Scpi::Identify}));
+    s.port->receive("PSU,"); // any received byte brings them back
+    QVERIFY(s.instrument.ControlGroupsEnabled());
+}
+
+void TestInstrument::sequenceRunKeepsControlsDisabled()
+{
+    Session s;
+    s.connect();
+    s.instrument.SetSequenceRunning(true);
+    s.instrument.EnableControlGroups(false);
+    s.port->receive("PSU,5837P,1,1\n");
+    QVERIFY(!s.instrument.ControlGroupsEnabled());
+    s.instrument.SetSequenceRunning(false);
+    s.instrument.EnableControlGroups(true);
+    QVERIFY(s.instrument.ControlGroupsEnabled());
+}
+
+void TestInstrument::strayReadingWhilePollingKeepsReadingsInStep()
+{
+    // A repeated reading in the same read as the reply to MEAS:ALL?, then polling goes on:
+    // voltages stay voltages and currents currents.
+    Session s;
+    s.connect();
+    s.answerOpening();
+    QCOMPARE(s.head(), Scpi::MeasureVoltages);
+    s.port->receive("5.000,6.000,7.000\n5.000,6.000,7.000\n");
+    QCOMPARE(s.head(), Scpi::MeasureCurrents);
+    s.answerPolls(4);
+    QCOMPARE(s.instrument.Measured(1, Quantity::Voltage), 5.0);
+    QCOMPARE(s.instrument.Measured(1, Quantity::Current), 0.5);
+    QCOMPARE(s.port->written.mid(5),
+             (QByteArrayList{Scpi::MeasureVoltages, Scpi::MeasureCurrents, Scpi::MeasureVoltages,
+                             Scpi::MeasureCurrents, Scpi::MeasureVoltages,
+                             Scpi::MeasureCurrents}));
+    QVERIFY(s.errors.isEmpty());
+}
+
+void TestInstrument::lostPortIsWatchedAndReconnectedByName()
+{
+    Session s;
+    TCommConfig config;
+    config.setPortName(QStringLiteral("ttyUSB0"));
+    s.instrument.SetCommConfig(config);
+    s.connect();
+    s.answerOpening();
+    QSignalSpy status(&s.instrument, &Instrument::linkStatusChanged);
+
+    s.port->breakDown();
+    QCOMPARE(s.errors, QStringList{QStringLiteral("fake port stopped working")});
+    QCOMPARE(s.instrument.Status(), Instrument::LinkStatus::Lost);
+    QVERIFY(!s.instrument.ControlGroupsEnabled());
+    QVERIFY(!s.pipeline().IsTimeoutArmed());
+
+    // while the device is away nothing is opened; when it is back, the normal connect runs
+    const int opensBefore = s.port->written.size();
+    QTRY_VERIFY(s.port->availabilityChecks() >= 3);
+    QVERIFY(!s.port->isOpen());
+    s.port->setAvailable(true);
+    QTRY_COMPARE(s.port->written.size(), opensBefore + 1);
+    QCOMPARE(s.port->written.last(), Scpi::Identify);
+    QCOMPARE(s.port->portName(), QStringLiteral("ttyUSB0"));
+    s.answerOpening();
+    QCOMPARE(s.instrument.Status(), Instrument::LinkStatus::Normal);
+    QVERIFY(s.instrument.ControlGroupsEnabled());
+    QCOMPARE(s.errors.size(), 1);
+}
+
+void TestInstrument::closingLeavesInputUnread()
+{
+    Session s;
+    s.connect();
+    s.instrument.BeginClose();
+    s.port->receive("PSU,5837P,1,1\n");
+    QVERIFY(s.instrument.Model().isEmpty());
+    QCOMPARE(s.port->written, QByteArrayList{Scpi::Identify});
+    s.instrument.ConnectPort(); // no connection is made any more
+    QVERIFY(!s.instrument.IsConnecting());
+    s.instrument.FinishClose();
+    QVERIFY(!s.port->isOpen());
+    QVERIFY(s.pipeline().CommandQueue().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestInstrument)
+#include "tst_instrument.moc"
