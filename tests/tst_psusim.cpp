@@ -1,7 +1,10 @@
+#include "ReplyParsing.h"
 #include "support/SimProcess.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSerialPort>
@@ -22,14 +25,6 @@ const QString invalidValue = QStringLiteral("-224,\"Invalid parameter value\"");
 // Set-points, selected channel and its output at power-on, as settingsQuery reads them.
 const QString settingsQuery = QStringLiteral("APP:VOLT?;APP:CURR?;INST:NSEL?;OUTP?");
 const QString initialSettings = QStringLiteral("0.000,0.000,0.000;1.000,1.000,1.000;1;0");
-
-// How the control program tells a refusal from a normal reply.
-bool isRefusal(const QString& reply)
-{
-    const QString upper = reply.toUpper();
-    return upper.contains(QLatin1String("COMMAND")) || upper.contains(QLatin1String("TOO")) ||
-           (upper.contains(QLatin1String("INVALID")) && upper.contains(QLatin1String("PARA")));
-}
 
 bool openPort(QSerialPort& port, const QString& name)
 {
@@ -226,7 +221,7 @@ void PsuSimTest::refusals()
     QVERIFY(bench.port.isOpen());
     const QString reply = bench.set(command);
     QCOMPARE(reply, expected);
-    QVERIFY(isRefusal(reply));
+    QVERIFY(IsRefusal(reply.toLatin1()));
     QCOMPARE(ask(bench.port, settingsQuery), initialSettings);
 }
 
@@ -315,7 +310,7 @@ void PsuSimTest::garbledReplyIsNoRefusal()
     QVERIFY(bench.sim.control("garble 1"));
     const QString garbage = ask(bench.port, "*IDN?");
     QVERIFY(!garbage.isEmpty());
-    QVERIFY(!isRefusal(garbage));
+    QVERIFY(!IsRefusal(garbage.toLatin1()));
     QVERIFY(
         std::any_of(garbage.begin(), garbage.end(), [](QChar c) { return c.unicode() > 0x7f; }));
     QCOMPARE(ask(bench.port, "*IDN?"), ::identity);
