@@ -4,7 +4,6 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSerialPort>
@@ -25,6 +24,7 @@ const QString invalidValue = QStringLiteral("-224,\"Invalid parameter value\"");
 // Set-points, selected channel and its output at power-on, as settingsQuery reads them.
 const QString settingsQuery = QStringLiteral("APP:VOLT?;APP:CURR?;INST:NSEL?;OUTP?");
 const QString initialSettings = QStringLiteral("0.000,0.000,0.000;1.000,1.000,1.000;1;0");
+const QByteArray zeros("0.000,0.000,0.000\n");
 
 bool openPort(QSerialPort& port, const QString& name)
 {
@@ -118,6 +118,11 @@ private Q_SLOTS:
     void pacing();
     void logRecordsReceivedLines();
     void reopenedPortKeepsWorking();
+    void extraLineRidesOnTheChosenReply_data();
+    void extraLineRidesOnTheChosenReply();
+    void extraLineCanBeScheduledAgain();
+    void lateReplyKeepsLaterRepliesBehindIt_data();
+    void lateReplyKeepsLaterRepliesBehindIt();
     void invalidControlLinesAreRejected_data();
     void invalidControlLinesAreRejected();
     void invalidOptionsExitWithUsageError_data();
@@ -401,6 +406,115 @@ void PsuSimTest::reopenedPortKeepsWorking()
     QCOMPARE(ask(bench.port, "*IDN?"), ::identity);
 }
 
+void PsuSimTest::extraLineRidesOnTheChosenReply_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("controlLines");
+    QTest::addColumn<QStringList>("commands");
+    // What each command's reply brings, in a single read.
+    QTest::addColumn<QByteArrayList>("received");
+
+    const QByteArray idn = ::identity.toLatin1() + '\n';
+    QTest::newRow("K-th reply to the header")
+        << QStringList() << QStringList{"extra MEAS:ALL? 2 1.000,2.000,3.000"}
+        << QStringList{"MEAS:ALL?", "MEAS:ALL?", "MEAS:ALL?"}
+        << QByteArrayList{zeros, zeros + "1.000,2.000,3.000\n", zeros};
+    QTest::newRow("other headers do not count")
+        << QStringList() << QStringList{"extra MEAS:ALL? 1 stray"}
+        << QStringList{"*IDN?", "MEAS:CURR:ALL?", "MEAS:ALL?;:MEAS:ALL?", "MEAS:ALL?"}
+        << QByteArrayList{idn, zeros, "0.000,0.000,0.000;0.000,0.000,0.000\n", zeros + "stray\n"};
+    QTest::newRow("header up to the first space, in any case")
+        << QStringList() << QStringList{"extra volt 1 stray"} << QStringList{"VOLT 1;:Syst:Err?"}
+        << QByteArrayList{noError.toLatin1() + "\nstray\n"};
+    QTest::newRow("text with blanks, commas and escapes")
+        << QStringList() << QStringList{R"(extra *IDN? 1 a b,\tc\\\x41)"} << QStringList{"*IDN?"}
+        << QByteArrayList{idn + "a b,\tc\\A\n"};
+    QTest::newRow("refusals are replies too")
+        << QStringList() << QStringList{"refuse 1", "extra *IDN? 1 stray"}
+        << QStringList{"*IDN?", "*IDN?"}
+        << QByteArrayList{commandError.toLatin1() + "\nstray\n", idn};
+    QTest::newRow("start-up option")
+        << QStringList{"--extra", "*IDN? 1 1.000,2.000,3.000"} << QStringList()
+        << QStringList{"*IDN?", "*IDN?"} << QByteArrayList{idn + "1.000,2.000,3.000\n", idn};
+}
+
+void PsuSimTest::extraLineRidesOnTheChosenReply()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, controlLines);
+    QFETCH(QStringList, commands);
+    QFETCH(QByteArrayList, received);
+
+    Bench bench(arguments);
+    QVERIFY(bench.port.isOpen());
+    for (const QString& line : controlLines)
+        QVERIFY(bench.sim.control(line));
+    for (int i = 0; i < commands.size(); ++i) {
+        writeLine(bench.port, commands[i]);
+        QCOMPARE(readChunks(bench.port, received[i].size()), QByteArrayList{received[i]});
+    }
+    // An extra line sent once more, or after its reply, would come before this answer.
+    QCOMPARE(ask(bench.port, "*IDN?"), ::identity);
+}
+
+void PsuSimTest::extraLineCanBeScheduledAgain()
+{
+    const QByteArray idn = ::identity.toLatin1() + '\n';
+    Bench bench;
+    QVERIFY(bench.port.isOpen());
+    QVERIFY(bench.sim.control("extra *IDN? 2 first"));
+    QVERIFY(bench.sim.control("extra *IDN? 1 second"));
+    writeLine(bench.port, "*IDN?");
+    QCOMPARE(readChunks(bench.port, idn.size() + 7), QByteArrayList{idn + "second\n"});
+
+    QVERIFY(bench.sim.control("extra *IDN? 1 third"));
+    writeLine(bench.port, "*IDN?");
+    QCOMPARE(readChunks(bench.port, idn.size() + 6), QByteArrayList{idn + "third\n"});
+    // The replaced line would have followed this reply.
+    QCOMPARE(ask(bench.port, "*IDN?"), ::identity);
+    QCOMPARE(ask(bench.port, "*IDN?"), ::identity);
+}
+
+void PsuSimTest::lateReplyKeepsLaterRepliesBehindIt_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("controlLine");
+    QTest::addColumn<QString>("unansweredCommand");
+    QTest::addColumn<int>("delayMs");
+
+    QTest::newRow("control line") << QStringList() << "late 800" << QString() << 0;
+    QTest::newRow("start-up option") << QStringList{"--late", "800"} << QString() << QString() << 0;
+    QTest::newRow("on top of the reply delay")
+        << QStringList{"--delay", "300"} << "late 800" << QString() << 300;
+    QTest::newRow("a line without reply leaves it to the next reply") << QStringList() << "late 800"
+                                                                      << "VOLT 1" << 0;
+}
+
+void PsuSimTest::lateReplyKeepsLaterRepliesBehindIt()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, controlLine);
+    QFETCH(QString, unansweredCommand);
+    QFETCH(int, delayMs);
+    constexpr int lateMs = 800;
+
+    Bench bench(arguments);
+    QVERIFY(bench.port.isOpen());
+    if (!controlLine.isEmpty())
+        QVERIFY(bench.sim.control(controlLine));
+    if (!unansweredCommand.isEmpty())
+        writeLine(bench.port, unansweredCommand);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    writeLine(bench.port, "*IDN?");
+    writeLine(bench.port, "MEAS:ALL?");
+    QCOMPARE(readLine(bench.port, delayMs + lateMs + replyTimeoutMs), ::identity);
+    QVERIFY2(elapsed.elapsed() >= delayMs + lateMs, qPrintable(QString::number(elapsed.elapsed())));
+    QCOMPARE(readLine(bench.port, replyTimeoutMs), zeros.chopped(1));
+    // Held back a second time, this reply would miss the deadline.
+    QCOMPARE(ask(bench.port, "*IDN?", delayMs + lateMs / 2), ::identity);
+}
+
 void PsuSimTest::invalidControlLinesAreRejected_data()
 {
     QTest::addColumn<QString>("line");
@@ -413,6 +527,9 @@ void PsuSimTest::invalidControlLinesAreRejected_data()
     QTest::newRow("delay not a number") << "delay soon";
     QTest::newRow("bad escape") << R"(send \q)";
     QTest::newRow("extra value") << "refuse 1 2";
+    QTest::newRow("extra line without text") << "extra *IDN? 1";
+    QTest::newRow("extra line after reply 0") << "extra *IDN? 0 stray";
+    QTest::newRow("negative hold-back") << "late -1";
 }
 
 void PsuSimTest::invalidControlLinesAreRejected()
@@ -436,6 +553,7 @@ void PsuSimTest::invalidOptionsExitWithUsageError_data()
     QTest::newRow("negative load") << QStringList{"--load", "2=10,3=-5"};
     QTest::newRow("malformed load") << QStringList{"--load", "1:10"};
     QTest::newRow("baud not a number") << QStringList{"--baud=fast"};
+    QTest::newRow("extra line without reply number") << QStringList{"--extra", "*IDN?"};
 }
 
 void PsuSimTest::invalidOptionsExitWithUsageError()

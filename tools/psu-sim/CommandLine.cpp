@@ -19,6 +19,12 @@ the simulator answers every control line with "ok <line>" or "error <reason>"):
   --silence MS          ignore command lines completed within the next MS milliseconds
   --split N[,GAP_MS]    write every reply in N parts, GAP_MS apart (default 20; 1 = off)
   --garble N            replace the next N replies by a garbage line
+  --extra "HEADER K TEXT"
+                        once, right behind the K-th reply from now to command lines whose
+                        header (their text up to the first space, any case) is HEADER,
+                        write TEXT (escapes as --send) and a line feed in the same write
+  --late MS             hold the next reply back MS milliseconds more; later replies
+                        follow it, in order
   --send TEXT           write TEXT (escapes \n \r \t \\ \xNN) at once
   --flood BYTES         write BYTES bytes without a line feed
   --load CH=OHMS[,...]  resistive load per channel (default 10 ohms each);
@@ -31,8 +37,9 @@ the simulator answers every control line with "ok <line>" or "error <reason>"):
 namespace {
 
 constexpr std::string_view optionPrefix = "--";
-constexpr std::string_view controlOptions[] = {"delay", "refuse", "silence", "split", "garble",
-                                               "send",  "flood",  "idn",     "log",   "baud"};
+constexpr std::string_view controlOptions[] = {"delay",  "refuse", "silence", "split",
+                                               "garble", "send",   "flood",   "idn",
+                                               "log",    "baud",   "extra",   "late"};
 
 bool isControlOption(std::string_view name)
 {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 class CommandLog;
+class ExtraLine;
 class LineReceiver;
 class PowerSupply;
 class ReplyTransmitter;
@@ -23,6 +24,7 @@ public:
         LineReceiver& receiver;
         ReplyTransmitter& transmitter;
         CommandLog& log;
+        ExtraLine& extraLine;
     };
 
     explicit ControlCommands(const Targets& targets) : targets_(targets) {}
@@ -45,6 +47,8 @@ private:
     void load(std::string_view arguments, TimePoint now);
     void idn(std::string_view arguments, TimePoint now);
     void log(std::string_view arguments, TimePoint now);
+    void extra(std::string_view arguments, TimePoint now);
+    void late(std::string_view arguments, TimePoint now);
 
     Targets targets_;
 };

@@ -29,7 +29,7 @@ timespec timeoutUntil(TimePoint deadline)
 
 Simulator::Simulator()
     : start_(Clock::now()), interpreter_(supply_), transmitter_(terminal_), log_(start_),
-      controlCommands_({supply_, policy_, receiver_, transmitter_, log_})
+      controlCommands_({supply_, policy_, receiver_, transmitter_, log_, extraLine_})
 {
 }
 
@@ -106,6 +106,6 @@ void Simulator::answer(const ReceivedLine& line)
         break;
     }
     if (reply)
-        transmitter_.queueReply(policy_.disguise(*reply) + '\n',
+        transmitter_.queueReply(policy_.disguise(*reply) + '\n' + extraLine_.follow(line.text),
                                 policy_.replyTime(line.completedAt));
 }

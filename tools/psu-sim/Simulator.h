@@ -4,6 +4,7 @@
 #include "CommandLog.h"
 #include "ControlChannel.h"
 #include "ControlCommands.h"
+#include "ExtraLine.h"
 #include "LineReceiver.h"
 #include "PowerSupply.h"
 #include "PseudoTerminal.h"
@@ -43,6 +44,7 @@ private:
     PowerSupply supply_;
     ScpiInterpreter interpreter_;
     ResponsePolicy policy_;
+    ExtraLine extraLine_;
     LineReceiver receiver_;
     ReplyTransmitter transmitter_;
     CommandLog log_;
