@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSerialPort>
@@ -123,6 +124,8 @@ private Q_SLOTS:
     void extraLineCanBeScheduledAgain();
     void lateReplyKeepsLaterRepliesBehindIt_data();
     void lateReplyKeepsLaterRepliesBehindIt();
+    void unplugHangsUpAndPlugRestoresTheLink();
+    void linkNeverReplacesOtherFiles();
     void invalidControlLinesAreRejected_data();
     void invalidControlLinesAreRejected();
     void invalidOptionsExitWithUsageError_data();
@@ -515,6 +518,63 @@ void PsuSimTest::lateReplyKeepsLaterRepliesBehindIt()
     QCOMPARE(ask(bench.port, "*IDN?", delayMs + lateMs / 2), ::identity);
 }
 
+void PsuSimTest::unplugHangsUpAndPlugRestoresTheLink()
+{
+    QTemporaryDir dir;
+    const QString link = dir.filePath("psu");
+    // Left behind by a simulator that was killed: replaced, not refused.
+    QVERIFY(QFile::link(dir.filePath("gone"), link));
+    SimProcess sim({"--link", link});
+    QCOMPARE(sim.portName(), link);
+    QSerialPort port;
+    QVERIFY(openPort(port, link));
+    QCOMPARE(ask(port, "APP:VOLT 1,2,3;:Syst:Err?"), noError);
+    // Held back this long, a reply that survived the unplugging would block the one after it.
+    QVERIFY(sim.control("late 5000"));
+    writeLine(port, "*IDN?");
+    QTRY_COMPARE(sim.receivedLines().size(), 2);
+
+    QVERIFY(sim.control("unplug"));
+    QVERIFY(!QFileInfo(link).isSymLink());
+    // The hang-up reads as end of file, which QSerialPort 5.15 reports as ReadError.
+    QTRY_VERIFY(port.error() == QSerialPort::ResourceError ||
+                port.error() == QSerialPort::ReadError);
+    port.close();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("psu-sim control .* failed"));
+    QVERIFY(!sim.control("unplug"));
+
+    QVERIFY(sim.control("plug"));
+    QVERIFY(openPort(port, link));
+    QCOMPARE(ask(port, "*IDN?"), ::identity);
+    QCOMPARE(ask(port, "APP:VOLT?"), "1.000,2.000,3.000");
+    const QStringList expected{"APP:VOLT 1,2,3;:Syst:Err?", "*IDN?", "*IDN?", "APP:VOLT?"};
+    QCOMPARE(sim.receivedLines(), expected);
+}
+
+void PsuSimTest::linkNeverReplacesOtherFiles()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("file");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("keep");
+    file.close();
+
+    QProcess process;
+    process.start(PSU_PROGRAM_DIR "/psu-sim", QStringList{"--link", path});
+    QVERIFY(process.waitForFinished(3000));
+    QCOMPARE(process.exitCode(), 2);
+
+    SimProcess sim;
+    QVERIFY(!sim.portName().isEmpty());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("psu-sim control .* failed"));
+    QVERIFY(!sim.control("link " + path));
+
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("keep"));
+}
+
 void PsuSimTest::invalidControlLinesAreRejected_data()
 {
     QTest::addColumn<QString>("line");
@@ -530,6 +590,9 @@ void PsuSimTest::invalidControlLinesAreRejected_data()
     QTest::newRow("extra line without text") << "extra *IDN? 1";
     QTest::newRow("extra line after reply 0") << "extra *IDN? 0 stray";
     QTest::newRow("negative hold-back") << "late -1";
+    QTest::newRow("link without path") << "link";
+    QTest::newRow("plug while plugged in") << "plug";
+    QTest::newRow("unplug with a value") << "unplug now";
 }
 
 void PsuSimTest::invalidControlLinesAreRejected()
@@ -572,20 +635,28 @@ void PsuSimTest::invalidOptionsExitWithUsageError()
 void PsuSimTest::survivesEndOfInputAndExitsCleanlyOnSignal_data()
 {
     QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<bool>("withLink");
 
-    QTest::newRow("SIGTERM") << int(SIGTERM);
-    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+    QTest::newRow("SIGINT") << int(SIGINT) << false;
+    QTest::newRow("SIGTERM removes the link") << int(SIGTERM) << true;
+    QTest::newRow("SIGINT removes the link") << int(SIGINT) << true;
 }
 
 void PsuSimTest::survivesEndOfInputAndExitsCleanlyOnSignal()
 {
     QFETCH(int, signalNumber);
+    QFETCH(bool, withLink);
 
+    QTemporaryDir dir;
+    const QString link = dir.filePath("psu");
     QProcess process;
-    process.start(PSU_PROGRAM_DIR "/psu-sim", QStringList());
+    process.start(PSU_PROGRAM_DIR "/psu-sim",
+                  withLink ? QStringList{"--link", link} : QStringList());
     process.closeWriteChannel();
     QVERIFY(process.waitForReadyRead(3000));
     const QString portName = QString::fromUtf8(process.readLine()).trimmed();
+    QCOMPARE(portName == link, withLink);
 
     QSerialPort port;
     QVERIFY(openPort(port, portName));
@@ -595,6 +666,7 @@ void PsuSimTest::survivesEndOfInputAndExitsCleanlyOnSignal()
     QVERIFY(process.waitForFinished(3000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
+    QVERIFY(!QFileInfo(link).isSymLink());
 }
 
 QTEST_GUILESS_MAIN(PsuSimTest)

@@ -1,6 +1,7 @@
 #include "ControlCommands.h"
 
 #include "CommandLog.h"
+#include "Connector.h"
 #include "ControlArguments.h"
 #include "ExtraLine.h"
 #include "LineReceiver.h"
@@ -35,6 +36,11 @@ Duration onlyMilliseconds(std::string_view text)
     return fromMilliseconds(ms);
 }
 
+void requireNothing(std::string_view text)
+{
+    ControlArguments(text).finish();
+}
+
 std::string_view requireText(std::string_view text, const char* name)
 {
     if (text::trim(text).empty())
@@ -67,7 +73,8 @@ ControlCommands::Handler ControlCommands::handlerFor(std::string_view name)
         {"send", &ControlCommands::send},     {"flood", &ControlCommands::flood},
         {"load", &ControlCommands::load},     {"idn", &ControlCommands::idn},
         {"log", &ControlCommands::log},       {"extra", &ControlCommands::extra},
-        {"late", &ControlCommands::late},
+        {"late", &ControlCommands::late},     {"link", &ControlCommands::link},
+        {"unplug", &ControlCommands::unplug}, {"plug", &ControlCommands::plug},
     };
     for (const auto& [handlerName, handler] : handlers)
         if (handlerName == name)
@@ -121,11 +128,13 @@ void ControlCommands::garble(std::string_view text, TimePoint)
 
 void ControlCommands::send(std::string_view text, TimePoint)
 {
+    requirePluggedIn();
     targets_.transmitter.writeNow(text::decodeEscapes(requireText(text, "TEXT")));
 }
 
 void ControlCommands::flood(std::string_view text, TimePoint)
 {
+    requirePluggedIn();
     ControlArguments arguments(text);
     const long bytes = arguments.integer("BYTES", 1, maxFloodBytes);
     arguments.finish();
@@ -168,4 +177,31 @@ void ControlCommands::extra(std::string_view text, TimePoint)
 void ControlCommands::late(std::string_view text, TimePoint)
 {
     targets_.policy.holdBackNextReply(onlyMilliseconds(text));
+}
+
+void ControlCommands::link(std::string_view text, TimePoint)
+{
+    targets_.connector.setLink(std::string(text::trim(requireText(text, "PATH"))));
+}
+
+// Whatever was still on its way in either direction is lost with the device.
+void ControlCommands::unplug(std::string_view text, TimePoint)
+{
+    requireNothing(text);
+    targets_.connector.unplug();
+    targets_.receiver.discardPending();
+    targets_.transmitter.discardPending();
+}
+
+void ControlCommands::plug(std::string_view text, TimePoint)
+{
+    requireNothing(text);
+    targets_.connector.plug();
+}
+
+// Bytes written now would have nowhere to go.
+void ControlCommands::requirePluggedIn() const
+{
+    if (!targets_.connector.pluggedIn())
+        throw std::logic_error("unplugged");
 }

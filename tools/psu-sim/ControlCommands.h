@@ -7,6 +7,7 @@
 #include <string_view>
 
 class CommandLog;
+class Connector;
 class ExtraLine;
 class LineReceiver;
 class PowerSupply;
@@ -25,6 +26,7 @@ public:
         ReplyTransmitter& transmitter;
         CommandLog& log;
         ExtraLine& extraLine;
+        Connector& connector;
     };
 
     explicit ControlCommands(const Targets& targets) : targets_(targets) {}
@@ -49,6 +51,11 @@ private:
     void log(std::string_view arguments, TimePoint now);
     void extra(std::string_view arguments, TimePoint now);
     void late(std::string_view arguments, TimePoint now);
+    void link(std::string_view arguments, TimePoint now);
+    void unplug(std::string_view arguments, TimePoint now);
+    void plug(std::string_view arguments, TimePoint now);
+
+    void requirePluggedIn() const;
 
     Targets targets_;
 };

@@ -25,6 +25,8 @@ public:
 
     void queueReply(const std::string& reply, TimePoint readyAt);
     void writeNow(const std::string& bytes);
+    // Forgets every byte not yet written, as when the line goes away.
+    void discardPending();
     // Writes whatever is due by `now`, as far as the terminal accepts it.
     void transmitDue(TimePoint now);
 
