@@ -1,7 +1,10 @@
+#include "ReplyParsing.h"
 #include "support/SimProcess.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSerialPort>
@@ -22,14 +25,7 @@ const QString invalidValue = QStringLiteral("-224,\"Invalid parameter value\"");
 // Set-points, selected channel and its output at power-on, as settingsQuery reads them.
 const QString settingsQuery = QStringLiteral("APP:VOLT?;APP:CURR?;INST:NSEL?;OUTP?");
 const QString initialSettings = QStringLiteral("0.000,0.000,0.000;1.000,1.000,1.000;1;0");
-
-// How the control program tells a refusal from a normal reply.
-bool isRefusal(const QString& reply)
-{
-    const QString upper = reply.toUpper();
-    return upper.contains(QLatin1String("COMMAND")) || upper.contains(QLatin1String("TOO")) ||
-           (upper.contains(QLatin1String("INVALID")) && upper.contains(QLatin1String("PARA")));
-}
+const QByteArray zeros("0.000,0.000,0.000\n");
 
 bool openPort(QSerialPort& port, const QString& name)
 {
@@ -123,6 +119,13 @@ private Q_SLOTS:
     void pacing();
     void logRecordsReceivedLines();
     void reopenedPortKeepsWorking();
+    void extraLineRidesOnTheChosenReply_data();
+    void extraLineRidesOnTheChosenReply();
+    void extraLineCanBeScheduledAgain();
+    void lateReplyKeepsLaterRepliesBehindIt_data();
+    void lateReplyKeepsLaterRepliesBehindIt();
+    void unplugHangsUpAndPlugRestoresTheLink();
+    void linkNeverReplacesOtherFiles();
     void invalidControlLinesAreRejected_data();
     void invalidControlLinesAreRejected();
     void invalidOptionsExitWithUsageError_data();
@@ -226,7 +229,7 @@ void PsuSimTest::refusals()
     QVERIFY(bench.port.isOpen());
     const QString reply = bench.set(command);
     QCOMPARE(reply, expected);
-    QVERIFY(isRefusal(reply));
+    QVERIFY(IsRefusal(reply.toLatin1()));
     QCOMPARE(ask(bench.port, settingsQuery), initialSettings);
 }
 
@@ -315,7 +318,7 @@ void PsuSimTest::garbledReplyIsNoRefusal()
     QVERIFY(bench.sim.control("garble 1"));
     const QString garbage = ask(bench.port, "*IDN?");
     QVERIFY(!garbage.isEmpty());
-    QVERIFY(!isRefusal(garbage));
+    QVERIFY(!IsRefusal(garbage.toLatin1()));
     QVERIFY(
         std::any_of(garbage.begin(), garbage.end(), [](QChar c) { return c.unicode() > 0x7f; }));
     QCOMPARE(ask(bench.port, "*IDN?"), ::identity);
@@ -406,6 +409,172 @@ void PsuSimTest::reopenedPortKeepsWorking()
     QCOMPARE(ask(bench.port, "*IDN?"), ::identity);
 }
 
+void PsuSimTest::extraLineRidesOnTheChosenReply_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("controlLines");
+    QTest::addColumn<QStringList>("commands");
+    // What each command's reply brings, in a single read.
+    QTest::addColumn<QByteArrayList>("received");
+
+    const QByteArray idn = ::identity.toLatin1() + '\n';
+    QTest::newRow("K-th reply to the header")
+        << QStringList() << QStringList{"extra MEAS:ALL? 2 1.000,2.000,3.000"}
+        << QStringList{"MEAS:ALL?", "MEAS:ALL?", "MEAS:ALL?"}
+        << QByteArrayList{zeros, zeros + "1.000,2.000,3.000\n", zeros};
+    QTest::newRow("other headers do not count")
+        << QStringList() << QStringList{"extra MEAS:ALL? 1 stray"}
+        << QStringList{"*IDN?", "MEAS:CURR:ALL?", "MEAS:ALL?;:MEAS:ALL?", "MEAS:ALL?"}
+        << QByteArrayList{idn, zeros, "0.000,0.000,0.000;0.000,0.000,0.000\n", zeros + "stray\n"};
+    QTest::newRow("header up to the first space, in any case")
+        << QStringList() << QStringList{"extra volt 1 stray"} << QStringList{"VOLT 1;:Syst:Err?"}
+        << QByteArrayList{noError.toLatin1() + "\nstray\n"};
+    QTest::newRow("text with blanks, commas and escapes")
+        << QStringList() << QStringList{R"(extra *IDN? 1 a b,\tc\\\x41)"} << QStringList{"*IDN?"}
+        << QByteArrayList{idn + "a b,\tc\\A\n"};
+    QTest::newRow("refusals are replies too")
+        << QStringList() << QStringList{"refuse 1", "extra *IDN? 1 stray"}
+        << QStringList{"*IDN?", "*IDN?"}
+        << QByteArrayList{commandError.toLatin1() + "\nstray\n", idn};
+    QTest::newRow("start-up option")
+        << QStringList{"--extra", "*IDN? 1 1.000,2.000,3.000"} << QStringList()
+        << QStringList{"*IDN?", "*IDN?"} << QByteArrayList{idn + "1.000,2.000,3.000\n", idn};
+}
+
+void PsuSimTest::extraLineRidesOnTheChosenReply()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, controlLines);
+    QFETCH(QStringList, commands);
+    QFETCH(QByteArrayList, received);
+
+    Bench bench(arguments);
+    QVERIFY(bench.port.isOpen());
+    for (const QString& line : controlLines)
+        QVERIFY(bench.sim.control(line));
+    for (int i = 0; i < commands.size(); ++i) {
+        writeLine(bench.port, commands[i]);
+        QCOMPARE(readChunks(bench.port, received[i].size()), QByteArrayList{received[i]});
+    }
+    // An extra line sent once more, or after its reply, would come before this answer.
+    QCOMPARE(ask(bench.port, "*IDN?"), ::identity);
+}
+
+void PsuSimTest::extraLineCanBeScheduledAgain()
+{
+    const QByteArray idn = ::identity.toLatin1() + '\n';
+    Bench bench;
+    QVERIFY(bench.port.isOpen());
+    QVERIFY(bench.sim.control("extra *IDN? 2 first"));
+    QVERIFY(bench.sim.control("extra *IDN? 1 second"));
+    writeLine(bench.port, "*IDN?");
+    QCOMPARE(readChunks(bench.port, idn.size() + 7), QByteArrayList{idn + "second\n"});
+
+    QVERIFY(bench.sim.control("extra *IDN? 1 third"));
+    writeLine(bench.port, "*IDN?");
+    QCOMPARE(readChunks(bench.port, idn.size() + 6), QByteArrayList{idn + "third\n"});
+    // The replaced line would have followed this reply.
+    QCOMPARE(ask(bench.port, "*IDN?"), ::identity);
+    QCOMPARE(ask(bench.port, "*IDN?"), ::identity);
+}
+
+void PsuSimTest::lateReplyKeepsLaterRepliesBehindIt_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("controlLine");
+    QTest::addColumn<QString>("unansweredCommand");
+    QTest::addColumn<int>("delayMs");
+
+    QTest::newRow("control line") << QStringList() << "late 800" << QString() << 0;
+    QTest::newRow("start-up option") << QStringList{"--late", "800"} << QString() << QString() << 0;
+    QTest::newRow("on top of the reply delay")
+        << QStringList{"--delay", "300"} << "late 800" << QString() << 300;
+    QTest::newRow("a line without reply leaves it to the next reply") << QStringList() << "late 800"
+                                                                      << "VOLT 1" << 0;
+}
+
+void PsuSimTest::lateReplyKeepsLaterRepliesBehindIt()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, controlLine);
+    QFETCH(QString, unansweredCommand);
+    QFETCH(int, delayMs);
+    constexpr int lateMs = 800;
+
+    Bench bench(arguments);
+    QVERIFY(bench.port.isOpen());
+    if (!controlLine.isEmpty())
+        QVERIFY(bench.sim.control(controlLine));
+    if (!unansweredCommand.isEmpty())
+        writeLine(bench.port, unansweredCommand);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    writeLine(bench.port, "*IDN?");
+    writeLine(bench.port, "MEAS:ALL?");
+    QCOMPARE(readLine(bench.port, delayMs + lateMs + replyTimeoutMs), ::identity);
+    QVERIFY2(elapsed.elapsed() >= delayMs + lateMs, qPrintable(QString::number(elapsed.elapsed())));
+    QCOMPARE(readLine(bench.port, replyTimeoutMs), zeros.chopped(1));
+    // Held back a second time, this reply would miss the deadline.
+    QCOMPARE(ask(bench.port, "*IDN?", delayMs + lateMs / 2), ::identity);
+}
+
+void PsuSimTest::unplugHangsUpAndPlugRestoresTheLink()
+{
+    QTemporaryDir dir;
+    const QString link = dir.filePath("psu");
+    // Left behind by a simulator that was killed: replaced, not refused.
+    QVERIFY(QFile::link(dir.filePath("gone"), link));
+    SimProcess sim({"--link", link});
+    QCOMPARE(sim.portName(), link);
+    QSerialPort port;
+    QVERIFY(openPort(port, link));
+    QCOMPARE(ask(port, "APP:VOLT 1,2,3;:Syst:Err?"), noError);
+    // Held back this long, a reply that survived the unplugging would block the one after it.
+    QVERIFY(sim.control("late 5000"));
+    writeLine(port, "*IDN?");
+    QTRY_COMPARE(sim.receivedLines().size(), 2);
+
+    QVERIFY(sim.control("unplug"));
+    QVERIFY(!QFileInfo(link).isSymLink());
+    // The hang-up reads as end of file, which QSerialPort 5.15 reports as ReadError.
+    QTRY_VERIFY(port.error() == QSerialPort::ResourceError ||
+                port.error() == QSerialPort::ReadError);
+    port.close();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("psu-sim control .* failed"));
+    QVERIFY(!sim.control("unplug"));
+
+    QVERIFY(sim.control("plug"));
+    QVERIFY(openPort(port, link));
+    QCOMPARE(ask(port, "*IDN?"), ::identity);
+    QCOMPARE(ask(port, "APP:VOLT?"), "1.000,2.000,3.000");
+    const QStringList expected{"APP:VOLT 1,2,3;:Syst:Err?", "*IDN?", "*IDN?", "APP:VOLT?"};
+    QCOMPARE(sim.receivedLines(), expected);
+}
+
+void PsuSimTest::linkNeverReplacesOtherFiles()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("file");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("keep");
+    file.close();
+
+    QProcess process;
+    process.start(PSU_PROGRAM_DIR "/psu-sim", QStringList{"--link", path});
+    QVERIFY(process.waitForFinished(3000));
+    QCOMPARE(process.exitCode(), 2);
+
+    SimProcess sim;
+    QVERIFY(!sim.portName().isEmpty());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("psu-sim control .* failed"));
+    QVERIFY(!sim.control("link " + path));
+
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("keep"));
+}
+
 void PsuSimTest::invalidControlLinesAreRejected_data()
 {
     QTest::addColumn<QString>("line");
@@ -418,6 +587,12 @@ void PsuSimTest::invalidControlLinesAreRejected_data()
     QTest::newRow("delay not a number") << "delay soon";
     QTest::newRow("bad escape") << R"(send \q)";
     QTest::newRow("extra value") << "refuse 1 2";
+    QTest::newRow("extra line without text") << "extra *IDN? 1";
+    QTest::newRow("extra line after reply 0") << "extra *IDN? 0 stray";
+    QTest::newRow("negative hold-back") << "late -1";
+    QTest::newRow("link without path") << "link";
+    QTest::newRow("plug while plugged in") << "plug";
+    QTest::newRow("unplug with a value") << "unplug now";
 }
 
 void PsuSimTest::invalidControlLinesAreRejected()
@@ -441,6 +616,7 @@ void PsuSimTest::invalidOptionsExitWithUsageError_data()
     QTest::newRow("negative load") << QStringList{"--load", "2=10,3=-5"};
     QTest::newRow("malformed load") << QStringList{"--load", "1:10"};
     QTest::newRow("baud not a number") << QStringList{"--baud=fast"};
+    QTest::newRow("extra line without reply number") << QStringList{"--extra", "*IDN?"};
 }
 
 void PsuSimTest::invalidOptionsExitWithUsageError()
@@ -459,20 +635,28 @@ void PsuSimTest::invalidOptionsExitWithUsageError()
 void PsuSimTest::survivesEndOfInputAndExitsCleanlyOnSignal_data()
 {
     QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<bool>("withLink");
 
-    QTest::newRow("SIGTERM") << int(SIGTERM);
-    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+    QTest::newRow("SIGINT") << int(SIGINT) << false;
+    QTest::newRow("SIGTERM removes the link") << int(SIGTERM) << true;
+    QTest::newRow("SIGINT removes the link") << int(SIGINT) << true;
 }
 
 void PsuSimTest::survivesEndOfInputAndExitsCleanlyOnSignal()
 {
     QFETCH(int, signalNumber);
+    QFETCH(bool, withLink);
 
+    QTemporaryDir dir;
+    const QString link = dir.filePath("psu");
     QProcess process;
-    process.start(PSU_PROGRAM_DIR "/psu-sim", QStringList());
+    process.start(PSU_PROGRAM_DIR "/psu-sim",
+                  withLink ? QStringList{"--link", link} : QStringList());
     process.closeWriteChannel();
     QVERIFY(process.waitForReadyRead(3000));
     const QString portName = QString::fromUtf8(process.readLine()).trimmed();
+    QCOMPARE(portName == link, withLink);
 
     QSerialPort port;
     QVERIFY(openPort(port, portName));
@@ -482,6 +666,7 @@ void PsuSimTest::survivesEndOfInputAndExitsCleanlyOnSignal()
     QVERIFY(process.waitForFinished(3000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
+    QVERIFY(!QFileInfo(link).isSymLink());
 }
 
 QTEST_GUILESS_MAIN(PsuSimTest)

@@ -18,7 +18,8 @@ public:
     SimProcess(const SimProcess&) = delete;
     SimProcess& operator=(const SimProcess&) = delete;
 
-    // The pseudo-terminal to open as serial port, e.g. "pts/7"; empty if the start failed.
+    // The port to open: the pseudo-terminal, e.g. "pts/7", or the path given with --link;
+    // empty if the start failed.
     QString portName() const { return portName_; }
 
     // Sends a control line such as "delay 50" and waits until the simulator confirms it.

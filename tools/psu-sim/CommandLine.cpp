@@ -9,7 +9,8 @@
 
 const char* const usageText = R"(Usage: psu-sim [OPTION...]
 Simulates a three-channel programmable supply on a pseudo-terminal. Prints the port name
-(e.g. pts/7) as the first line, then serves SCPI commands until SIGTERM or SIGINT.
+(e.g. pts/7, or the --link PATH) as the first line, then serves SCPI commands until SIGTERM
+or SIGINT.
 
 Options (each also works at run time as a control line on standard input, without "--";
 the simulator answers every control line with "ok <line>" or "error <reason>"):
@@ -19,20 +20,35 @@ the simulator answers every control line with "ok <line>" or "error <reason>"):
   --silence MS          ignore command lines completed within the next MS milliseconds
   --split N[,GAP_MS]    write every reply in N parts, GAP_MS apart (default 20; 1 = off)
   --garble N            replace the next N replies by a garbage line
+  --extra "HEADER K TEXT"
+                        once, right behind the K-th reply from now to command lines whose
+                        header (their text up to the first space, any case) is HEADER,
+                        write TEXT (escapes as --send) and a line feed in the same write
+  --late MS             hold the next reply back MS milliseconds more; later replies
+                        follow it, in order
   --send TEXT           write TEXT (escapes \n \r \t \\ \xNN) at once
   --flood BYTES         write BYTES bytes without a line feed
   --load CH=OHMS[,...]  resistive load per channel (default 10 ohms each);
                         control line: load CH OHMS
   --idn TEXT            identity returned by *IDN?
   --log FILE            append every received command line to FILE
+  --link PATH           make PATH a symbolic link to the port (replacing a symbolic link
+                        there) and print PATH as the port name; removed at exit
   --help                show this help
+
+Control lines only:
+  unplug                close the pseudo-terminal, so the client sees a hang-up, and remove
+                        the link; replies not yet sent are lost
+  plug                  open a new pseudo-terminal and restore the link; the supply keeps
+                        its settings and error queue
 )";
 
 namespace {
 
 constexpr std::string_view optionPrefix = "--";
 constexpr std::string_view controlOptions[] = {"delay", "refuse", "silence", "split", "garble",
-                                               "send",  "flood",  "idn",     "log",   "baud"};
+                                               "send",  "flood",  "idn",     "log",   "baud",
+                                               "extra", "late",   "link"};
 
 bool isControlOption(std::string_view name)
 {

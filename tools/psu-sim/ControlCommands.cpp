@@ -1,14 +1,15 @@
 #include "ControlCommands.h"
 
 #include "CommandLog.h"
+#include "Connector.h"
 #include "ControlArguments.h"
+#include "ExtraLine.h"
 #include "LineReceiver.h"
 #include "PowerSupply.h"
 #include "ReplyTransmitter.h"
 #include "ResponsePolicy.h"
 #include "Text.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -26,6 +27,20 @@ double milliseconds(ControlArguments& arguments)
     return arguments.number("MS", 0.0, maxMilliseconds);
 }
 
+// The value of a control line that takes nothing but MS.
+Duration onlyMilliseconds(std::string_view text)
+{
+    ControlArguments arguments(text);
+    const double ms = milliseconds(arguments);
+    arguments.finish();
+    return fromMilliseconds(ms);
+}
+
+void requireNothing(std::string_view text)
+{
+    ControlArguments(text).finish();
+}
+
 std::string_view requireText(std::string_view text, const char* name)
 {
     if (text::trim(text).empty())
@@ -37,9 +52,7 @@ std::string_view requireText(std::string_view text, const char* name)
 
 std::optional<std::string> ControlCommands::execute(std::string_view line, TimePoint now)
 {
-    const std::size_t nameEnd = std::min(line.find(' '), line.size());
-    const std::string_view name = line.substr(0, nameEnd);
-    const std::string_view arguments = line.substr(std::min(nameEnd + 1, line.size()));
+    const auto [name, arguments] = text::splitFirst(line, ' ');
     const Handler handler = handlerFor(name);
     if (!handler)
         return "unknown control command: " + std::string(name);
@@ -59,7 +72,9 @@ ControlCommands::Handler ControlCommands::handlerFor(std::string_view name)
         {"split", &ControlCommands::split},   {"garble", &ControlCommands::garble},
         {"send", &ControlCommands::send},     {"flood", &ControlCommands::flood},
         {"load", &ControlCommands::load},     {"idn", &ControlCommands::idn},
-        {"log", &ControlCommands::log},
+        {"log", &ControlCommands::log},       {"extra", &ControlCommands::extra},
+        {"late", &ControlCommands::late},     {"link", &ControlCommands::link},
+        {"unplug", &ControlCommands::unplug}, {"plug", &ControlCommands::plug},
     };
     for (const auto& [handlerName, handler] : handlers)
         if (handlerName == name)
@@ -69,10 +84,7 @@ ControlCommands::Handler ControlCommands::handlerFor(std::string_view name)
 
 void ControlCommands::delay(std::string_view text, TimePoint)
 {
-    ControlArguments arguments(text);
-    const double ms = milliseconds(arguments);
-    arguments.finish();
-    targets_.policy.setReplyDelay(fromMilliseconds(ms));
+    targets_.policy.setReplyDelay(onlyMilliseconds(text));
 }
 
 void ControlCommands::baud(std::string_view text, TimePoint)
@@ -94,10 +106,7 @@ void ControlCommands::refuse(std::string_view text, TimePoint)
 
 void ControlCommands::silence(std::string_view text, TimePoint now)
 {
-    ControlArguments arguments(text);
-    const double ms = milliseconds(arguments);
-    arguments.finish();
-    targets_.policy.silenceUntil(now + fromMilliseconds(ms));
+    targets_.policy.silenceUntil(now + onlyMilliseconds(text));
 }
 
 void ControlCommands::split(std::string_view text, TimePoint)
@@ -119,11 +128,13 @@ void ControlCommands::garble(std::string_view text, TimePoint)
 
 void ControlCommands::send(std::string_view text, TimePoint)
 {
+    requirePluggedIn();
     targets_.transmitter.writeNow(text::decodeEscapes(requireText(text, "TEXT")));
 }
 
 void ControlCommands::flood(std::string_view text, TimePoint)
 {
+    requirePluggedIn();
     ControlArguments arguments(text);
     const long bytes = arguments.integer("BYTES", 1, maxFloodBytes);
     arguments.finish();
@@ -149,4 +160,48 @@ void ControlCommands::idn(std::string_view text, TimePoint)
 void ControlCommands::log(std::string_view text, TimePoint)
 {
     targets_.log.open(std::string(text::trim(requireText(text, "FILE"))));
+}
+
+// "extra HEADER K TEXT": TEXT is the rest of the line, blanks and commas included.
+void ControlCommands::extra(std::string_view text, TimePoint)
+{
+    const auto [header, afterHeader] = text::splitFirst(text, ' ');
+    const auto [count, line] = text::splitFirst(afterHeader, ' ');
+    ControlArguments arguments(count);
+    const long reply = arguments.integer("K", 1, maxCount);
+    arguments.finish();
+    targets_.extraLine.schedule(requireText(header, "HEADER"), reply,
+                                text::decodeEscapes(requireText(line, "TEXT")));
+}
+
+void ControlCommands::late(std::string_view text, TimePoint)
+{
+    targets_.policy.holdBackNextReply(onlyMilliseconds(text));
+}
+
+void ControlCommands::link(std::string_view text, TimePoint)
+{
+    targets_.connector.setLink(std::string(text::trim(requireText(text, "PATH"))));
+}
+
+// Whatever was still on its way in either direction is lost with the device.
+void ControlCommands::unplug(std::string_view text, TimePoint)
+{
+    requireNothing(text);
+    targets_.connector.unplug();
+    targets_.receiver.discardPending();
+    targets_.transmitter.discardPending();
+}
+
+void ControlCommands::plug(std::string_view text, TimePoint)
+{
+    requireNothing(text);
+    targets_.connector.plug();
+}
+
+// Bytes written now would have nowhere to go.
+void ControlCommands::requirePluggedIn() const
+{
+    if (!targets_.connector.pluggedIn())
+        throw std::logic_error("unplugged");
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 
 class CommandLog;
+class Connector;
+class ExtraLine;
 class LineReceiver;
 class PowerSupply;
 class ReplyTransmitter;
@@ -23,6 +25,8 @@ public:
         LineReceiver& receiver;
         ReplyTransmitter& transmitter;
         CommandLog& log;
+        ExtraLine& extraLine;
+        Connector& connector;
     };
 
     explicit ControlCommands(const Targets& targets) : targets_(targets) {}
@@ -45,6 +49,13 @@ private:
     void load(std::string_view arguments, TimePoint now);
     void idn(std::string_view arguments, TimePoint now);
     void log(std::string_view arguments, TimePoint now);
+    void extra(std::string_view arguments, TimePoint now);
+    void late(std::string_view arguments, TimePoint now);
+    void link(std::string_view arguments, TimePoint now);
+    void unplug(std::string_view arguments, TimePoint now);
+    void plug(std::string_view arguments, TimePoint now);
+
+    void requirePluggedIn() const;
 
     Targets targets_;
 };

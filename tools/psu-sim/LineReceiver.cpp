@@ -30,3 +30,9 @@ std::optional<ReceivedLine> LineReceiver::takeCompleted(TimePoint now)
     lines_.pop_front();
     return line;
 }
+
+void LineReceiver::discardPending()
+{
+    partialLine_.clear();
+    lines_.clear();
+}

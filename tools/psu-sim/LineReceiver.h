@@ -25,6 +25,8 @@ public:
     std::optional<TimePoint> nextCompletion() const;
     // Removes and returns the oldest line completed by `now`.
     std::optional<ReceivedLine> takeCompleted(TimePoint now);
+    // Forgets lines still on their way, as when the line goes away.
+    void discardPending();
 
 private:
     WireClock wire_;

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -37,37 +38,68 @@ void makeNonBlocking(int fd)
     check(fcntl(fd, F_SETFL, flags | O_NONBLOCK), "fcntl");
 }
 
+// Unlocks the slave of a new master and makes the master raw and non-blocking; returns the
+// slave's path.
+std::string prepareMaster(int master)
+{
+    check(grantpt(master), "grantpt");
+    check(unlockpt(master), "unlockpt");
+    const char* slavePath = ptsname(master);
+    if (!slavePath)
+        throwSystemError("ptsname");
+    makeRaw(master);
+    makeNonBlocking(master);
+    return slavePath;
+}
+
+std::string nameBelowDev(std::string_view path)
+{
+    const std::string_view devPrefix = "/dev/";
+    if (text::startsWith(path, devPrefix))
+        path.remove_prefix(devPrefix.size());
+    return std::string(path);
+}
+
 } // namespace
 
 PseudoTerminal::PseudoTerminal()
 {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    check(master_, "posix_openpt");
-    try {
-        check(grantpt(master_), "grantpt");
-        check(unlockpt(master_), "unlockpt");
-        const char* slavePath = ptsname(master_);
-        if (!slavePath)
-            throwSystemError("ptsname");
-        makeRaw(master_);
-        makeNonBlocking(master_);
-        slave_ = open(slavePath, O_RDWR | O_NOCTTY | O_CLOEXEC);
-        check(slave_, "open pty slave");
-        const std::string_view devPrefix = "/dev/";
-        std::string_view name = slavePath;
-        if (text::startsWith(name, devPrefix))
-            name.remove_prefix(devPrefix.size());
-        portName_ = name;
-    } catch (...) {
-        close(master_);
-        throw;
-    }
+    open();
 }
 
 PseudoTerminal::~PseudoTerminal()
 {
-    close(slave_);
-    close(master_);
+    close();
+}
+
+void PseudoTerminal::open()
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    check(master, "posix_openpt");
+    std::string slavePath;
+    int slave = -1;
+    try {
+        slavePath = prepareMaster(master);
+        slave = ::open(slavePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        check(slave, "open pty slave");
+    } catch (...) {
+        ::close(master);
+        throw;
+    }
+    master_ = master;
+    slave_ = slave;
+    slavePath_ = std::move(slavePath);
+    portName_ = nameBelowDev(slavePath_);
+}
+
+void PseudoTerminal::close()
+{
+    if (!isOpen())
+        return;
+    ::close(slave_);
+    ::close(master_);
+    slave_ = -1;
+    master_ = -1;
 }
 
 std::string PseudoTerminal::readAvailable()

@@ -29,6 +29,15 @@ void ReplyTransmitter::writeNow(const std::string& bytes)
     blocked_ = !flushImmediate();
 }
 
+void ReplyTransmitter::discardPending()
+{
+    parts_.clear();
+    frontBytesSent_ = 0;
+    immediate_.clear();
+    immediateSent_ = 0;
+    blocked_ = false;
+}
+
 void ReplyTransmitter::transmitDue(TimePoint now)
 {
     blocked_ = !flushImmediate();

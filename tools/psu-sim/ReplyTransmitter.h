@@ -11,8 +11,9 @@
 class PseudoTerminal;
 
 // Sends replies to the client on schedule: not before they are ready, byte by byte at the
-// line's pace, and optionally cut into parts with a pause between them. Raw bytes for
-// disturbing the line bypass the schedule and go out ahead of pending replies.
+// line's pace, and optionally cut into parts with a pause between them. Replies leave in the
+// order they were queued: one that is ready early waits behind a reply held back before it.
+// Raw bytes for disturbing the line bypass the schedule and go out ahead of pending replies.
 class ReplyTransmitter
 {
 public:
@@ -24,6 +25,8 @@ public:
 
     void queueReply(const std::string& reply, TimePoint readyAt);
     void writeNow(const std::string& bytes);
+    // Forgets every byte not yet written, as when the line goes away.
+    void discardPending();
     // Writes whatever is due by `now`, as far as the terminal accepts it.
     void transmitDue(TimePoint now);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -28,6 +29,11 @@ ResponsePolicy::Handling ResponsePolicy::handlingOf(TimePoint lineCompleted)
         return Handling::Refuse;
     }
     return Handling::Answer;
+}
+
+TimePoint ResponsePolicy::replyTime(TimePoint lineCompleted)
+{
+    return lineCompleted + replyDelay_ + std::exchange(nextReplyHeldBack_, Duration{});
 }
 
 std::string ResponsePolicy::disguise(std::string reply)

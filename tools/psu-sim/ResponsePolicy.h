@@ -20,10 +20,13 @@ public:
     void refuseNext(long lines) { linesToRefuse_ = lines; }
     void silenceUntil(TimePoint end) { silentUntil_ = end; }
     void garbleNext(long replies) { repliesToGarble_ = replies; }
+    // The next reply goes out `extra` later than it normally would, once.
+    void holdBackNextReply(Duration extra) { nextReplyHeldBack_ = extra; }
 
     // Consumes one pending refusal when the line is refused.
     Handling handlingOf(TimePoint lineCompleted);
-    TimePoint replyTime(TimePoint lineCompleted) const { return lineCompleted + replyDelay_; }
+    // Called once per reply; consumes a pending hold-back.
+    TimePoint replyTime(TimePoint lineCompleted);
     // Returns the reply as it leaves the instrument: unchanged, or a garbage line of similar
     // length while garbling is pending. Neither contains the line feed.
     std::string disguise(std::string reply);
@@ -35,4 +38,5 @@ private:
     long linesToRefuse_ = 0;
     TimePoint silentUntil_{};
     long repliesToGarble_ = 0;
+    Duration nextReplyHeldBack_{};
 };

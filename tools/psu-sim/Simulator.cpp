@@ -28,8 +28,9 @@ timespec timeoutUntil(TimePoint deadline)
 } // namespace
 
 Simulator::Simulator()
-    : start_(Clock::now()), interpreter_(supply_), transmitter_(terminal_), log_(start_),
-      controlCommands_({supply_, policy_, receiver_, transmitter_, log_})
+    : start_(Clock::now()), connector_(terminal_), interpreter_(supply_), transmitter_(terminal_),
+      log_(start_),
+      controlCommands_({supply_, policy_, receiver_, transmitter_, log_, extraLine_, connector_})
 {
 }
 
@@ -52,6 +53,8 @@ void Simulator::run(const TerminationSignals& signals)
 
 void Simulator::waitForEvents(const TerminationSignals& signals)
 {
+    // While unplugged the master descriptor is -1, which ppoll() skips; after plugging in it is
+    // a new one, so the set is built afresh on every pass.
     const short terminalEvents = POLLIN | (transmitter_.blocked() ? POLLOUT : 0);
     pollfd fds[] = {{terminal_.masterFd(), terminalEvents, 0}, {control_.inputFd(), POLLIN, 0}};
     const auto deadline = nextDeadline();
@@ -106,6 +109,6 @@ void Simulator::answer(const ReceivedLine& line)
         break;
     }
     if (reply)
-        transmitter_.queueReply(policy_.disguise(*reply) + '\n',
+        transmitter_.queueReply(policy_.disguise(*reply) + '\n' + extraLine_.follow(line.text),
                                 policy_.replyTime(line.completedAt));
 }

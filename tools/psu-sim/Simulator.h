@@ -2,8 +2,10 @@
 
 #include "Clock.h"
 #include "CommandLog.h"
+#include "Connector.h"
 #include "ControlChannel.h"
 #include "ControlCommands.h"
+#include "ExtraLine.h"
 #include "LineReceiver.h"
 #include "PowerSupply.h"
 #include "PseudoTerminal.h"
@@ -25,7 +27,8 @@ public:
     // Throws std::system_error when the pseudo-terminal cannot be set up.
     Simulator();
 
-    const std::string& portName() const { return terminal_.portName(); }
+    // What a client opens: the link's name when one is set, otherwise the terminal's name.
+    std::string portName() const { return connector_.portName(); }
     // Applies start-up control lines; returns the first rejection.
     std::optional<std::string> applySettings(const std::vector<std::string>& controlLines);
     // Serves until a termination signal arrives.
@@ -40,9 +43,11 @@ private:
 
     const TimePoint start_;
     PseudoTerminal terminal_;
+    Connector connector_;
     PowerSupply supply_;
     ScpiInterpreter interpreter_;
     ResponsePolicy policy_;
+    ExtraLine extraLine_;
     LineReceiver receiver_;
     ReplyTransmitter transmitter_;
     CommandLog log_;

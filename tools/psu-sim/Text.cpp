@@ -74,6 +74,12 @@ std::vector<std::string_view> split(std::string_view text, char separator)
     return fields;
 }
 
+std::pair<std::string_view, std::string_view> splitFirst(std::string_view text, char separator)
+{
+    const std::size_t end = std::min(text.find(separator), text.size());
+    return {text.substr(0, end), text.substr(std::min(end + 1, text.size()))};
+}
+
 std::vector<std::string_view> words(std::string_view text)
 {
     std::vector<std::string_view> result;

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Small string helpers shared by the SCPI and control-line parsers.
@@ -9,6 +10,9 @@ namespace text {
 
 std::string_view trim(std::string_view text);
 std::vector<std::string_view> split(std::string_view text, char separator);
+// The text before the first `separator` and the text after it; without one, all of `text` and
+// an empty rest.
+std::pair<std::string_view, std::string_view> splitFirst(std::string_view text, char separator);
 // Splits at runs of blanks and commas; empty fields are dropped.
 std::vector<std::string_view> words(std::string_view text);
 std::string toUpper(std::string_view text);
