@@ -9,6 +9,8 @@ CommandPipeline::CommandPipeline(SerialPort* port, ReplyHandler handler, QObject
     Timer_OverTime.setParent(this);
     Timer_OverTime.setObjectName(QStringLiteral("Timer_OverTime"));
     Timer_OverTime.setInterval(DefaultReplyTimeoutMs);
+    // counted from the write of the command in flight, and never shorter
+    Timer_OverTime.setTimerType(Qt::PreciseTimer);
     connect(&Timer_OverTime, &QTimer::timeout, this, &CommandPipeline::Timer_OverTimeTimer);
     m_settleTimer.setParent(this);
     m_settleTimer.setSingleShot(true);
@@ -76,10 +78,12 @@ void CommandPipeline::Receive()
             continue;
         switch (m_handler(m_queue.constFirst(), *line)) {
         case Verdict::Accepted:
+            DisarmTimeout();
             Q_EMIT ReplyTakenIn(m_queue.constFirst(), *line);
             SendNextCommand();
             return;
         case Verdict::Refused:
+            DisarmTimeout();
             RetryCommand();
             return;
         case Verdict::Stray:

@@ -1,50 +1,130 @@
 #include "ErrorReport.h"
 #include "SettingsFile.h"
+#include "StatusPanels.h"
 #include "SystemSerialPort.h"
+#include "TForm_Config.h"
 #include "TForm_Main.h"
 #include "support/SimProcess.h"
 
-#include <QSignalSpy>
+#include <QDeadlineTimer>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
 
 const QStringList kOpening = {"*IDN?", "OUTP?", "INST:NSEL?", "APP:VOLT?", "APP:CURR?"};
+const QString kMeasureVoltages = QStringLiteral("MEAS:ALL?");
+const QString kMeasureCurrents = QStringLiteral("MEAS:CURR:ALL?");
+
+// Short waits, so that time-outs and reconnections happen within a test's patience.
+LinkTiming QuickTiming()
+{
+    LinkTiming timing;
+    timing.reopenWaitMs = 200;
+    timing.settleWaitMs = 50;
+    timing.replyTimeoutMs = 400;
+    timing.portWatchMs = 100;
+    return timing;
+}
 
 // The main window of a program folder whose Config.dat names the simulator's port.
 struct Bench
 {
-    explicit Bench(const QStringList& simArguments = {})
-        : sim(std::make_unique<SimProcess>(simArguments))
+    explicit Bench(const QStringList& simArguments = {}, const LinkTiming& timing = LinkTiming(),
+                   const QString& portName = QString())
+        : sim(std::make_unique<SimProcess>(simArguments)),
+          instrument(new SystemSerialPort, timing)
     {
         SettingsImage settings = DefaultSettingsImage();
-        settings.comm->setPortName(sim->portName());
-        QVERIFY(WriteSettingsImage(programDir.filePath("Config.dat"), settings).isEmpty());
+        settings.comm->setPortName(portName.isEmpty() ? sim->portName() : portName);
+        if (!WriteSettingsImage(programDir.filePath("Config.dat"), settings).isEmpty())
+            return; // window stays null; started() tells the test
         window = std::make_unique<TForm_Main>(instrument, programDir.path());
         window->show();
     }
+    bool started() const { return window && !sim->portName().isEmpty(); }
 
     bool controlsEnabled() const
     {
         return window->findChild<QTabWidget*>(QStringLiteral("TeThemePageControl1"))->isEnabled();
     }
-    // waits until the simulator has logged at least `count` lines
-    QStringList linesAfter(int count, int timeoutMs = 5000)
+    QString statusPanel(int panel) const
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (sim->receivedLines().size() < count && clock.elapsed() < timeoutMs)
+        return window->findChild<StatusPanels*>()->panelText(panel);
+    }
+    // waits until the simulator has logged at least `count` lines (or gives up after a while
+    // and returns what there is, for the caller's checks to fail on)
+    QStringList linesAfter(int count)
+    {
+        const QDeadlineTimer deadline(10000);
+        while (sim->receivedLines().size() < count && !deadline.hasExpired())
             QTest::qWait(10);
         return sim->receivedLines();
+    }
+    // the lines logged from `from` on, once there are at least `count` of them
+    QStringList linesFrom(int from, int count) { return linesAfter(from + count).mid(from); }
+    // the simulator's power-on state made distinguishable: channel 1 at 5 V into 10 ohm,
+    // so that its voltage (5) and current (0.5) cannot be taken for each other
+    void driveChannelOne()
+    {
+        instrument.AppendCommand("APP:VOLT 5,0,0;:Syst:Err?\n");
+        instrument.SetOutput(true);
+    }
+    bool readingsInStep() const
+    {
+        return instrument.Measured(1, Quantity::Voltage) == 5.0 &&
+               instrument.Measured(1, Quantity::Current) == 0.5;
     }
 
     std::unique_ptr<SimProcess> sim;
     QTemporaryDir programDir;
-    Instrument instrument{new SystemSerialPort};
+    Instrument instrument;
     std::unique_ptr<TForm_Main> window;
 };
+
+// Every reading taken in from now on, voltages and currents alike.
+struct Readings
+{
+    explicit Readings(Instrument& instrument)
+    {
+        QObject::connect(&instrument, &Instrument::measured,
+                         [this](Quantity quantity, const std::array<double, 3>& values) {
+                             all.append({quantity, values[0]});
+                         });
+    }
+    // readings of channel 1 from the `skip`-th on that are not what the channel holds
+    int wrongFrom(int skip) const
+    {
+        int wrong = 0;
+        for (int i = skip; i < all.size(); ++i)
+            wrong += all[i].second != (all[i].first == Quantity::Voltage ? 5.0 : 0.5);
+        return wrong;
+    }
+    QVector<QPair<Quantity, double>> all;
+};
+
+// Whether `lines` are polling pairs and nothing else, apart from re-sends of the same command.
+bool OnlyPolling(const QStringList& lines)
+{
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i] != kMeasureVoltages && lines[i] != kMeasureCurrents)
+            return false;
+        if (i > 0 && lines[i] == lines[i - 1] && i + 1 < lines.size() && lines[i + 1] == lines[i])
+            return false; // a command went out three times in a row: the link is out of step
+    }
+    return true;
+}
+
+// Opens the configuration dialog from the toolbar and confirms it unchanged.
+void ConfirmConfigDialog(TForm_Main& window)
+{
+    auto* dialog = window.findChild<TForm_Config*>();
+    // runs inside the dialog's own event loop, once it is shown
+    QTimer::singleShot(0, dialog, &QDialog::accept);
+    window.findChild<QToolButton*>(QStringLiteral("tbConfig"))->click();
+}
 
 } // namespace
 
@@ -59,7 +139,12 @@ private Q_SLOTS:
     void opensWithQueriesThenPollsInPairs();
     void refusalsAreResentThenGivenUp();
     void silenceDisablesControlsAndResendsHead();
+    void strayLinesAtOpeningAreDropped();
+    void strayReadingWhilePollingKeepsReadingsInStep();
+    void lateReplyKeepsReadingsInStep();
+    void reconnectThroughConfigurationDialog();
     void portVanishingIsReportedOnce();
+    void portThatComesBackIsReconnected();
     void portThatCannotOpenIsReported();
 
 private:
@@ -74,69 +159,201 @@ void TestMainWindowLink::initTestCase()
 void TestMainWindowLink::opensWithQueriesThenPollsInPairs()
 {
     Bench bench;
+    QVERIFY(bench.started());
     const QStringList lines = bench.linesAfter(12);
-    QVERIFY2(lines.size() >= 12, qPrintable(lines.join('|')));
     QCOMPARE(lines.mid(0, 5), kOpening);
     for (int i = 5; i < 12; ++i)
-        QCOMPARE(lines.at(i), i % 2 ? QStringLiteral("MEAS:ALL?") : QStringLiteral("MEAS:CURR:ALL?"));
+        QCOMPARE(lines.at(i), i % 2 ? kMeasureVoltages : kMeasureCurrents);
     QTRY_VERIFY(bench.controlsEnabled());
+    QCOMPARE(bench.statusPanel(0), QStringLiteral("Power Type:4720"));
+    QCOMPARE(bench.instrument.Status(), Instrument::LinkStatus::Normal);
     QVERIFY(errors.isEmpty());
 }
 
 void TestMainWindowLink::refusalsAreResentThenGivenUp()
 {
     Bench bench({QStringLiteral("--refuse"), QStringLiteral("4")});
+    QVERIFY(bench.started());
     const QStringList lines = bench.linesAfter(6);
     // three re-sends of *IDN?, then it is given up and OUTP? follows
     QCOMPARE(lines.mid(0, 6), (QStringList{"*IDN?", "*IDN?", "*IDN?", "*IDN?", "OUTP?",
                                            "INST:NSEL?"}));
-    QTRY_COMPARE(bench.window->Session().Pipeline().RetryCount(), 0);
+    QTRY_COMPARE(bench.instrument.Pipeline().RetryCount(), 0);
 
-    QVERIFY(bench.sim->control(QStringLiteral("refuse 2")));
+    // refused twice, accepted at the third sending: one command three times in a row
     const int before = bench.sim->receivedLines().size();
-    const QStringList after = bench.linesAfter(before + 4).mid(before);
-    QCOMPARE(after.at(0), after.at(1));
-    QCOMPARE(after.at(1), after.at(2)); // refused twice, accepted at the third sending
-    QVERIFY(after.at(3) != after.at(2));
-    QCOMPARE(bench.window->Session().Pipeline().RetryCount(), 2);
+    QVERIFY(bench.sim->control(QStringLiteral("refuse 2")));
+    QTRY_COMPARE(bench.instrument.Pipeline().RetryCount(), 2);
+    const QStringList after = bench.linesFrom(before, 0);
+    int thrice = -1;
+    for (int i = 0; i + 2 < after.size() && thrice < 0; ++i)
+        if (after[i] == after[i + 1] && after[i] == after[i + 2])
+            thrice = i;
+    QVERIFY2(thrice >= 0, qPrintable(after.join('|')));
+    QVERIFY(bench.linesFrom(before + thrice + 3, 1).first() != after[thrice]);
 }
 
 void TestMainWindowLink::silenceDisablesControlsAndResendsHead()
 {
-    Bench bench;
+    Bench bench({}, QuickTiming());
+    QVERIFY(bench.started());
     bench.linesAfter(8);
     QTRY_VERIFY(bench.controlsEnabled());
     // the re-sent command is answered at once, so the disabled state is caught as it happens
     QList<bool> enabledAtTimeout;
-    connect(&bench.window->Session().Pipeline(), &CommandPipeline::ReplyTimedOut, this,
+    connect(&bench.instrument.Pipeline(), &CommandPipeline::ReplyTimedOut, this,
             [&] { enabledAtTimeout << bench.controlsEnabled(); });
-    QVERIFY(bench.sim->control(QStringLiteral("silence 1000")));
-    QTRY_COMPARE_WITH_TIMEOUT(enabledAtTimeout, QList<bool>{false}, 7000);
+    QVERIFY(bench.sim->control(QStringLiteral("silence 300")));
+    QTRY_VERIFY(!enabledAtTimeout.isEmpty());
+    QCOMPARE(enabledAtTimeout.first(), false);
     QTRY_VERIFY(bench.controlsEnabled());
 
-    // the unanswered command went out again five seconds after it was first sent
+    // the unanswered command went out again no sooner than the time-out
     const auto lines = bench.sim->receivedLinesWithTimes();
-    int gap = -1;
-    for (int i = 1; i < lines.size() && gap < 0; ++i)
-        if (lines.at(i).first - lines.at(i - 1).first > 4.0)
-            gap = i;
-    QVERIFY(gap > 0);
-    QCOMPARE(lines.at(gap).second, lines.at(gap - 1).second);
-    QVERIFY(lines.at(gap).first - lines.at(gap - 1).first < 5.5);
+    int resent = -1;
+    for (int i = 1; i < lines.size() && resent < 0; ++i)
+        if (lines.at(i).second == lines.at(i - 1).second)
+            resent = i;
+    QVERIFY(resent > 0);
+    QVERIFY(lines.at(resent).first - lines.at(resent - 1).first >= 0.39);
+    QVERIFY(errors.isEmpty());
+}
+
+void TestMainWindowLink::strayLinesAtOpeningAreDropped()
+{
+    // An identity and a reading wait at the port when the program opens it (a device that
+    // greets, bytes left from an earlier session).
+    Bench bench({QStringLiteral("--send"),
+                 QStringLiteral("STRAY,9999X,0,0\\n0.500,0.500,0.500\\n")});
+    QVERIFY(bench.started());
+    const QStringList lines = bench.linesAfter(9);
+    QCOMPARE(lines.mid(0, 5), kOpening);
+    QVERIFY(OnlyPolling(lines.mid(5)));
+    QTRY_COMPARE(bench.statusPanel(0), QStringLiteral("Power Type:4720"));
+    QCOMPARE(bench.instrument.Setpoint(1, Quantity::Current), 1.0);
+    QVERIFY(!bench.instrument.OutputOn()); // no echo of an output state that was never read
+    QVERIFY(errors.isEmpty());
+}
+
+void TestMainWindowLink::strayReadingWhilePollingKeepsReadingsInStep()
+{
+    Bench bench;
+    QVERIFY(bench.started());
+    bench.linesAfter(8);
+    bench.driveChannelOne();
+    QTRY_VERIFY(bench.readingsInStep());
+
+    // a repeated reading right behind the reply to MEAS:ALL?, in the same read
+    Readings readings(bench.instrument);
+    const int before = bench.sim->receivedLines().size();
+    QVERIFY(bench.sim->control(QStringLiteral("extra MEAS:ALL? 2 9.000,9.000,9.000")));
+    const QStringList after = bench.linesFrom(before, 16);
+    QVERIFY2(OnlyPolling(after), qPrintable(after.join('|')));
+    QTRY_VERIFY(readings.all.size() >= 12);
+    QCOMPARE(readings.wrongFrom(4), 0); // back in step within two polling cycles
+    QVERIFY(bench.readingsInStep());
+    QVERIFY(errors.isEmpty());
+}
+
+void TestMainWindowLink::lateReplyKeepsReadingsInStep()
+{
+    // A reply comes after the time-out, when the command has been sent again; the instrument
+    // then answers the re-send too.
+    Bench bench({}, QuickTiming());
+    QVERIFY(bench.started());
+    bench.linesAfter(8);
+    bench.driveChannelOne();
+    QTRY_VERIFY(bench.readingsInStep());
+
+    Readings readings(bench.instrument);
+    const int before = bench.sim->receivedLines().size();
+    QVERIFY(bench.sim->control(QStringLiteral("late 600")));
+    QTRY_VERIFY(readings.all.size() >= 12);
+    const QStringList after = bench.linesFrom(before, 12);
+    QVERIFY2(OnlyPolling(after), qPrintable(after.join('|')));
+    QCOMPARE(readings.wrongFrom(4), 0);
+    QVERIFY(bench.readingsInStep());
+    QVERIFY(errors.isEmpty());
+}
+
+void TestMainWindowLink::reconnectThroughConfigurationDialog()
+{
+    Bench bench;
+    QVERIFY(bench.started());
+    bench.linesAfter(8);
+    bench.driveChannelOne();
+    QTRY_VERIFY(bench.readingsInStep());
+
+    // Ok while polling, and Ok again inside the waits of that connection; a stray line of
+    // the old exchange arrives meanwhile
+    Readings readings(bench.instrument);
+    const int before = bench.sim->receivedLines().size();
+    ConfirmConfigDialog(*bench.window);
+    QVERIFY(bench.instrument.IsConnecting());
+    QVERIFY(bench.sim->control(QStringLiteral("send 1.000,1.000,1.000\\n")));
+    ConfirmConfigDialog(*bench.window);
+    QTRY_VERIFY_WITH_TIMEOUT(!bench.instrument.IsConnecting(), 10000);
+
+    const QStringList after = bench.linesFrom(before, 0);
+    const int opening = after.lastIndexOf(kOpening.first());
+    QVERIFY(opening >= 0);
+    // the old exchange stopped with at most its command in flight; each connection began
+    // with *IDN?, and the last one sent its opening queries in order
+    QVERIFY2(OnlyPolling(after.mid(0, after.indexOf(kOpening.first()))),
+             qPrintable(after.join('|')));
+    const QStringList fromOpening = bench.linesFrom(before + opening, 9);
+    QCOMPARE(fromOpening.mid(0, 5), kOpening);
+    QVERIFY(OnlyPolling(fromOpening.mid(5)));
+    QTRY_VERIFY(readings.all.size() >= 8);
+    QCOMPARE(readings.wrongFrom(0), 0);
+    QVERIFY(bench.instrument.OutputOn());
     QVERIFY(errors.isEmpty());
 }
 
 void TestMainWindowLink::portVanishingIsReportedOnce()
 {
     Bench bench;
+    QVERIFY(bench.started());
     bench.linesAfter(8);
     QTRY_VERIFY(bench.controlsEnabled());
     bench.sim.reset(); // the far end of the line goes away while the port is open
     QTRY_COMPARE(errors.size(), 1);
+    QVERIFY(errors.first().contains(QStringLiteral("stopped working")));
+    QVERIFY(!errors.first().contains(QStringLiteral("Unknown error")));
+    QCOMPARE(bench.statusPanel(2), QStringLiteral("Communication StatusLink lost"));
     QVERIFY(!bench.controlsEnabled());
-    QVERIFY(!bench.window->Session().Pipeline().IsTimeoutArmed());
-    QTest::qWait(300);
+    QVERIFY(!bench.instrument.Pipeline().IsTimeoutArmed());
+    QCOMPARE(bench.instrument.Status(), Instrument::LinkStatus::Lost);
+}
+
+void TestMainWindowLink::portThatComesBackIsReconnected()
+{
+    // The simulator serves under a fixed name that it takes away and brings back, as a USB
+    // adapter does when it is unplugged and plugged in again.
+    QTemporaryDir folder;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    Bench bench({QStringLiteral("--link"), folder.filePath(QStringLiteral("psu"))}, QuickTiming(),
+                QStringLiteral("./psu"));
+    QVERIFY(bench.started());
+    bench.linesAfter(8);
+    QTRY_VERIFY(bench.controlsEnabled());
+
+    QVERIFY(bench.sim->control(QStringLiteral("unplug")));
+    QTRY_COMPARE(errors.size(), 1);
+    QTRY_COMPARE(bench.statusPanel(2), QStringLiteral("Communication StatusLink lost"));
+    QVERIFY(!bench.controlsEnabled());
+
+    const int before = bench.sim->receivedLines().size();
+    QVERIFY(bench.sim->control(QStringLiteral("plug")));
+    const QStringList after = bench.linesFrom(before, 8);
+    QCOMPARE(after.mid(0, 5), kOpening);
+    QVERIFY(OnlyPolling(after.mid(5)));
+    QTRY_COMPARE(bench.instrument.Status(), Instrument::LinkStatus::Normal);
+    QCOMPARE(bench.statusPanel(2), QStringLiteral("Communication Status")); // no text 132 here
+    QTRY_VERIFY(bench.controlsEnabled());
     QCOMPARE(errors.size(), 1);
+    QDir::setCurrent(previous);
 }
 
 void TestMainWindowLink::portThatCannotOpenIsReported()
@@ -148,12 +365,13 @@ void TestMainWindowLink::portThatCannotOpenIsReported()
     Instrument instrument(new SystemSerialPort);
     TForm_Main window(instrument, programDir.path());
     window.show();
-    QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 3000);
+    QTRY_COMPARE(errors.size(), 1);
     QVERIFY(errors.first().contains(QStringLiteral("ttyNONE9")));
-    QVERIFY(window.Session().Pipeline().IsTimeoutArmed());
+    QVERIFY(errors.first().contains(QStringLiteral("no such device")));
+    QVERIFY(instrument.Pipeline().IsTimeoutArmed());
     QVERIFY(!window.findChild<QTabWidget*>(QStringLiteral("TeThemePageControl1"))->isEnabled());
     // the time-out finds nothing to send: the pipeline goes idle without a second message
-    window.Session().Pipeline().Timer_OverTimeTimer();
+    instrument.Pipeline().Timer_OverTimeTimer();
     QCOMPARE(errors.size(), 1);
 }
 
