@@ -14,14 +14,16 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("psu-control"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
+    // Watched from the start: a signal that arrives while the windows are being built waits
+    // until the event loop runs, and then closes the program through its normal close.
+    UnixSignalWatcher terminationSignals({SIGTERM, SIGINT});
+
     // The session with the instrument holds its state and the trend data, and outlives every
     // window that shows them.
     Instrument instrument(new SystemSerialPort);
     // The main window creates the program's other windows; all live until the program ends.
     TForm_Main mainWindow(instrument);
-
     // Handled from the event loop, never inside the handler that noticed the signal.
-    UnixSignalWatcher terminationSignals({SIGTERM, SIGINT});
     QObject::connect(&terminationSignals, &UnixSignalWatcher::received, &mainWindow,
                      &TForm_Main::CloseForSignal, Qt::QueuedConnection);
 

@@ -39,6 +39,8 @@ TrendPlot::TrendPlot(const TrendStore& store, int firstColumn, const QwtInterval
     insertLegend(new QwtLegend, QwtPlot::BottomLegend);
     refresh();
 
+    m_frameTimer.setParent(this);
+    m_frameTimer.setObjectName(QStringLiteral("frameTimer"));
     m_frameTimer.setInterval(kFrameMs);
     connect(&m_frameTimer, &QTimer::timeout, this, &TrendPlot::refreshIfChanged);
     m_frameTimer.start();

@@ -38,6 +38,8 @@ public:
     // Fits the axes to the store and redraws now; the frame timer does this on its own whenever
     // the store has changed.
     void refresh();
+    // The frame timer's handler: refreshes when the store has changed since the last redraw.
+    void refreshIfChanged();
 
 Q_SIGNALS:
     void doubleClicked();
@@ -47,7 +49,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void refreshIfChanged();
     void fitAxes();
     void setUpLook();
     void setUpTimeAxis();

@@ -1,7 +1,10 @@
 #include "ByteImage.h"
 #include "CommConfig.h"
 #include "RecordImages.h"
+#include "SettingsFile.h"
+#include "support/SimProcess.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -23,23 +26,49 @@ struct ProgramFolder
     }
     QString settingsPath() const { return dir.filePath(QStringLiteral("Config.dat")); }
 
-    // starts the program, waits until it runs, sends `signalNumber`, waits for its end
-    bool runAndSignal(int signalNumber)
+    // starts the program and waits until it handles `signalNumber` itself
+    bool start(int signalNumber)
     {
-        QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process.setProcessEnvironment(environment);
         process.start(dir.filePath(QStringLiteral("psu-control")), {});
         if (!process.waitForStarted())
             return false;
-        QTest::qWait(1500); // up and connecting
-        ::kill(static_cast<pid_t>(process.processId()), signalNumber);
+        const QDeadlineTimer deadline(10000);
+        while (!CatchesSignal(process.processId(), signalNumber) && !deadline.hasExpired())
+            QTest::qWait(10);
+        return CatchesSignal(process.processId(), signalNumber);
+    }
+    void signal(int signalNumber) { ::kill(static_cast<pid_t>(process.processId()), signalNumber); }
+    // the program ended by itself, with exit code 0
+    bool endsNormally()
+    {
         return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
                process.exitCode() == 0;
     }
+    bool runAndSignal(int signalNumber)
+    {
+        if (!start(signalNumber))
+            return false;
+        signal(signalNumber);
+        return endsNormally();
+    }
+
+    // Whether the process has its own handler for the signal (the SigCgt mask of /proc).
+    static bool CatchesSignal(qint64 pid, int signalNumber)
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("SigCgt:"))
+                return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signalNumber - 1)) & 1;
+        return false;
+    }
 
     QTemporaryDir dir;
+    QProcess process;
 };
 
 QByteArray ReadFile(const QString& path)
@@ -91,6 +120,8 @@ private Q_SLOTS:
     void signalWritesSettings_data();
     void signalWritesSettings();
     void settingsSurviveARun();
+    void portBreakingAroundTheCloseDoesNotHoldItUp_data();
+    void portBreakingAroundTheCloseDoesNotHoldItUp();
 };
 
 void TestProgramShutdown::signalWritesSettings_data()
@@ -122,6 +153,39 @@ void TestProgramShutdown::settingsSurviveARun()
     file.close();
     QVERIFY(folder.runAndSignal(SIGTERM));
     QCOMPARE(ReadFile(folder.settingsPath()).toHex(), settings.toHex());
+}
+
+void TestProgramShutdown::portBreakingAroundTheCloseDoesNotHoldItUp_data()
+{
+    QTest::addColumn<bool>("breaksFirst");
+    QTest::newRow("SIGTERM, then the instrument goes away") << false;
+    QTest::newRow("the instrument goes away, then SIGTERM") << true;
+}
+
+// At logout the instrument's adapter may go away together with the program: its error must
+// not hold the close up, whatever boxes it opened, and the settings are written all the same.
+void TestProgramShutdown::portBreakingAroundTheCloseDoesNotHoldItUp()
+{
+    QFETCH(bool, breaksFirst);
+    ProgramFolder folder;
+    auto sim = std::make_unique<SimProcess>();
+    SettingsImage settings = DefaultSettingsImage();
+    settings.comm->setPortName(sim->portName());
+    QVERIFY(WriteSettingsImage(folder.settingsPath(), settings).isEmpty());
+    QVERIFY(folder.start(SIGTERM));
+    QTRY_VERIFY_WITH_TIMEOUT(sim->receivedLines().contains(QStringLiteral("MEAS:ALL?")), 10000);
+
+    if (breaksFirst) {
+        sim.reset();
+        folder.signal(SIGTERM);
+    } else {
+        folder.signal(SIGTERM);
+        sim.reset();
+    }
+    QVERIFY(folder.endsNormally());
+    const DecodedSettings written = DecodeSettings(ReadFile(folder.settingsPath()), true);
+    QVERIFY(written.complete);
+    QCOMPARE(written.image.comm->portNameText(), settings.comm->portNameText());
 }
 
 QTEST_GUILESS_MAIN(TestProgramShutdown)

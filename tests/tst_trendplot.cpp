@@ -109,30 +109,35 @@ void TestTrendPlot::timeAxisSpansTheRun()
 }
 
 // Rows arrive far faster than the frame rate, each followed by event handling as the reply
-// dispatch gives it; the plot redraws at the frame rate and not at all while nothing changes.
+// dispatch gives it; the plot redraws only at a frame tick, and not at all while nothing changes.
 void TestTrendPlot::redrawsArePacedAndOnlyOnChange()
 {
     TrendStore store;
     TrendPlot plot(store, 0, QwtInterval(0, 100));
+    auto* frames = plot.findChild<QTimer*>(QStringLiteral("frameTimer"));
+    QVERIFY(frames && frames->isActive());
+    QCOMPARE(frames->interval(), TrendPlot::kFrameMs);
+    frames->stop(); // the test plays the frame timer
     plot.show();
     QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    QCoreApplication::processEvents();
     PaintCounter paints(plot.canvas());
 
-    QElapsedTimer clock;
-    clock.start();
-    int appends = 0;
-    while (clock.elapsed() < 400) {
-        store.append(kStart + appends * 100, sameValues(appends % 50));
-        ++appends;
-        QTest::qWait(1);
+    for (int row = 0; row < 200; ++row) {
+        store.append(kStart + row * 100, sameValues(row % 50));
+        QCoreApplication::processEvents();
     }
-    QTRY_COMPARE(axisRange(plot, QwtPlot::xBottom).maxValue(), double(store.lastTime()));
-    QVERIFY2(paints.count >= 1 && paints.count <= int(clock.elapsed() / TrendPlot::kFrameMs) + 2,
-             qPrintable(QStringLiteral("%1 paints for %2 appends").arg(paints.count).arg(appends)));
-
-    paints.count = 0;
-    QTest::qWait(5 * TrendPlot::kFrameMs);
     QCOMPARE(paints.count, 0);
+    plot.refreshIfChanged();
+    QTRY_COMPARE(paints.count, 1);
+    QCOMPARE(axisRange(plot, QwtPlot::xBottom).maxValue(), double(store.lastTime()));
+
+    plot.refreshIfChanged(); // nothing new: no redraw
+    QCoreApplication::processEvents();
+    QCOMPARE(paints.count, 1);
+    store.append(kStart + 200 * 100, sameValues(1));
+    plot.refreshIfChanged();
+    QTRY_COMPARE(paints.count, 2);
 }
 
 void TestTrendPlot::curvesDrawTheirColumnsInChannelColours_data()
