@@ -43,8 +43,9 @@ QString SerialErrorText(QSerialPort::SerialPortError error, const QString& syste
                    "hung up)");
         break;
     case QSerialPort::ReadError:
-        cause = tr("reading from the device failed");
-        break;
+        // A hang-up ends the stream without an error of its own; the system's text is then
+        // left over from something else.
+        return tr("the device was removed or hung up (reading from it failed)");
     case QSerialPort::WriteError:
         cause = tr("writing to the device failed");
         break;

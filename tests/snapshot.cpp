@@ -85,7 +85,6 @@ int main(int argc, char* argv[])
     WriteSettingsImage(programDir.filePath(QStringLiteral("Config.dat")), settings);
 
     Instrument instrument(new SystemSerialPort);
-
     TForm_Main window(instrument, programDir.path());
     window.resize(1280, 800);
     window.show();
