@@ -7,7 +7,6 @@
 #include "LedIndicator.h"
 #include "PumpingWait.h"
 #include "ReplyParsing.h"
-#include "ScanTable.h"
 #include "ScpiCommands.h"
 #include "SequencePages.h"
 #include "SettingsFile.h"
@@ -29,7 +28,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QLabel>
-#include <QLineEdit>
 #include <QTabWidget>
 #include <QTextCodec>
 #include <QTimer>
@@ -46,10 +44,10 @@ TForm_Main::TForm_Main(const QString& programDir, SerialPort* port, QWidget* par
     : QMainWindow(parent), m_programDir(programDir),
       PowerComPort(port ? port : new SystemSerialPort), m_pipeline(PowerComPort),
       TeThemeGroupBoxFastKey(new HotkeyPanel),
-      m_pages(new SequencePages(TeThemeGroupBoxFastKey, m_programSteps, m_goNGSteps)),
-      m_scan(*m_pages->AdvStringGrid_VoltScan, [this](const QByteArray& c) { appendCommand(c); }),
-      m_program(*m_pages->TeThemeStringGridList, [this](const QByteArray& c) { appendCommand(c); }),
-      m_goNG(*m_pages->TeThemeStringGridGoNg, [this](const QByteArray& c) { appendCommand(c); })
+      m_pages(new SequencePages(TeThemeGroupBoxFastKey, m_scanTable, m_programList, m_goNGList)),
+      m_scan(m_scanTable, [this](const QByteArray& c) { appendCommand(c); }, this),
+      m_program(m_programList, [this](const QByteArray& c) { appendCommand(c); }, this),
+      m_goNG(m_goNGList, [this](const QByteArray& c) { appendCommand(c); }, this)
 {
     PowerComPort->setParent(this);
     PowerComPort->setObjectName(QStringLiteral("PowerComPort"));
@@ -57,7 +55,12 @@ TForm_Main::TForm_Main(const QString& programDir, SerialPort* port, QWidget* par
     createWindows();
 }
 
-TForm_Main::~TForm_Main() = default;
+TForm_Main::~TForm_Main()
+{
+    // The pages show the tables and runners this window holds as members; they go first, so
+    // that no view outlives what it shows.
+    delete takeCentralWidget();
+}
 
 QString TForm_Main::SettingsPath() const
 {
@@ -100,7 +103,9 @@ void TForm_Main::SetDefaults()
     Closing = false;
     m_pipeline.Clear();
     m_commConfig = TCommConfig();
-    m_pages->SetDefaults();
+    m_scanTable.SetDefaults();
+    m_programList.SetDefaults();
+    m_goNGList.SetDefaults();
 }
 
 void TForm_Main::showEvent(QShowEvent* event)
@@ -289,8 +294,8 @@ bool TForm_Main::SequenceRunning() const
 
 void TForm_Main::SaveGoNGResults()
 {
-    const QString error = GoNGResultStore::SaveGoNGResults(
-        m_programDir, m_pages->TeThemeEdit1->text(), *m_pages->TeThemeStringGridGoNg);
+    const QString error =
+        GoNGResultStore::SaveGoNGResults(m_programDir, m_goNGList.recorderName(), m_goNGList);
     if (!error.isEmpty())
         ErrorReport::Show(error);
 }
@@ -314,11 +319,11 @@ void TForm_Main::ReadSettingsFile(const QString& path)
     QStringList scanCells;
     for (const QByteArray& cell : image.scanCells)
         scanCells << m_codePage->toUnicode(cell);
-    ScanTable::SetStoredCells(*m_pages->AdvStringGrid_VoltScan, scanCells);
+    m_scanTable.setStoredCells(scanCells);
     if (!image.programSteps.isEmpty())
-        m_pages->programEditor->Load(image.programSteps);
+        m_programList.Load(image.programSteps);
     if (!image.goNGSteps.isEmpty())
-        m_pages->goNGEditor->Load(image.goNGSteps);
+        m_goNGList.Load(image.goNGSteps);
     if (!result.settings.complete)
         ErrorReport::Show(tr("The file \"%1\" is incomplete; the settings it held up to its end "
                              "have been loaded.")
@@ -332,10 +337,10 @@ void TForm_Main::WriteSettingsFile(const QString& path)
         image.comm = m_commConfig;
     for (int i = 0; i < HotkeyPanel::ButtonCount; ++i)
         image.hotkeyCaptions << m_codePage->fromUnicode(TeThemeGroupBoxFastKey->caption(i));
-    for (const QString& cell : ScanTable::StoredCells(*m_pages->AdvStringGrid_VoltScan))
+    for (const QString& cell : m_scanTable.storedCells())
         image.scanCells << m_codePage->fromUnicode(cell);
-    image.programSteps = m_programSteps;
-    image.goNGSteps = m_goNGSteps;
+    image.programSteps = m_programList.records();
+    image.goNGSteps = m_goNGList.records();
     const QString error = WriteSettingsImage(path, image);
     if (!error.isEmpty())
         ErrorReport::Show(error);

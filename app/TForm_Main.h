@@ -2,10 +2,12 @@
 
 #include "CommConfig.h"
 #include "CommandPipeline.h"
+#include "GoNGListModel.h"
 #include "GoNGRunner.h"
 #include "HotkeyController.h"
+#include "ProgramListModel.h"
 #include "ProgramRunner.h"
-#include "StepRecords.h"
+#include "ScanTableModel.h"
 #include "TrendStore.h"
 #include "VoltageScanRunner.h"
 
@@ -65,8 +67,8 @@ public:
 
     CommandPipeline& Pipeline() { return m_pipeline; }
     const TCommConfig& CommConfig() const { return m_commConfig; }
-    const QVector<TProgramStep>& ProgramSteps() const { return m_programSteps; }
-    const QVector<TGoNGStep>& GoNGSteps() const { return m_goNGSteps; }
+    const QVector<TProgramStep>& ProgramSteps() const { return m_programList.records(); }
+    const QVector<TGoNGStep>& GoNGSteps() const { return m_goNGList.records(); }
     const TrendStore& Trend() const { return m_trend; }
     bool IsChannelSynced() const { return ChannelSynced; }
     // a voltage scan, program run or GO/NG run is active
@@ -134,8 +136,9 @@ private:
     bool Closing = false;
     bool ChannelSynced = false;
     TCommConfig m_commConfig;
-    QVector<TProgramStep> m_programSteps;
-    QVector<TGoNGStep> m_goNGSteps;
+    ScanTableModel m_scanTable;
+    ProgramListModel m_programList;
+    GoNGListModel m_goNGList;
     TrendStore m_trend;
     bool m_shownOnce = false;
 
@@ -173,7 +176,7 @@ private:
     TFormVAWindow* m_plotWindow = nullptr;
     HotkeyController* m_hotkeys = nullptr;
 
-    // sequence runners, reading the grids of the pages
+    // sequence runners, reading the tables above
     VoltageScanRunner m_scan;
     ProgramRunner m_program;
     GoNGRunner m_goNG;

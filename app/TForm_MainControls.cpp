@@ -149,6 +149,10 @@ void TForm_Main::connectSequences()
             [this] { startRunner([this] { return m_goNG.Run(); }); });
     connect(pages.TeThemeButton_GoNGStop, &QPushButton::clicked, &m_goNG, &SequenceRunner::Stop);
     connect(&m_goNG, &GoNGRunner::completed, this, &TForm_Main::SaveGoNGResults);
+    connect(&m_program, &StepListRunner::stepStarted, pages.TeThemeStringGridList,
+            &SequenceGrid::setCurrentRow);
+    connect(&m_goNG, &StepListRunner::stepStarted, pages.TeThemeStringGridGoNg,
+            &SequenceGrid::setCurrentRow);
     for (QRadioButton* choice : {pages.runOnce, pages.runRepeat, pages.runCustom})
         connect(choice, &QRadioButton::toggled, this, &TForm_Main::TeThemeRadioGroupRunClick);
     connect(pages.TeThemeSpinEdit, qOverload<int>(&QSpinBox::valueChanged), &m_program,

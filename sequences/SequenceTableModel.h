@@ -20,6 +20,4 @@ public:
     // whenever an edit starts in the time column. Only the text changes: a step record takes a
     // time when an edit of that cell is done.
     virtual void RefillEmptyFirstTime() = 0;
-
-    static int blockStart(int row) { return row / RowsPerBlock * RowsPerBlock; }
 };

@@ -1,4 +1,5 @@
 #include "ErrorReport.h"
+#include "GoNGListModel.h"
 #include "ScpiCommands.h"
 #include "SequenceGrid.h"
 #include "TForm_Main.h"
@@ -111,7 +112,8 @@ void TestSequencePanels::passCounterLabel()
 void TestSequencePanels::badTimeIsReportedAndNothingRuns()
 {
     Window w;
-    w.find<SequenceGrid>("TeThemeStringGridGoNg")->setCell(6, 1, QStringLiteral("1.5"));
+    QAbstractItemModel* goNG = w.find<SequenceGrid>("TeThemeStringGridGoNg")->model();
+    QVERIFY(goNG->setData(goNG->index(0, GoNGListModel::TimeColumn), QStringLiteral("1.5")));
     w.window.Pipeline().Clear();
     w.find<QPushButton>("TeThemeButton_GoNGRun")->click();
     QCOMPARE(w.errors.size(), 1);
