@@ -43,7 +43,7 @@ constexpr quint32 kSettleWaitMs = 300;
 TForm_Main::TForm_Main(const QString& programDir, SerialPort* port, QWidget* parent)
     : QMainWindow(parent), m_programDir(programDir),
       PowerComPort(port ? port : new SystemSerialPort), m_pipeline(PowerComPort),
-      TeThemeGroupBoxFastKey(new HotkeyPanel),
+      TeThemeGroupBoxFastKey(new HotkeyPanel(m_presets)),
       m_pages(new SequencePages(TeThemeGroupBoxFastKey, m_scanTable, m_programList, m_goNGList)),
       m_scan(m_scanTable, [this](const QByteArray& c) { appendCommand(c); }, this),
       m_program(m_programList, [this](const QByteArray& c) { appendCommand(c); }, this),
@@ -94,7 +94,8 @@ void TForm_Main::createWindows()
     m_aboutBox = new TForm_About(this);
     m_goNGManager = new TForm_GoNGTable(this);
     m_plotWindow = new TFormVAWindow(this);
-    m_hotkeys = new HotkeyController(TeThemeGroupBoxFastKey, m_fastKeyDialog, this, this);
+    m_hotkeys =
+        new HotkeyController(TeThemeGroupBoxFastKey, &m_presets, m_fastKeyDialog, this, this);
 }
 
 void TForm_Main::SetDefaults()
@@ -315,7 +316,7 @@ void TForm_Main::ReadSettingsFile(const QString& path)
         ApplyStepSizes();
     }
     for (int i = 0; i < image.hotkeyCaptions.size(); ++i)
-        TeThemeGroupBoxFastKey->setCaption(i, m_codePage->toUnicode(image.hotkeyCaptions.at(i)));
+        m_presets.setCaption(i, m_codePage->toUnicode(image.hotkeyCaptions.at(i)));
     QStringList scanCells;
     for (const QByteArray& cell : image.scanCells)
         scanCells << m_codePage->toUnicode(cell);
@@ -335,8 +336,8 @@ void TForm_Main::WriteSettingsFile(const QString& path)
     SettingsImage image;
     if (PathHasCommBlock(path))
         image.comm = m_commConfig;
-    for (int i = 0; i < HotkeyPanel::ButtonCount; ++i)
-        image.hotkeyCaptions << m_codePage->fromUnicode(TeThemeGroupBoxFastKey->caption(i));
+    for (int i = 0; i < HotkeyPresets::Count; ++i)
+        image.hotkeyCaptions << m_codePage->fromUnicode(m_presets.caption(i));
     for (const QString& cell : m_scanTable.storedCells())
         image.scanCells << m_codePage->fromUnicode(cell);
     image.programSteps = m_programList.records();

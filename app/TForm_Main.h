@@ -5,6 +5,7 @@
 #include "GoNGListModel.h"
 #include "GoNGRunner.h"
 #include "HotkeyController.h"
+#include "HotkeyPresets.h"
 #include "ProgramListModel.h"
 #include "ProgramRunner.h"
 #include "ScanTableModel.h"
@@ -136,6 +137,7 @@ private:
     bool Closing = false;
     bool ChannelSynced = false;
     TCommConfig m_commConfig;
+    HotkeyPresets m_presets;
     ScanTableModel m_scanTable;
     ProgramListModel m_programList;
     GoNGListModel m_goNGList;
