@@ -315,16 +315,7 @@ void TForm_Main::ReadSettingsFile(const QString& path)
         m_commConfig = *image.comm;
         ApplyStepSizes();
     }
-    for (int i = 0; i < image.hotkeyCaptions.size(); ++i)
-        m_presets.setCaption(i, m_codePage->toUnicode(image.hotkeyCaptions.at(i)));
-    QStringList scanCells;
-    for (const QByteArray& cell : image.scanCells)
-        scanCells << m_codePage->toUnicode(cell);
-    m_scanTable.setStoredCells(scanCells);
-    if (!image.programSteps.isEmpty())
-        m_programList.Load(image.programSteps);
-    if (!image.goNGSteps.isEmpty())
-        m_goNGList.Load(image.goNGSteps);
+    ApplySettingsImage(image, m_storedModels, *m_codePage);
     if (!result.settings.complete)
         ErrorReport::Show(tr("The file \"%1\" is incomplete; the settings it held up to its end "
                              "have been loaded.")
@@ -333,15 +324,9 @@ void TForm_Main::ReadSettingsFile(const QString& path)
 
 void TForm_Main::WriteSettingsFile(const QString& path)
 {
-    SettingsImage image;
+    SettingsImage image = SettingsImageOf(m_storedModels, *m_codePage);
     if (PathHasCommBlock(path))
         image.comm = m_commConfig;
-    for (int i = 0; i < HotkeyPresets::Count; ++i)
-        image.hotkeyCaptions << m_codePage->fromUnicode(m_presets.caption(i));
-    for (const QString& cell : m_scanTable.storedCells())
-        image.scanCells << m_codePage->fromUnicode(cell);
-    image.programSteps = m_programList.records();
-    image.goNGSteps = m_goNGList.records();
     const QString error = WriteSettingsImage(path, image);
     if (!error.isEmpty())
         ErrorReport::Show(error);

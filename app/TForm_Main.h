@@ -6,6 +6,7 @@
 #include "GoNGRunner.h"
 #include "HotkeyController.h"
 #include "HotkeyPresets.h"
+#include "ModelSettings.h"
 #include "ProgramListModel.h"
 #include "ProgramRunner.h"
 #include "ScanTableModel.h"
@@ -141,6 +142,7 @@ private:
     ScanTableModel m_scanTable;
     ProgramListModel m_programList;
     GoNGListModel m_goNGList;
+    const SettingsModels m_storedModels{m_presets, m_scanTable, m_programList, m_goNGList};
     TrendStore m_trend;
     bool m_shownOnce = false;
 
