@@ -111,8 +111,8 @@ private:
     void tbOpenClick();
 
     // sequences
-    void TeThemePageControlChange();
-    void TeThemeRadioGroupRunClick();
+    void TeThemePageControlChange(int page);
+    void TeThemeRadioGroupRunClick(int item);
     void TeThemeButton_RunPorgramRunClick();
     void runnerStarted(SequenceRunner& runner);
     void runnerStopped(SequenceRunner& runner);

@@ -16,6 +16,7 @@ public:
     ProgramRunner(const ProgramListModel& program, CommandSink sink, QObject* parent = nullptr);
 
     // Read at the end of every pass, so a change during a run takes effect then.
+    RunMode runMode() const { return m_mode; }
     void setRunMode(RunMode mode) { m_mode = mode; }
     void setCustomPasses(int passes) { m_customPasses = passes; }
 

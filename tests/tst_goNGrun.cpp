@@ -65,15 +65,25 @@ void TestGoNGRun::runRecordsVerdictsAndStopRecordsNothing()
         edit(row, GoNGListModel::MaxColumn, rows[row][1]);
         edit(row, GoNGListModel::MinColumn, rows[row][2]);
     }
-    edit(0, GoNGListModel::TimeColumn, QStringLiteral("2"));
+    // a step long enough that it ends only when the test ends it, as its timer would
+    edit(0, GoNGListModel::TimeColumn, QStringLiteral("600"));
+    auto* stepTimer = window.findChild<QTimer*>(QStringLiteral("Timer_RunGoNG"));
+    QVERIFY(stepTimer);
 
     run->click();
     QVERIFY(window.GoNGRunning());
     QVERIFY(!channelTabs->isEnabled());
     QVERIFY(!grid->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(!window.GoNGRunning(), 4000);
+    QVERIFY(stepTimer->isActive());
+    QCOMPARE(stepTimer->interval(), 600000);
+    const QModelIndex verdict1 = goNG->index(0, GoNGListModel::VerdictColumn);
+    const QModelIndex verdict2 = goNG->index(1, GoNGListModel::VerdictColumn);
+    QTRY_COMPARE(verdict1.data().toString(), QStringLiteral("Pass"));
+    QTRY_COMPARE(verdict2.data().toString(), QStringLiteral("NoPass"));
+    QVERIFY(QMetaObject::invokeMethod(stepTimer, "timeout"));
+    QVERIFY(!window.GoNGRunning());
     QVERIFY(grid->isEnabled());
-    QTRY_VERIFY(channelTabs->isEnabled());
+    QVERIFY(channelTabs->isEnabled());
 
     const QString table = programDir.filePath(QStringLiteral("db/GoNG.db"));
     const QList<QStringList> recorded = ReadResultTable(table);
@@ -84,14 +94,12 @@ void TestGoNGRun::runRecordsVerdictsAndStopRecordsNothing()
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
 
     // a run stopped by the operator records nothing
-    const QModelIndex verdict2 = goNG->index(1, GoNGListModel::VerdictColumn);
     edit(1, GoNGListModel::MaxColumn, QStringLiteral("3"));
     run->click();
     QTRY_COMPARE(verdict2.data().toString(), QStringLiteral("Pass")); // judged in this run
     stop->click();
     QVERIFY(!window.GoNGRunning());
-    auto* stepTimer = window.findChild<QTimer*>(QStringLiteral("Timer_RunGoNG"));
-    QVERIFY(stepTimer && !stepTimer->isActive());
+    QVERIFY(!stepTimer->isActive());
     // the end of the step, were it still to come, would not record the stopped run either
     QVERIFY(QMetaObject::invokeMethod(stepTimer, "timeout"));
     QCOMPARE(ReadResultTable(table), recorded);

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -94,9 +95,15 @@ void TestSequencePanels::passCounterLabel()
 {
     Window w;
     auto* label = w.find<QLabel>("Label_RunTimes");
+    auto* stepTimer = w.find<QTimer>("Timer_RunProgram");
+    // the step ends as its timer would end it, without waiting for the timer
+    const auto endStep = [stepTimer] { QVERIFY(QMetaObject::invokeMethod(stepTimer, "timeout")); };
     w.find<QPushButton>("TeThemeButton_RunPorgramRun")->click(); // Once: no counter
     QVERIFY(label->isHidden());
-    QTRY_VERIFY_WITH_TIMEOUT(!w.window.SequenceRunning(), 3000);
+    QVERIFY(stepTimer->isActive());
+    QCOMPARE(stepTimer->interval(), 1000);
+    endStep();
+    QVERIFY(!w.window.SequenceRunning());
 
     w.find<QRadioButton>("runCustom")->setChecked(true);
     QVERIFY(!w.find<QSpinBox>("TeThemeSpinEdit")->isHidden());
@@ -104,8 +111,11 @@ void TestSequencePanels::passCounterLabel()
     w.find<QPushButton>("TeThemeButton_RunPorgramRun")->click();
     QVERIFY(!label->isHidden());
     QCOMPARE(label->text(), QStringLiteral("Run Times:1"));
-    QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("Run Times:2"), 3000);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.window.SequenceRunning(), 3000);
+    endStep();
+    QCOMPARE(label->text(), QStringLiteral("Run Times:2"));
+    QVERIFY(w.window.SequenceRunning());
+    endStep();
+    QVERIFY(!w.window.SequenceRunning());
     QCOMPARE(label->text(), QStringLiteral("Run Times:2")); // Stop leaves the label
 }
 

@@ -5,6 +5,7 @@
 #include "ScanTableModel.h"
 #include "TextTable.h"
 
+#include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -158,8 +159,11 @@ QWidget* SequencePages::buildProgramPage()
     runRepeat = Named(new QRadioButton(tr("Repeat")), "runRepeat");
     runCustom = Named(new QRadioButton(tr("Custom")), "runCustom");
     runOnce->setChecked(true);
-    for (QRadioButton* choice : {runOnce, runRepeat, runCustom})
+    runTimes = new QButtonGroup(TeThemeRadioGroupRun);
+    for (QRadioButton* choice : {runOnce, runRepeat, runCustom}) {
+        runTimes->addButton(choice, runTimes->buttons().size());
         choices->addWidget(choice);
+    }
     TeThemeSpinEdit = Named(new QSpinBox, "TeThemeSpinEdit");
     TeThemeSpinEdit->setRange(2, 10000);
     TeThemeSpinEdit->setValue(2);

@@ -7,6 +7,7 @@
 
 class GoNGListModel;
 class ProgramListModel;
+class QButtonGroup;
 
 class QGroupBox;
 class QLabel;
@@ -41,6 +42,7 @@ public:
     StepListMenu* goNGMenu;
 
     QGroupBox* TeThemeRadioGroupRun;
+    QButtonGroup* runTimes; // items 0 Once, 1 Repeat, 2 Custom
     QRadioButton* runOnce;
     QRadioButton* runRepeat;
     QRadioButton* runCustom;
