@@ -11,8 +11,8 @@
 // One step list as its grid shows it: three rows per step for channels 1..3, the step number and
 // the row's channel label in the first two columns, and the step time in a block column. The
 // step records are what the settings files keep; beside them the list holds what they do not:
-// the labels ("1", "2", "3" for the start-up step, "CH1".."CH3" for steps added or loaded) and
-// each time as typed. An edit of a cell is copied into its record at once.
+// the step numbers, the labels ("1", "2", "3" for the start-up step, "CH1".."CH3" for steps
+// added or loaded) and each time as typed. An edit of a cell is copied into its record at once.
 class StepListModel : public SequenceTableModel
 {
     Q_OBJECT
