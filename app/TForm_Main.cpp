@@ -6,7 +6,6 @@
 #include "HotkeyPanel.h"
 #include "LedIndicator.h"
 #include "PumpingWait.h"
-#include "ScanTable.h"
 #include "SequencePages.h"
 #include "SettingsFile.h"
 #include "SetpointKnob.h"
@@ -27,7 +26,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
-#include <QLineEdit>
 #include <QTabWidget>
 #include <QSignalBlocker>
 #include <QTextCodec>
@@ -44,11 +42,11 @@ const QString kLinkLost = QStringLiteral("Link lost");
 
 TForm_Main::TForm_Main(Instrument& instrument, const QString& programDir, QWidget* parent)
     : QMainWindow(parent), m_instrument(instrument), m_programDir(programDir),
-      TeThemeGroupBoxFastKey(new HotkeyPanel),
-      m_pages(new SequencePages(TeThemeGroupBoxFastKey, m_programSteps, m_goNGSteps)),
-      m_scan(*m_pages->AdvStringGrid_VoltScan, [this](const QByteArray& c) { appendCommand(c); }),
-      m_program(*m_pages->TeThemeStringGridList, [this](const QByteArray& c) { appendCommand(c); }),
-      m_goNG(*m_pages->TeThemeStringGridGoNg, [this](const QByteArray& c) { appendCommand(c); })
+      TeThemeGroupBoxFastKey(new HotkeyPanel(m_presets)),
+      m_pages(new SequencePages(TeThemeGroupBoxFastKey, m_scanTable, m_programList, m_goNGList)),
+      m_scan(m_scanTable, [this](const QByteArray& c) { appendCommand(c); }, this),
+      m_program(m_programList, [this](const QByteArray& c) { appendCommand(c); }, this),
+      m_goNG(m_goNGList, [this](const QByteArray& c) { appendCommand(c); }, this)
 {
     FormCreate();
     createWindows();
@@ -56,6 +54,9 @@ TForm_Main::TForm_Main(Instrument& instrument, const QString& programDir, QWidge
 
 TForm_Main::~TForm_Main()
 {
+    // The pages show the tables and runners this window holds as members; they go first, so
+    // that no view outlives what it shows.
+    delete takeCentralWidget();
     ErrorReport::EndClose();
 }
 
@@ -91,13 +92,16 @@ void TForm_Main::createWindows()
     m_aboutBox = new TForm_About(this);
     m_goNGManager = new TForm_GoNGTable(this);
     m_plotWindow = new TFormVAWindow(this);
-    m_hotkeys = new HotkeyController(TeThemeGroupBoxFastKey, m_fastKeyDialog, this, this);
+    m_hotkeys =
+        new HotkeyController(TeThemeGroupBoxFastKey, &m_presets, m_fastKeyDialog, this, this);
 }
 
 void TForm_Main::SetDefaults()
 {
     m_instrument.SetCommConfig(TCommConfig());
-    m_pages->SetDefaults();
+    m_scanTable.SetDefaults();
+    m_programList.SetDefaults();
+    m_goNGList.SetDefaults();
 }
 
 void TForm_Main::showEvent(QShowEvent* event)
@@ -233,8 +237,8 @@ bool TForm_Main::SequenceRunning() const
 
 void TForm_Main::SaveGoNGResults()
 {
-    const QString error = GoNGResultStore::SaveGoNGResults(
-        m_programDir, m_pages->TeThemeEdit1->text(), *m_pages->TeThemeStringGridGoNg);
+    const QString error =
+        GoNGResultStore::SaveGoNGResults(m_programDir, m_goNGList.recorderName(), m_goNGList);
     if (!error.isEmpty())
         ErrorReport::Show(error);
 }
@@ -253,16 +257,7 @@ void TForm_Main::ReadSettingsFile(const QString& path)
         m_instrument.SetCommConfig(*image.comm);
         ApplyStepSizes();
     }
-    for (int i = 0; i < image.hotkeyCaptions.size(); ++i)
-        TeThemeGroupBoxFastKey->setCaption(i, m_codePage->toUnicode(image.hotkeyCaptions.at(i)));
-    QStringList scanCells;
-    for (const QByteArray& cell : image.scanCells)
-        scanCells << m_codePage->toUnicode(cell);
-    ScanTable::SetStoredCells(*m_pages->AdvStringGrid_VoltScan, scanCells);
-    if (!image.programSteps.isEmpty())
-        m_pages->programEditor->Load(image.programSteps);
-    if (!image.goNGSteps.isEmpty())
-        m_pages->goNGEditor->Load(image.goNGSteps);
+    ApplySettingsImage(image, m_storedModels, *m_codePage);
     if (!result.settings.complete)
         ErrorReport::Show(tr("The file \"%1\" is incomplete; the settings it held up to its end "
                              "have been loaded.")
@@ -271,15 +266,9 @@ void TForm_Main::ReadSettingsFile(const QString& path)
 
 void TForm_Main::WriteSettingsFile(const QString& path)
 {
-    SettingsImage image;
+    SettingsImage image = SettingsImageOf(m_storedModels, *m_codePage);
     if (PathHasCommBlock(path))
         image.comm = m_instrument.CommConfig();
-    for (int i = 0; i < HotkeyPanel::ButtonCount; ++i)
-        image.hotkeyCaptions << m_codePage->fromUnicode(TeThemeGroupBoxFastKey->caption(i));
-    for (const QString& cell : ScanTable::StoredCells(*m_pages->AdvStringGrid_VoltScan))
-        image.scanCells << m_codePage->fromUnicode(cell);
-    image.programSteps = m_programSteps;
-    image.goNGSteps = m_goNGSteps;
     const QString error = WriteSettingsImage(path, image);
     if (error.isEmpty())
         return;

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "GoNGListModel.h"
 #include "GoNGRunner.h"
 #include "HotkeyController.h"
+#include "HotkeyPresets.h"
 #include "Instrument.h"
+#include "ModelSettings.h"
+#include "ProgramListModel.h"
 #include "ProgramRunner.h"
-#include "StepRecords.h"
+#include "ScanTableModel.h"
 #include "VoltageScanRunner.h"
 
 #include <QCoreApplication>
@@ -61,8 +65,8 @@ public:
     void CloseForSignal();
 
     Instrument& Session() { return m_instrument; }
-    const QVector<TProgramStep>& ProgramSteps() const { return m_programSteps; }
-    const QVector<TGoNGStep>& GoNGSteps() const { return m_goNGSteps; }
+    const QVector<TProgramStep>& ProgramSteps() const { return m_programList.records(); }
+    const QVector<TGoNGStep>& GoNGSteps() const { return m_goNGList.records(); }
     // a voltage scan, program run or GO/NG run is active
     bool SequenceRunning() const;
     bool GoNGRunning() const { return m_goNG.isRunning(); }
@@ -103,8 +107,8 @@ private:
     void tbOpenClick();
 
     // sequences
-    void TeThemePageControlChange();
-    void TeThemeRadioGroupRunClick();
+    void TeThemePageControlChange(int page);
+    void TeThemeRadioGroupRunClick(int item);
     void TeThemeButton_RunPorgramRunClick();
     void runnerStarted(SequenceRunner& runner);
     void runnerStopped(SequenceRunner& runner);
@@ -127,8 +131,12 @@ private:
     std::unique_ptr<TLoadSource> m_texts;
     QTextCodec* m_codePage = nullptr; // of the settings files' texts
 
-    QVector<TProgramStep> m_programSteps;
-    QVector<TGoNGStep> m_goNGSteps;
+    // the lists and presets the pages show and the settings files keep
+    HotkeyPresets m_presets;
+    ScanTableModel m_scanTable;
+    ProgramListModel m_programList;
+    GoNGListModel m_goNGList;
+    const SettingsModels m_storedModels{m_presets, m_scanTable, m_programList, m_goNGList};
     bool m_shownOnce = false;
     bool m_closeForSignal = false;
 
@@ -163,7 +171,7 @@ private:
     TFormVAWindow* m_plotWindow = nullptr;
     HotkeyController* m_hotkeys = nullptr;
 
-    // sequence runners, reading the grids of the pages
+    // sequence runners, reading the tables above
     VoltageScanRunner m_scan;
     ProgramRunner m_program;
     GoNGRunner m_goNG;

@@ -15,10 +15,10 @@
 #include "TForm_Config.h"
 #include "ToggleSwitch.h"
 
+#include <QButtonGroup>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
@@ -148,8 +148,14 @@ void TForm_Main::connectSequences()
                 if (quantity == Quantity::Current)
                     m_goNG.Judge(currents);
             });
-    for (QRadioButton* choice : {pages.runOnce, pages.runRepeat, pages.runCustom})
-        connect(choice, &QRadioButton::toggled, this, &TForm_Main::TeThemeRadioGroupRunClick);
+    connect(&m_program, &StepListRunner::stepStarted, pages.TeThemeStringGridList,
+            &SequenceGrid::setCurrentRow);
+    connect(&m_goNG, &StepListRunner::stepStarted, pages.TeThemeStringGridGoNg,
+            &SequenceGrid::setCurrentRow);
+    connect(pages.runTimes, &QButtonGroup::idToggled, this, [this](int item, bool checked) {
+        if (checked)
+            TeThemeRadioGroupRunClick(item);
+    });
     connect(pages.TeThemeSpinEdit, qOverload<int>(&QSpinBox::valueChanged), &m_program,
             &ProgramRunner::setCustomPasses);
     connect(&m_program, &ProgramRunner::passStarted, this, [this](int runNumber) {
@@ -177,16 +183,15 @@ void TForm_Main::TeThemeButton_RunPorgramRunClick()
 {
     startRunner([this] { return m_program.Run(); });
     if (m_program.isRunning())
-        m_pages->Label_RunTimes->setVisible(!m_pages->runOnce->isChecked());
+        m_pages->Label_RunTimes->setVisible(m_program.runMode() != ProgramRunner::Once);
 }
 
-void TForm_Main::TeThemeRadioGroupRunClick()
+void TForm_Main::TeThemeRadioGroupRunClick(int item)
 {
-    const SequencePages& pages = *m_pages;
-    pages.TeThemeSpinEdit->setVisible(pages.runCustom->isChecked());
-    m_program.setRunMode(pages.runCustom->isChecked()   ? ProgramRunner::Custom
-                         : pages.runRepeat->isChecked() ? ProgramRunner::Repeat
-                                                        : ProgramRunner::Once);
+    // the items are the run modes in their order: Once, Repeat, Custom
+    const auto mode = static_cast<ProgramRunner::RunMode>(item);
+    m_pages->TeThemeSpinEdit->setVisible(mode == ProgramRunner::Custom);
+    m_program.setRunMode(mode);
 }
 
 void TForm_Main::runnerStarted(SequenceRunner& runner)
@@ -233,12 +238,11 @@ void TForm_Main::setRunnerControls(const SequenceRunner& active, bool running)
     }
 }
 
-void TForm_Main::TeThemePageControlChange()
+void TForm_Main::TeThemePageControlChange(int page)
 {
     if (!m_instrument.IsChannelSynced())
         return;
     SequencePages& pages = *m_pages;
-    const int page = pages.TeThemePageControl->currentIndex();
     pages.Panel_ScanVoltageCommandPanel->setVisible(page == 0);
     pages.Panel_RunProgramPanel->setVisible(page == 1);
     pages.Panel_GoNGRun->setVisible(page > 1);

@@ -1,7 +1,6 @@
 #include "GoNGResultStore.h"
 
-#include "GridCells.h"
-#include "SequenceCells.h"
+#include "GoNGListModel.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,8 +16,6 @@ namespace {
 const QString kConnection = QStringLiteral("GoNGRecorder");
 // how long a store waits for a table that another program holds locked
 const QString kBusyTimeout = QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000");
-
-enum GoNGColumn { Setting = 2, Real = 3, Max = 4, Min = 5, Verdict = 7 };
 
 QString Tr(const char* text)
 {
@@ -59,18 +56,22 @@ QSqlError Execute(QSqlQuery& query)
     return query.exec() ? QSqlError() : query.lastError();
 }
 
-// The five texts of a grid row: its cells when the channel was tested, "N" otherwise.
-QStringList RowTexts(const GridCells& grid, int row)
+// The five texts of a channel in a step: Setting, Real, Max, Min and Pass when the channel was
+// judged, "N" otherwise.
+QStringList RowTexts(const GoNGListModel& goNG, int step, int channel)
 {
-    const bool tested = TakesPart(grid.cell(Setting, row)) && TakesPart(grid.cell(Max, row)) &&
-                        TakesPart(grid.cell(Min, row));
+    const GoNGResult result = goNG.result(step, channel);
+    const QStringList cells = {goNG.setting(step, channel), result.measured,
+                               goNG.upperLimit(step, channel), goNG.lowerLimit(step, channel),
+                               result.verdict};
+    const bool judged = goNG.isJudged(step, channel);
     QStringList texts;
-    for (int column : {Setting, Real, Max, Min, Verdict})
-        texts << (tested ? grid.cell(column, row).left(TextWidth) : QStringLiteral("N"));
+    for (const QString& cell : cells)
+        texts << (judged ? cell.left(TextWidth) : QStringLiteral("N"));
     return texts;
 }
 
-QSqlError WriteRows(QSqlDatabase& database, const GridCells& grid)
+QSqlError WriteRows(QSqlDatabase& database, const GoNGListModel& goNG)
 {
     QSqlQuery clear(database);
     clear.prepare(QStringLiteral("DELETE FROM %1").arg(QLatin1String(TableName)));
@@ -80,10 +81,10 @@ QSqlError WriteRows(QSqlDatabase& database, const GridCells& grid)
     insert.prepare(QStringLiteral("INSERT INTO %1 (Channel, Setting, Real, Max, Min, Pass) "
                                   "VALUES (?, ?, ?, ?, ?, ?)")
                        .arg(QLatin1String(TableName)));
-    for (int step = 0; step < StepCountOf(grid); ++step) {
+    for (int step = 0; step < goNG.stepCount(); ++step) {
         for (int channel = 1; channel <= 3; ++channel) {
             insert.addBindValue(channel);
-            for (const QString& text : RowTexts(grid, StepRow(step, channel)))
+            for (const QString& text : RowTexts(goNG, step, channel))
                 insert.addBindValue(text);
             if (const QSqlError error = Execute(insert); error.isValid())
                 return error;
@@ -129,7 +130,7 @@ QString CreateGoNGResultTable(const QString& path)
 }
 
 QString SaveGoNGResults(const QString& programDir, const QString& recorderName,
-                        const GridCells& goNGGrid)
+                        const GoNGListModel& goNG)
 {
     const QString fileName = TableFileName(recorderName);
     if (fileName.isEmpty())
@@ -148,7 +149,7 @@ QString SaveGoNGResults(const QString& programDir, const QString& recorderName,
     QSqlDatabase& database = connection.database();
     if (!database.isOpen() || !database.transaction())
         return StoreError(path, database.lastError());
-    QSqlError error = WriteRows(database, goNGGrid);
+    QSqlError error = WriteRows(database, goNG);
     if (!error.isValid() && !database.commit())
         error = database.lastError();
     if (error.isValid()) {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class GridCells;
+class GoNGListModel;
 
 // The GO/NG result tables: one SQLite file per recorder name in the program's "db" folder,
 // each holding one table of the six fields Channel (integer), Setting, Real, Max, Min and Pass
@@ -22,10 +22,10 @@ QString TableFileName(const QString& recorderName);
 // Creates an empty result table in the file at `path`; returns an error text or "".
 QString CreateGoNGResultTable(const QString& path);
 
-// Records the whole GO/NG grid under the recorder name, replacing the rows of an earlier run.
-// The table is rewritten in one transaction, so a failure leaves the earlier rows as they
-// were. Returns an error text or "".
+// Records the whole GO/NG list with its results under the recorder name, replacing the rows of
+// an earlier run. The table is rewritten in one transaction, so a failure leaves the earlier
+// rows as they were. Returns an error text or "".
 QString SaveGoNGResults(const QString& programDir, const QString& recorderName,
-                        const GridCells& goNGGrid);
+                        const GoNGListModel& goNG);
 
 } // namespace GoNGResultStore

@@ -1,50 +1,37 @@
 #include "GoNGRunner.h"
 
+#include "GoNGListModel.h"
 #include "NumberText.h"
 #include "ScpiCommands.h"
 
-namespace {
-
-enum GoNGColumn
-{
-    SettingColumn = 2,
-    MeasuredColumn = 3,
-    MaxColumn = 4,
-    MinColumn = 5,
-    TimeColumn = 6,
-    VerdictColumn = 7
-};
-
-} // namespace
-
-GoNGRunner::GoNGRunner(GridCells& grid, CommandSink sink, QObject* parent)
-    : SequenceRunner(grid, std::move(sink), QStringLiteral("Timer_RunGoNG"), parent)
+GoNGRunner::GoNGRunner(GoNGListModel& goNG, CommandSink sink, QObject* parent)
+    : StepListRunner(goNG, std::move(sink), QStringLiteral("Timer_RunGoNG"), parent), m_goNG(goNG)
 {
     connect(&stepTimer(), &QTimer::timeout, this, &GoNGRunner::Timer_RunGoNGTimer);
 }
 
 QString GoNGRunner::Run()
 {
-    const StepTimes times = ReadStepTimes(m_grid, TimeColumn);
-    if (!times.error.isEmpty() || times.ms.isEmpty())
-        return times.error;
-    m_stepTimesMs = times.ms;
+    if (const QString error = takeStepTimes(); !error.isEmpty() || StepCount() == 0)
+        return error;
     m_stepIndex = 0;
     // The first step sends only the channels that are judged; later steps send every
     // channel with a voltage.
     queueStep(true);
-    markStarted(m_stepTimesMs.first());
+    markStarted(stepTimeMs());
     return {};
 }
 
 void GoNGRunner::Timer_RunGoNGTimer()
 {
+    if (!isRunning())
+        return;
     if (++m_stepIndex >= StepCount()) {
         Stop();
         Q_EMIT completed();
         return;
     }
-    setStepInterval(m_stepTimesMs.at(m_stepIndex));
+    setStepInterval(stepTimeMs());
     queueStep(false);
 }
 
@@ -53,34 +40,27 @@ void GoNGRunner::Judge(const std::array<double, 3>& currents)
     if (!isRunning())
         return;
     for (int channel = 1; channel <= 3; ++channel) {
-        const int row = StepRow(m_stepIndex, channel);
-        if (!fullyTakesPart(row))
+        if (!m_goNG.isJudged(m_stepIndex, channel))
             continue;
         const double current = currents[static_cast<size_t>(channel - 1)];
-        m_grid.setCell(MeasuredColumn, row, FormatGeneralLocal(current));
-        const double upper = ParseReplyNumber(m_grid.cell(MaxColumn, row));
-        const double lower = ParseReplyNumber(m_grid.cell(MinColumn, row));
+        const double upper = ParseReplyNumber(m_goNG.upperLimit(m_stepIndex, channel));
+        const double lower = ParseReplyNumber(m_goNG.lowerLimit(m_stepIndex, channel));
         const bool pass = upper >= current && lower <= current;
-        m_grid.setCell(VerdictColumn, row, pass ? QStringLiteral("Pass") : QStringLiteral("NoPass"));
+        m_goNG.setResult(m_stepIndex, channel,
+                         {FormatGeneralLocal(current),
+                          pass ? QStringLiteral("Pass") : QStringLiteral("NoPass")});
     }
 }
 
-bool GoNGRunner::fullyTakesPart(int row) const
+QString GoNGRunner::stepVoltage(int channel, bool fullTest) const
 {
-    return TakesPart(m_grid.cell(SettingColumn, row)) && TakesPart(m_grid.cell(MaxColumn, row)) &&
-           TakesPart(m_grid.cell(MinColumn, row));
-}
-
-QString GoNGRunner::stepVoltage(int row, bool fullTest) const
-{
-    const QString setting = m_grid.cell(SettingColumn, row);
-    return ValueOrN(setting, fullTest ? fullyTakesPart(row) : TakesPart(setting));
+    const QString setting = m_goNG.setting(m_stepIndex, channel);
+    return ValueOrN(setting, fullTest ? m_goNG.isJudged(m_stepIndex, channel) : TakesPart(setting));
 }
 
 void GoNGRunner::queueStep(bool fullTest)
 {
-    const int first = StepRow(m_stepIndex, 1);
-    m_grid.setCurrentRow(first);
-    m_sink(BuildAppVoltCommand(stepVoltage(first, fullTest), stepVoltage(first + 1, fullTest),
-                               stepVoltage(first + 2, fullTest)));
+    showStep();
+    m_sink(BuildAppVoltCommand(stepVoltage(1, fullTest), stepVoltage(2, fullTest),
+                               stepVoltage(3, fullTest)));
 }

@@ -1,37 +1,31 @@
 #include "ProgramRunner.h"
 
+#include "ProgramListModel.h"
 #include "ScpiCommands.h"
 
-namespace {
-
-enum ProgramColumn { VoltageColumn = 2, CurrentColumn = 3, TimeColumn = 4 };
-
-} // namespace
-
-ProgramRunner::ProgramRunner(GridCells& grid, CommandSink sink, QObject* parent)
-    : SequenceRunner(grid, std::move(sink), QStringLiteral("Timer_RunProgram"), parent)
+ProgramRunner::ProgramRunner(const ProgramListModel& program, CommandSink sink, QObject* parent)
+    : StepListRunner(program, std::move(sink), QStringLiteral("Timer_RunProgram"), parent),
+      m_program(program)
 {
     connect(&stepTimer(), &QTimer::timeout, this, &ProgramRunner::Timer_RunProgramTimer);
 }
 
 QString ProgramRunner::Run()
 {
-    // Every step time is checked before anything is queued: the grid cannot change while
-    // the run goes on, so a run that starts also runs to its end.
-    const StepTimes times = ReadStepTimes(m_grid, TimeColumn);
-    if (!times.error.isEmpty() || times.ms.isEmpty())
-        return times.error;
-    m_stepTimesMs = times.ms;
+    if (const QString error = takeStepTimes(); !error.isEmpty() || StepCount() == 0)
+        return error;
     m_stepIndex = 0;
     m_runNumber = 1;
     beginStep();
-    markStarted(m_stepTimesMs.first());
+    markStarted(stepTimeMs());
     Q_EMIT passStarted(m_runNumber);
     return {};
 }
 
 void ProgramRunner::Timer_RunProgramTimer()
 {
+    if (!isRunning())
+        return;
     if (++m_stepIndex >= StepCount()) {
         if (passesComplete()) {
             Stop();
@@ -40,7 +34,7 @@ void ProgramRunner::Timer_RunProgramTimer()
         m_stepIndex = 0;
         Q_EMIT passStarted(++m_runNumber);
     }
-    setStepInterval(m_stepTimesMs.at(m_stepIndex));
+    setStepInterval(stepTimeMs());
     beginStep();
 }
 
@@ -62,14 +56,13 @@ void ProgramRunner::beginStep()
     QString volts[3];
     QString amps[3];
     for (int channel = 1; channel <= 3; ++channel) {
-        const int row = StepRow(m_stepIndex, channel);
-        const QString voltage = m_grid.cell(VoltageColumn, row);
-        const QString current = m_grid.cell(CurrentColumn, row);
+        const QString voltage = m_program.voltage(m_stepIndex, channel);
+        const QString current = m_program.current(m_stepIndex, channel);
         const bool takesPart = TakesPart(voltage) && TakesPart(current);
         volts[channel - 1] = ValueOrN(voltage, takesPart);
         amps[channel - 1] = ValueOrN(current, takesPart);
     }
-    m_grid.setCurrentRow(StepRow(m_stepIndex, 1));
+    showStep();
     m_sink(BuildAppVoltCommand(volts[0], volts[1], volts[2]));
     m_sink(BuildAppCurrCommand(amps[0], amps[1], amps[2]));
 }

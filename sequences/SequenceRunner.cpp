@@ -1,8 +1,7 @@
 #include "SequenceRunner.h"
 
-SequenceRunner::SequenceRunner(GridCells& grid, CommandSink sink, const QString& timerName,
-                               QObject* parent)
-    : QObject(parent), m_grid(grid), m_sink(std::move(sink))
+SequenceRunner::SequenceRunner(CommandSink sink, const QString& timerName, QObject* parent)
+    : QObject(parent), m_sink(std::move(sink))
 {
     m_timer.setParent(this);
     m_timer.setObjectName(timerName);

@@ -5,15 +5,14 @@
 #include <QObject>
 #include <QTimer>
 
-// What the three sequence runners share: a grid to read, a sink for their commands, a step
-// timer and the running state. The main window reacts to started/stopped by disabling and
-// enabling the controls the run excludes.
+// What the three sequence runners share: a sink for their commands, a step timer and the running
+// state. The main window reacts to started/stopped by disabling and enabling the controls the
+// run excludes.
 class SequenceRunner : public QObject
 {
     Q_OBJECT
 public:
-    SequenceRunner(GridCells& grid, CommandSink sink, const QString& timerName,
-                   QObject* parent = nullptr);
+    SequenceRunner(CommandSink sink, const QString& timerName, QObject* parent = nullptr);
 
     bool isRunning() const { return m_running; }
     // Ends the run; commands already queued are still sent.
@@ -29,7 +28,6 @@ protected:
     void setStepInterval(int ms);
     void markStarted(int firstIntervalMs);
 
-    GridCells& m_grid;
     CommandSink m_sink;
 
 private:

@@ -1,25 +1,20 @@
 #include "VoltageScanRunner.h"
 
 #include "NumberText.h"
+#include "ScanTableModel.h"
 #include "ScpiCommands.h"
 
 #include <QCoreApplication>
 
-namespace {
-
-enum ScanColumn { StartColumn = 1, StopColumn = 2, IncrementColumn = 3, IntervalColumn = 4 };
-
-} // namespace
-
-VoltageScanRunner::VoltageScanRunner(GridCells& grid, CommandSink sink, QObject* parent)
-    : SequenceRunner(grid, std::move(sink), QStringLiteral("Timer_VoltScan"), parent)
+VoltageScanRunner::VoltageScanRunner(const ScanTableModel& table, CommandSink sink, QObject* parent)
+    : SequenceRunner(std::move(sink), QStringLiteral("Timer_VoltScan"), parent), m_table(table)
 {
     connect(&stepTimer(), &QTimer::timeout, this, &VoltageScanRunner::Timer_VoltScanTimer);
 }
 
 QString VoltageScanRunner::Run()
 {
-    const QString interval = m_grid.cell(IntervalColumn, 1);
+    const QString interval = m_table.interval();
     const std::optional<int> intervalMs = StepTimeMs(interval);
     if (!intervalMs)
         return QCoreApplication::translate("VoltageScanRunner",
@@ -28,8 +23,7 @@ QString VoltageScanRunner::Run()
                                            "2147483.")
             .arg(interval);
     for (int channel = 1; channel <= 3; ++channel)
-        m_scanVoltage[channel - 1] =
-            ValueOrN(m_grid.cell(StartColumn, channel), channelTakesPart(channel));
+        m_scanVoltage[channel - 1] = ValueOrN(m_table.start(channel), channelTakesPart(channel));
     queueCommand();
     markStarted(*intervalMs);
     return {};
@@ -37,6 +31,8 @@ QString VoltageScanRunner::Run()
 
 void VoltageScanRunner::Timer_VoltScanTimer()
 {
+    if (!isRunning())
+        return;
     bool allFinished = true;
     for (int channel = 1; channel <= 3; ++channel)
         allFinished = advance(channel) && allFinished;
@@ -47,9 +43,8 @@ void VoltageScanRunner::Timer_VoltScanTimer()
 
 bool VoltageScanRunner::channelTakesPart(int channel) const
 {
-    return TakesPart(m_grid.cell(StartColumn, channel)) &&
-           TakesPart(m_grid.cell(StopColumn, channel)) &&
-           TakesPart(m_grid.cell(IncrementColumn, channel));
+    return TakesPart(m_table.start(channel)) && TakesPart(m_table.stop(channel)) &&
+           TakesPart(m_table.increment(channel));
 }
 
 bool VoltageScanRunner::advance(int channel)
@@ -60,9 +55,8 @@ bool VoltageScanRunner::advance(int channel)
         voltage = QStringLiteral("N");
         return false;
     }
-    const QString stop = m_grid.cell(StopColumn, channel);
-    const double next =
-        ParseReplyNumber(voltage) + ParseReplyNumber(m_grid.cell(IncrementColumn, channel));
+    const QString stop = m_table.stop(channel);
+    const double next = ParseReplyNumber(voltage) + ParseReplyNumber(m_table.increment(channel));
     if (ParseReplyNumber(stop) > next) {
         voltage = FormatGeneralLocal(next);
         return false;

@@ -4,15 +4,16 @@
 
 #include <array>
 
+class ScanTableModel;
+
 // Raises the voltage of up to three channels from start to stop in fixed increments, one
-// "APP:VOLT" command per interval, until every channel has reached its stop value.
-// Scan grid: rows 1..3 are channels 1..3; columns 1 start, 2 stop, 3 increment, and the
-// interval in whole seconds in the merged cell of column 4.
+// "APP:VOLT" command per interval, until every channel has reached its stop value. The table
+// is read afresh at every step, so a table loaded during a scan takes effect at the next one.
 class VoltageScanRunner : public SequenceRunner
 {
     Q_OBJECT
 public:
-    VoltageScanRunner(GridCells& grid, CommandSink sink, QObject* parent = nullptr);
+    VoltageScanRunner(const ScanTableModel& table, CommandSink sink, QObject* parent = nullptr);
 
     // Starts the scan; returns an error text and starts nothing when the interval is invalid.
     QString Run();
@@ -26,5 +27,6 @@ private:
     bool advance(int channel);
     void queueCommand();
 
+    const ScanTableModel& m_table;
     std::array<QString, 3> m_scanVoltage;
 };

@@ -1,5 +1,5 @@
+#include "GoNGListModel.h"
 #include "GoNGResultStore.h"
-#include "support/FakeGrid.h"
 #include "support/ResultTable.h"
 
 #include <QSqlDatabase>
@@ -7,18 +7,38 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
-// A GO/NG grid of `steps` steps; each row gets its step and channel into its texts.
-FakeGrid FilledGrid(int steps)
+// A GO/NG list of `steps` steps, judged: each row's texts name its row, counted from 1.
+std::unique_ptr<GoNGListModel> FilledList(int steps)
 {
-    FakeGrid grid(1 + 3 * steps);
-    for (int row = 1; row < grid.rows(); ++row) {
-        grid.setRow(row, 2, {QStringLiteral("V%1").arg(row), QStringLiteral("I%1").arg(row),
-                             QStringLiteral("1"), QStringLiteral("0")});
-        grid.setCell(7, row, QStringLiteral("Pass"));
+    auto list = std::make_unique<GoNGListModel>();
+    list->SetDefaults();
+    for (int step = 1; step < steps; ++step)
+        list->Append();
+    for (int row = 0; row < list->rowCount(); ++row) {
+        list->setData(list->index(row, GoNGListModel::SettingColumn),
+                      QStringLiteral("V%1").arg(row + 1));
+        list->setResult(row / 3, row % 3 + 1,
+                        {QStringLiteral("I%1").arg(row + 1), QStringLiteral("Pass")});
     }
-    return grid;
+    return list;
+}
+
+// sets a cell the way the list gets it: an edit, or a run's result
+void SetCell(GoNGListModel& list, int step, int channel, int column, const QString& text)
+{
+    GoNGResult result = list.result(step, channel);
+    if (column == GoNGListModel::MeasuredColumn)
+        result.measured = text;
+    else if (column == GoNGListModel::VerdictColumn)
+        result.verdict = text;
+    else
+        QVERIFY(
+            list.setData(list.index(StepListModel::firstRow(step) + channel - 1, column), text));
+    list.setResult(step, channel, result);
 }
 
 } // namespace
@@ -33,7 +53,7 @@ private Q_SLOTS:
     void untestedChannelIsStoredAsN_data();
     void untestedChannelIsStoredAsN();
     void laterRunReplacesRows();
-    void headerOnlyGridLeavesEmptyTable();
+    void emptyListLeavesEmptyTable();
     void failedStoreLeavesEarlierRows();
     void invalidRecorderNameIsReported();
 };
@@ -64,9 +84,9 @@ void TestGoNGResultStore::tableFileName()
 void TestGoNGResultStore::recordsRowsInStepOrder()
 {
     QTemporaryDir programDir;
-    FakeGrid grid = FilledGrid(2);
-    grid.setCell(2, 4, QStringLiteral("123456789012345678901234")); // cut to 20 characters
-    QCOMPARE(GoNGResultStore::SaveGoNGResults(programDir.path(), "GoNG", grid), QString());
+    const auto list = FilledList(2);
+    SetCell(*list, 1, 1, GoNGListModel::SettingColumn, "123456789012345678901234"); // cut to 20
+    QCOMPARE(GoNGResultStore::SaveGoNGResults(programDir.path(), "GoNG", *list), QString());
     const QList<QStringList> rows = ReadResultTable(programDir.filePath("db/GoNG.db"));
     QCOMPARE(rows.size(), 6);
     for (int i = 0; i < 6; ++i)
@@ -81,11 +101,13 @@ void TestGoNGResultStore::untestedChannelIsStoredAsN_data()
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("stored");
-    QTest::newRow("N upper limit") << 4 << "N" << false;
-    QTest::newRow("empty setting") << 2 << "" << false;
-    QTest::newRow("empty lower limit") << 5 << "" << false;
-    QTest::newRow("lower-case n is a value") << 4 << "n" << true;
-    QTest::newRow("empty measured current is kept") << 3 << "" << true;
+    QTest::addColumn<int>("field"); // in the table row: Channel, Setting, Real, Max, Min, Pass
+    QTest::newRow("N upper limit") << int(GoNGListModel::MaxColumn) << "N" << false << 3;
+    QTest::newRow("empty setting") << int(GoNGListModel::SettingColumn) << "" << false << 1;
+    QTest::newRow("empty lower limit") << int(GoNGListModel::MinColumn) << "" << false << 4;
+    QTest::newRow("lower-case n is a value") << int(GoNGListModel::MaxColumn) << "n" << true << 3;
+    QTest::newRow("empty measured current is kept")
+        << int(GoNGListModel::MeasuredColumn) << "" << true << 2;
 }
 
 void TestGoNGResultStore::untestedChannelIsStoredAsN()
@@ -93,14 +115,15 @@ void TestGoNGResultStore::untestedChannelIsStoredAsN()
     QFETCH(int, column);
     QFETCH(QString, text);
     QFETCH(bool, stored);
+    QFETCH(int, field);
     QTemporaryDir programDir;
-    FakeGrid grid = FilledGrid(1);
-    grid.setCell(column, 2, text);
-    QCOMPARE(GoNGResultStore::SaveGoNGResults(programDir.path(), "GoNG", grid), QString());
+    const auto list = FilledList(1);
+    SetCell(*list, 0, 2, column, text);
+    QCOMPARE(GoNGResultStore::SaveGoNGResults(programDir.path(), "GoNG", *list), QString());
     const QStringList row = ReadResultTable(programDir.filePath("db/GoNG.db")).at(1);
     QCOMPARE(row[0], QStringLiteral("2"));
     if (stored)
-        QCOMPARE(row[column == 3 ? 2 : column == 4 ? 3 : 1], text);
+        QCOMPARE(row[field], text);
     else
         QCOMPARE(row.mid(1), (QStringList{"N", "N", "N", "N", "N"}));
 }
@@ -108,20 +131,21 @@ void TestGoNGResultStore::untestedChannelIsStoredAsN()
 void TestGoNGResultStore::laterRunReplacesRows()
 {
     QTemporaryDir programDir;
-    QCOMPARE(GoNGResultStore::SaveGoNGResults(programDir.path(), "Line2.DB", FilledGrid(3)),
+    QCOMPARE(GoNGResultStore::SaveGoNGResults(programDir.path(), "Line2.DB", *FilledList(3)),
              QString());
-    FakeGrid second = FilledGrid(1);
-    second.setCell(7, 1, QStringLiteral("NoPass"));
-    QCOMPARE(GoNGResultStore::SaveGoNGResults(programDir.path(), "Line2.DB", second), QString());
+    const auto second = FilledList(1);
+    SetCell(*second, 0, 1, GoNGListModel::VerdictColumn, "NoPass");
+    QCOMPARE(GoNGResultStore::SaveGoNGResults(programDir.path(), "Line2.DB", *second), QString());
     const QList<QStringList> rows = ReadResultTable(programDir.filePath("db/Line2.DB"));
     QCOMPARE(rows.size(), 3);
     QCOMPARE(rows[0][5], QStringLiteral("NoPass"));
 }
 
-void TestGoNGResultStore::headerOnlyGridLeavesEmptyTable()
+void TestGoNGResultStore::emptyListLeavesEmptyTable()
 {
     QTemporaryDir programDir;
-    QCOMPARE(GoNGResultStore::SaveGoNGResults(programDir.path(), "GoNG", FakeGrid(1)), QString());
+    QCOMPARE(GoNGResultStore::SaveGoNGResults(programDir.path(), "GoNG", GoNGListModel()),
+             QString());
     QVERIFY(QFile::exists(programDir.filePath("db/GoNG.db")));
     QVERIFY(ReadResultTable(programDir.filePath("db/GoNG.db")).isEmpty());
 }
@@ -130,7 +154,8 @@ void TestGoNGResultStore::failedStoreLeavesEarlierRows()
 {
     QTemporaryDir programDir;
     const QString path = programDir.filePath("db/GoNG.db");
-    QCOMPARE(GoNGResultStore::SaveGoNGResults(programDir.path(), "GoNG", FilledGrid(2)), QString());
+    QCOMPARE(GoNGResultStore::SaveGoNGResults(programDir.path(), "GoNG", *FilledList(2)),
+             QString());
     {
         // another program holds the table locked while the next run ends
         QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "locker");
@@ -138,7 +163,7 @@ void TestGoNGResultStore::failedStoreLeavesEarlierRows()
         QVERIFY(locker.open());
         QSqlQuery(QStringLiteral("BEGIN EXCLUSIVE"), locker);
         const QString error =
-            GoNGResultStore::SaveGoNGResults(programDir.path(), "GoNG", FilledGrid(1));
+            GoNGResultStore::SaveGoNGResults(programDir.path(), "GoNG", *FilledList(1));
         QVERIFY(error.contains(QStringLiteral("GoNG.db")));
         QSqlQuery(QStringLiteral("ROLLBACK"), locker);
         locker.close();
@@ -151,7 +176,7 @@ void TestGoNGResultStore::invalidRecorderNameIsReported()
 {
     QTemporaryDir programDir;
     const QString error =
-        GoNGResultStore::SaveGoNGResults(programDir.path(), "A/B", FilledGrid(1));
+        GoNGResultStore::SaveGoNGResults(programDir.path(), "A/B", *FilledList(1));
     QVERIFY(error.contains(QStringLiteral("\"A/B\"")));
     QVERIFY(!QFile::exists(programDir.filePath("db/A/B.db")));
 }

@@ -1,4 +1,5 @@
 #include "ErrorReport.h"
+#include "GoNGListModel.h"
 #include "SequenceGrid.h"
 #include "SettingsFile.h"
 #include "SystemSerialPort.h"
@@ -11,6 +12,7 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 // A GO/NG run of the real main window against the simulator: channel 1 draws 0.5 A through its
@@ -55,21 +57,35 @@ void TestGoNGRun::runRecordsVerdictsAndStopRecordsNothing()
     auto* stop = window.findChild<QPushButton*>(QStringLiteral("TeThemeButton_GoNGStop"));
     auto* channelTabs = window.findChild<QTabWidget*>(QStringLiteral("TeThemePageControl1"));
     QVERIFY(grid && run && stop && channelTabs);
+    QAbstractItemModel* goNG = grid->model();
+    const auto edit = [goNG](int row, int column, const QString& text) {
+        QVERIFY(goNG->setData(goNG->index(row, column), text));
+    };
     const QStringList rows[] = {{"5", "1", "0.2"}, {"5", "0.5", "0"}, {"5", "N", "0"}};
-    for (int row = 1; row <= 3; ++row) {
-        grid->setCell(2, row, rows[row - 1][0]);
-        grid->setCell(4, row, rows[row - 1][1]);
-        grid->setCell(5, row, rows[row - 1][2]);
+    for (int row = 0; row < 3; ++row) {
+        edit(row, GoNGListModel::SettingColumn, rows[row][0]);
+        edit(row, GoNGListModel::MaxColumn, rows[row][1]);
+        edit(row, GoNGListModel::MinColumn, rows[row][2]);
     }
-    grid->setCell(6, 1, QStringLiteral("2"));
+    // a step long enough that it ends only when the test ends it, as its timer would
+    edit(0, GoNGListModel::TimeColumn, QStringLiteral("600"));
+    auto* stepTimer = window.findChild<QTimer*>(QStringLiteral("Timer_RunGoNG"));
+    QVERIFY(stepTimer);
 
     run->click();
     QVERIFY(window.GoNGRunning());
     QVERIFY(!channelTabs->isEnabled());
     QVERIFY(!grid->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(!window.GoNGRunning(), 4000);
+    QVERIFY(stepTimer->isActive());
+    QCOMPARE(stepTimer->interval(), 600000);
+    const QModelIndex verdict1 = goNG->index(0, GoNGListModel::VerdictColumn);
+    const QModelIndex verdict2 = goNG->index(1, GoNGListModel::VerdictColumn);
+    QTRY_COMPARE(verdict1.data().toString(), QStringLiteral("Pass"));
+    QTRY_COMPARE(verdict2.data().toString(), QStringLiteral("NoPass"));
+    QVERIFY(QMetaObject::invokeMethod(stepTimer, "timeout"));
+    QVERIFY(!window.GoNGRunning());
     QVERIFY(grid->isEnabled());
-    QTRY_VERIFY(channelTabs->isEnabled());
+    QVERIFY(channelTabs->isEnabled());
 
     const QString table = programDir.filePath(QStringLiteral("db/GoNG.db"));
     const QList<QStringList> recorded = ReadResultTable(table);
@@ -80,14 +96,17 @@ void TestGoNGRun::runRecordsVerdictsAndStopRecordsNothing()
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
 
     // a run stopped by the operator records nothing
-    grid->setCell(4, 2, QStringLiteral("3"));
+    edit(1, GoNGListModel::MaxColumn, QStringLiteral("3"));
     run->click();
-    QTest::qWait(500);
+    QTRY_COMPARE(verdict2.data().toString(), QStringLiteral("Pass")); // judged in this run
     stop->click();
     QVERIFY(!window.GoNGRunning());
-    QTest::qWait(2000);
+    QVERIFY(!stepTimer->isActive());
+    // the end of the step, were it still to come, would not record the stopped run either
+    QVERIFY(QMetaObject::invokeMethod(stepTimer, "timeout"));
     QCOMPARE(ReadResultTable(table), recorded);
-    QCOMPARE(grid->cell(7, 2), QStringLiteral("Pass")); // the cells of the stopped run stay
+    // the cells of the stopped run stay
+    QCOMPARE(verdict2.data().toString(), QStringLiteral("Pass"));
 }
 
 QTEST_MAIN(TestGoNGRun)

@@ -1,5 +1,7 @@
+#include "HotkeyButton.h"
 #include "HotkeyController.h"
 #include "HotkeyPanel.h"
+#include "HotkeyPresets.h"
 #include "TForm_FastKey.h"
 #include "TextTable.h"
 
@@ -101,14 +103,16 @@ void whenDialogOpens(TForm_FastKey& dialog, const QString& closeWith,
 
 } // namespace
 
-// A window with the panel, the dialog and the controller wired to a recording target.
+// A window with the presets in their panel, the dialog and the controller wired to a recording
+// target.
 struct Fixture
 {
+    HotkeyPresets presets;
     QWidget window;
-    HotkeyPanel* panel = new HotkeyPanel(&window);
+    HotkeyPanel* panel = new HotkeyPanel(presets, &window);
     TForm_FastKey dialog{&window};
     RecordingTarget target;
-    HotkeyController controller{panel, &dialog, &target};
+    HotkeyController controller{panel, &presets, &dialog, &target};
 
     Fixture()
     {
@@ -116,11 +120,11 @@ struct Fixture
         panel->resize(window.size());
         window.show();
     }
-    QAbstractButton* button(int index) const { return panel->button(index); }
+    HotkeyButton* button(int index) const { return panel->button(index); }
     QVector<int> latched() const
     {
         QVector<int> down;
-        for (int i = 0; i < HotkeyPanel::ButtonCount; ++i) {
+        for (int i = 0; i < HotkeyPresets::Count; ++i) {
             if (button(i)->isChecked())
                 down.append(i);
         }
@@ -173,10 +177,10 @@ void TestHotkeys::panelLayout()
     HotkeyPanel& panel = *fixture->panel;
     QCOMPARE(panel.objectName(), QStringLiteral("TeThemeGroupBoxFastKey"));
     QCOMPARE(panel.title(), QStringLiteral("HotKey(Right-click button to Setup)"));
-    for (int i = 0; i < HotkeyPanel::ButtonCount; ++i) {
-        const QAbstractButton* button = panel.button(i);
+    for (int i = 0; i < HotkeyPresets::Count; ++i) {
+        const HotkeyButton* button = panel.button(i);
         QCOMPARE(button->objectName(), QStringLiteral("tbFastKey%1").arg(i + 1));
-        QCOMPARE(panel.caption(i), QStringLiteral("0V/0A;0V/0A;0V/0A"));
+        QCOMPARE(button->caption(), QStringLiteral("0V/0A;0V/0A;0V/0A"));
         QCOMPARE(button->height(), 22);
         QVERIFY(button->width() >= 103);
         QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
@@ -246,17 +250,19 @@ void TestHotkeys::disabledPanelTakesNoClicks()
 
 void TestHotkeys::captionShownWholeOrElidedWithTooltip()
 {
-    HotkeyPanel& panel = *fixture->panel;
+    HotkeyPresets& presets = fixture->presets;
+    HotkeyButton* button = fixture->button(0);
     // A typical edited caption fits a button of the main window's width (the tooltip stays the
     // hint); a caption too long for it is elided and its tooltip shows it whole.
     const QString longCaption = QStringLiteral("31.123V/3.123A;31.123V/3.123A;6.123V/3.123A");
-    panel.setHint(0, QStringLiteral("old hint"));
-    QCOMPARE(panel.button(0)->toolTip(), QStringLiteral("old hint"));
-    panel.setCaption(0, longCaption);
-    QCOMPARE(panel.button(0)->toolTip(), longCaption);
-    QCOMPARE(panel.hint(0), QStringLiteral("old hint"));
-    panel.setCaption(0, QStringLiteral("1.5V/0.25A;0V/0A;0V/0A"));
-    QCOMPARE(panel.button(0)->toolTip(), QStringLiteral("old hint"));
+    presets.setHint(0, QStringLiteral("old hint"));
+    QCOMPARE(button->toolTip(), QStringLiteral("old hint"));
+    presets.setCaption(0, longCaption);
+    QCOMPARE(button->caption(), longCaption);
+    QCOMPARE(button->toolTip(), longCaption);
+    QCOMPARE(button->hint(), QStringLiteral("old hint"));
+    presets.setCaption(0, QStringLiteral("1.5V/0.25A;0V/0A;0V/0A"));
+    QCOMPARE(button->toolTip(), QStringLiteral("old hint"));
 }
 
 void TestHotkeys::dialogCaptions()
@@ -332,7 +338,7 @@ void TestHotkeys::applyMovesKnobsAndQueues()
     QFETCH(QString, caption);
     QFETCH(QStringList, log);
     QFETCH(QByteArrayList, commands);
-    fixture->panel->setCaption(6, caption);
+    fixture->presets.setCaption(6, caption);
     QTest::mouseClick(fixture->button(6), Qt::LeftButton);
     QCOMPARE(fixture->target.log, log);
     QCOMPARE(fixture->target.commands, commands);
@@ -341,7 +347,7 @@ void TestHotkeys::applyMovesKnobsAndQueues()
 void TestHotkeys::editAcceptedSetsCaptionAndHint()
 {
     TForm_FastKey& dialog = fixture->dialog;
-    fixture->panel->setCaption(3, QStringLiteral("5V/1.5A;12V/0.2A;3.3V/1A"));
+    fixture->presets.setCaption(3, QStringLiteral("5V/1.5A;12V/0.2A;3.3V/1A"));
     QVector<double> shown;
     whenDialogOpens(dialog, QStringLiteral("OK"), [&] {
         shown = entryValues(dialog);
@@ -350,8 +356,9 @@ void TestHotkeys::editAcceptedSetsCaptionAndHint()
     QTest::mouseClick(fixture->button(3), Qt::RightButton);
 
     QCOMPARE(shown, (QVector<double>{5, 1.5, 12, 0.2, 3.3, 1}));
-    QCOMPARE(fixture->panel->caption(3), QStringLiteral("1.5V/0.25A;0V/0A;0V/0A"));
-    QCOMPARE(fixture->panel->hint(3), QStringLiteral("1.5V/0.25A;0V/0A;0V/0A"));
+    QCOMPARE(fixture->presets.caption(3), QStringLiteral("1.5V/0.25A;0V/0A;0V/0A"));
+    QCOMPARE(fixture->presets.hint(3), QStringLiteral("1.5V/0.25A;0V/0A;0V/0A"));
+    QCOMPARE(fixture->button(3)->caption(), QStringLiteral("1.5V/0.25A;0V/0A;0V/0A"));
     QVERIFY(fixture->target.log.isEmpty());
     QVERIFY(fixture->target.commands.isEmpty());
     QVERIFY(!dialog.isVisible());
@@ -360,15 +367,15 @@ void TestHotkeys::editAcceptedSetsCaptionAndHint()
 void TestHotkeys::editCancelledChangesNothing()
 {
     TForm_FastKey& dialog = fixture->dialog;
-    fixture->panel->setCaption(0, QStringLiteral("2V/1A;0V/0A;0V/0A"));
-    fixture->panel->setHint(0, QStringLiteral("hint"));
+    fixture->presets.setCaption(0, QStringLiteral("2V/1A;0V/0A;0V/0A"));
+    fixture->presets.setHint(0, QStringLiteral("hint"));
     whenDialogOpens(dialog, QStringLiteral("Cancel"), [&] {
         setEntryValues(dialog, {9, 9, 9, 9, 9, 9});
     });
     QTest::mouseClick(fixture->button(0), Qt::RightButton);
 
-    QCOMPARE(fixture->panel->caption(0), QStringLiteral("2V/1A;0V/0A;0V/0A"));
-    QCOMPARE(fixture->panel->hint(0), QStringLiteral("hint"));
+    QCOMPARE(fixture->presets.caption(0), QStringLiteral("2V/1A;0V/0A;0V/0A"));
+    QCOMPARE(fixture->presets.hint(0), QStringLiteral("hint"));
     QVERIFY(fixture->target.log.isEmpty());
     QVERIFY(fixture->target.commands.isEmpty());
 }
@@ -384,7 +391,7 @@ void TestHotkeys::editUsesLocaleSeparator()
         QTest::keyClicks(entry(dialog, 1, 'V'), QStringLiteral("2,5"));
     });
     QTest::mouseClick(fixture->button(1), Qt::RightButton);
-    QCOMPARE(fixture->panel->caption(1), QStringLiteral("2,5V/0A;0V/0A;0V/0A"));
+    QCOMPARE(fixture->presets.caption(1), QStringLiteral("2,5V/0A;0V/0A;0V/0A"));
 
     QTest::mouseClick(fixture->button(1), Qt::LeftButton);
     QCOMPARE(fixture->target.log.mid(0, 2), (QStringList{"knob 1V=2.5", "show 1V=2.5"}));
@@ -399,10 +406,11 @@ void TestHotkeys::snapshots()
         QSKIP("PSU_SNAPSHOT_DIR is not set");
     const QDir output(QString::fromLocal8Bit(folder));
     HotkeyPanel& panel = *fixture->panel;
-    panel.setCaption(1, QStringLiteral("5V/1.5A;12V/0.2A;3.3V/1A"));
-    panel.setCaption(2, QStringLiteral("31.123V/3.123A;31.123V/3.123A;6.123V/3.123A"));
-    panel.setCaption(4, QStringLiteral("1,5V/0,25A;0V/0A;0V/0A"));
-    panel.setCaption(5, QStringLiteral("A&B"));
+    HotkeyPresets& presets = fixture->presets;
+    presets.setCaption(1, QStringLiteral("5V/1.5A;12V/0.2A;3.3V/1A"));
+    presets.setCaption(2, QStringLiteral("31.123V/3.123A;31.123V/3.123A;6.123V/3.123A"));
+    presets.setCaption(4, QStringLiteral("1,5V/0,25A;0V/0A;0V/0A"));
+    presets.setCaption(5, QStringLiteral("A&B"));
     QTest::mouseClick(panel.button(1), Qt::LeftButton);
     QVERIFY(panel.grab().save(output.filePath(QStringLiteral("hotkey-panel.png"))));
 

@@ -1,37 +1,55 @@
-#include "ScanTable.h"
-#include "StepListEditor.h"
+#include "GoNGListModel.h"
+#include "ProgramListModel.h"
+#include "ScanTableModel.h"
+#include "SequencePages.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QtTest>
 
 namespace {
 
-// A program grid with its records, started with the start-up list.
-struct ProgramFixture
+// The pages over tables of their own, holding the start-up lists and `programSteps` program
+// steps.
+struct Pages
 {
-    QVector<TProgramStep> steps;
-    SequenceGrid grid{ProgramListEditor::GridLayout()};
-    ProgramListEditor editor{grid, steps};
+    ScanTableModel scanTable;
+    ProgramListModel programList;
+    GoNGListModel goNGList;
+    SequencePages pages{new QWidget, scanTable, programList, goNGList};
+    SequenceGrid& scan = *pages.AdvStringGrid_VoltScan;
+    SequenceGrid& program = *pages.TeThemeStringGridList;
+    SequenceGrid& goNG = *pages.TeThemeStringGridGoNg;
 
-    explicit ProgramFixture(int stepCount = 1)
+    explicit Pages(int programSteps = 1)
     {
-        editor.SetDefaults();
-        for (int i = 1; i < stepCount; ++i)
-            editor.Append();
-    }
-    QStringList column(int column) const
-    {
-        QStringList texts;
-        for (int row = 1; row < grid.rows(); ++row)
-            texts << grid.cell(column, row);
-        return texts;
+        scanTable.SetDefaults();
+        programList.SetDefaults();
+        goNGList.SetDefaults();
+        for (int i = 1; i < programSteps; ++i)
+            programList.Append();
+        pages.resize(400, 500);
     }
 };
 
-// types `text` into cell (column, row) the way the operator does and presses Enter
-void TypeInto(SequenceGrid& grid, int column, int row, const QString& text)
+QString Cell(const SequenceGrid& grid, int row, int column)
 {
-    grid.setCurrentCell(row - 1, column);
+    return grid.model()->index(row, column).data().toString();
+}
+
+// what the grid shows in `column`, row by row
+QStringList Column(const SequenceGrid& grid, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < grid.model()->rowCount(); ++row)
+        texts << Cell(grid, row, column);
+    return texts;
+}
+
+// types `text` into cell (row, column) the way the operator does and presses Enter
+void TypeInto(SequenceGrid& grid, int row, int column, const QString& text)
+{
+    grid.setCurrentIndex(grid.model()->index(row, column));
     QTest::keyClick(&grid, Qt::Key_F2);
     auto* editor = grid.findChild<QLineEdit*>();
     QVERIFY(editor);
@@ -42,18 +60,26 @@ void TypeInto(SequenceGrid& grid, int column, int row, const QString& text)
     QTRY_VERIFY(!grid.findChild<QLineEdit*>()); // the editor commits and closes on the next pass
 }
 
+// the colour the grid paints a cell in, away from its text and grid lines
+QColor Painted(SequenceGrid& grid, int row, int column)
+{
+    const QRect cell = grid.visualRect(grid.model()->index(row, column));
+    return grid.viewport()->grab(cell).toImage().pixelColor(2, 2);
+}
+
 } // namespace
 
-// The sequence grids: merged cells, step blocks, key rules and the copy into the records.
+// The grids of the sequence pages over their tables: merged cells, shading, the key rules, the
+// context menu and the edits that reach the records.
 class TestSequenceGrids : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void startupProgramList();
+    void startupGrids();
     void appendAddsLabelledStep();
     void insertBeforeCurrentStep();
     void deleteCurrentStepKeepsLast();
-    void mergedCellsAddressTheirTopRow();
+    void mergedCellIsEditedThroughAnyOfItsRows();
     void shadingFollowsSteps();
     void acceptedTexts_data();
     void acceptedTexts();
@@ -61,95 +87,112 @@ private Q_SLOTS:
     void typingRefusesTooLongAndBadCharacters();
     void emptyFirstTimeIsRefilledWhenEditingStarts();
     void goNGResultColumnsNeverEdit();
-    void loadingKeepsResultColumns();
-    void scanCellsRoundTrip();
+    void recorderNameIsEditedIntoTheList();
 };
 
-void TestSequenceGrids::startupProgramList()
+void TestSequenceGrids::startupGrids()
 {
-    ProgramFixture f;
-    QCOMPARE(f.grid.rows(), 4);
-    QCOMPARE(f.column(0), (QStringList{"1", "1", "1"}));
-    QCOMPARE(f.column(1), (QStringList{"1", "2", "3"}));
-    QCOMPARE(f.column(2), (QStringList{"1", "1", "1"}));
-    QCOMPARE(f.grid.cell(4, 1), QStringLiteral("1"));
-    QCOMPARE(f.steps.size(), 1);
-    QCOMPARE(f.grid.rowSpan(0, 4), 3);
-    QCOMPARE(f.grid.rowSpan(0, 0), 3);
-    QCOMPARE(f.grid.rowSpan(0, 2), 1);
+    Pages f;
+    QCOMPARE(f.program.model()->rowCount(), 3);
+    QCOMPARE(Column(f.program, 0), (QStringList{"1", "1", "1"}));
+    QCOMPARE(Column(f.program, 1), (QStringList{"1", "2", "3"}));
+    QCOMPARE(Column(f.program, 2), (QStringList{"1", "1", "1"}));
+    QCOMPARE(Cell(f.program, 0, 4), QStringLiteral("1"));
+    QCOMPARE(f.programList.records().size(), 1);
+    QCOMPARE(f.program.rowSpan(0, 4), 3);
+    QCOMPARE(f.program.rowSpan(0, 0), 3);
+    QCOMPARE(f.program.rowSpan(0, 2), 1);
+    QCOMPARE(f.goNG.rowSpan(0, 6), 3);
+    QCOMPARE(f.goNG.rowSpan(0, 3), 1);
+
+    QCOMPARE(Column(f.scan, 0), (QStringList{"1", "2", "3"}));
+    QCOMPARE(Column(f.scan, 2), (QStringList{"6", "6", "6"}));
+    QCOMPARE(f.scan.rowSpan(0, 4), 3);
+    QCOMPARE(f.scan.rowSpan(0, 3), 1);
 }
 
 void TestSequenceGrids::appendAddsLabelledStep()
 {
-    ProgramFixture f;
-    f.editor.Append();
-    QCOMPARE(f.grid.rows(), 7);
-    QCOMPARE(f.column(1), (QStringList{"1", "2", "3", "CH1", "CH2", "CH3"}));
-    QCOMPARE(f.column(3).mid(3), (QStringList{"1", "1", "1"}));
-    QCOMPARE(f.grid.cell(0, 5), QStringLiteral("2"));
-    QCOMPARE(f.grid.cell(4, 6), QStringLiteral("1"));
-    QCOMPARE(f.grid.rowSpan(3, 4), 3);
-    QCOMPARE(f.steps.size(), 2);
+    Pages f;
+    f.pages.programMenu->Append();
+    QCOMPARE(f.program.model()->rowCount(), 6);
+    QCOMPARE(Column(f.program, 1), (QStringList{"1", "2", "3", "CH1", "CH2", "CH3"}));
+    QCOMPARE(Column(f.program, 3).mid(3), (QStringList{"1", "1", "1"}));
+    QCOMPARE(Cell(f.program, 4, 0), QStringLiteral("2"));
+    QCOMPARE(Cell(f.program, 5, 4), QStringLiteral("1"));
+    QCOMPARE(f.program.rowSpan(3, 4), 3);
+    QCOMPARE(f.programList.records().size(), 2);
 }
 
 void TestSequenceGrids::insertBeforeCurrentStep()
 {
-    ProgramFixture f(2);
-    TypeInto(f.grid, 2, 4, QStringLiteral("7"));
-    QCOMPARE(f.steps[1].Voltage[0], QByteArray("7"));
-    f.grid.setCurrentRow(5);
-    f.editor.Insert();
-    QCOMPARE(f.grid.rows(), 10);
-    QCOMPARE(f.column(0), (QStringList{"1", "1", "1", "2", "2", "2", "3", "3", "3"}));
-    QCOMPARE(f.grid.cell(2, 4), QStringLiteral("1")); // the new step
-    QCOMPARE(f.grid.cell(2, 7), QStringLiteral("7")); // the old step 2, moved down
-    QCOMPARE(f.steps.size(), 3);
-    QCOMPARE(f.steps[1].Voltage[0], QByteArray("1"));
-    QCOMPARE(f.steps[2].Voltage[0], QByteArray("7"));
-    QCOMPARE(f.grid.rowSpan(6, 4), 3);
+    Pages f(2);
+    TypeInto(f.program, 3, 2, QStringLiteral("7"));
+    QCOMPARE(f.programList.records()[1].Voltage[0], QByteArray("7"));
+    f.program.setCurrentRow(4);
+    f.pages.programMenu->Insert();
+    QCOMPARE(f.program.model()->rowCount(), 9);
+    QCOMPARE(Column(f.program, 0), (QStringList{"1", "1", "1", "2", "2", "2", "3", "3", "3"}));
+    QCOMPARE(Cell(f.program, 3, 2), QStringLiteral("1")); // the new step
+    QCOMPARE(Cell(f.program, 6, 2), QStringLiteral("7")); // the old step 2, moved down
+    QCOMPARE(f.programList.records().size(), 3);
+    QCOMPARE(f.programList.records()[1].Voltage[0], QByteArray("1"));
+    QCOMPARE(f.programList.records()[2].Voltage[0], QByteArray("7"));
+    QCOMPARE(f.program.rowSpan(6, 4), 3);
 }
 
 void TestSequenceGrids::deleteCurrentStepKeepsLast()
 {
-    ProgramFixture f(3);
-    TypeInto(f.grid, 3, 9, QStringLiteral("0.5"));
-    f.grid.setCurrentRow(6);
-    f.editor.Delete();
-    QCOMPARE(f.grid.rows(), 7);
-    QCOMPARE(f.steps.size(), 2);
-    QCOMPARE(f.grid.cell(3, 6), QStringLiteral("0.5")); // old step 3 is step 2 now
-    QCOMPARE(f.steps[1].Current[2], QByteArray("0.5"));
-    QCOMPARE(f.grid.cell(0, 4), QStringLiteral("2"));
+    Pages f(3);
+    TypeInto(f.program, 8, 3, QStringLiteral("0.5"));
+    f.program.setCurrentRow(5);
+    f.pages.programMenu->Delete();
+    QCOMPARE(f.program.model()->rowCount(), 6);
+    QCOMPARE(f.programList.records().size(), 2);
+    QCOMPARE(Cell(f.program, 5, 3), QStringLiteral("0.5")); // old step 3 is step 2 now
+    QCOMPARE(f.programList.records()[1].Current[2], QByteArray("0.5"));
+    QCOMPARE(Cell(f.program, 3, 0), QStringLiteral("2"));
 
-    f.editor.Delete();
-    f.grid.setCurrentRow(1);
-    f.editor.Delete(); // the last step stays
-    QCOMPARE(f.steps.size(), 1);
-    QCOMPARE(f.grid.rows(), 4);
+    f.pages.programMenu->Delete();
+    f.program.setCurrentRow(0);
+    f.pages.programMenu->Delete(); // the last step stays
+    QCOMPARE(f.programList.records().size(), 1);
+    QCOMPARE(f.program.model()->rowCount(), 3);
+
+    Q_EMIT f.program.customContextMenuRequested(QPoint(5, 5));
+    auto* menu = f.program.findChild<QMenu*>();
+    QVERIFY(menu && menu->isVisible());
+    QVERIFY(menu->actions().at(0)->isEnabled());
+    QVERIFY(!menu->actions().at(2)->isEnabled()); // DeleteLine
+    menu->close();
 }
 
-void TestSequenceGrids::mergedCellsAddressTheirTopRow()
+void TestSequenceGrids::mergedCellIsEditedThroughAnyOfItsRows()
 {
-    ProgramFixture f(2);
-    f.grid.setCell(4, 6, QStringLiteral("9"));
-    QCOMPARE(f.grid.cell(4, 4), QStringLiteral("9"));
-    QCOMPARE(f.grid.cell(4, 5), QStringLiteral("9"));
-    QCOMPARE(f.grid.topRow(4, 6), 4);
-    QCOMPARE(f.grid.topRow(2, 6), 6);
+    Pages f(2);
+    f.program.show();
+    TypeInto(f.program, 5, 4, QStringLiteral("9"));
+    QCOMPARE(Column(f.program, 4).mid(3), (QStringList{"9", "9", "9"}));
+    QCOMPARE(f.programList.records()[1].Time, 9.0);
+    QCOMPARE(f.program.rowSpan(3, 4), 3);
+    TypeInto(f.scan, 2, 4, QStringLiteral("3"));
+    QCOMPARE(f.scanTable.interval(), QStringLiteral("3"));
 }
 
 void TestSequenceGrids::shadingFollowsSteps()
 {
-    ProgramFixture f(3);
-    const QColor info = f.grid.palette().toolTipBase().color();
-    for (int row = 1; row < f.grid.rows(); ++row) {
-        const bool shaded = ((row - 1) / 3) % 2 == 0;
-        QCOMPARE(f.grid.item(row - 1, 2)->background().color() == info, shaded);
+    Pages f(3);
+    const QColor info = f.program.palette().toolTipBase().color();
+    for (int row = 0; row < f.program.model()->rowCount(); ++row) {
+        const bool shaded = (row / 3) % 2 == 0;
+        QCOMPARE(Painted(f.program, row, 2) == info, shaded);
     }
-    f.grid.setCurrentRow(1);
-    f.editor.Insert(); // shading moves with the steps
-    QCOMPARE(f.grid.item(3, 2)->background().color() == info, false);
-    QCOMPARE(f.grid.item(6, 2)->background().color() == info, true);
+    QCOMPARE(Painted(f.program, 4, 1), f.program.palette().button().color());
+    f.program.setCurrentRow(0);
+    f.pages.programMenu->Insert(); // shading stays with the positions of the steps
+    f.program.setCurrentIndex(QModelIndex());
+    QCOMPARE(Painted(f.program, 3, 2) == info, false);
+    QCOMPARE(Painted(f.program, 6, 2) == info, true);
 }
 
 void TestSequenceGrids::acceptedTexts_data()
@@ -177,97 +220,70 @@ void TestSequenceGrids::acceptedTexts()
     QFETCH(int, column);
     QFETCH(QString, text);
     QFETCH(bool, accepted);
-    ProgramFixture f;
-    QCOMPARE(f.grid.acceptsText(column, text), accepted);
+    Pages f;
+    QCOMPARE(f.program.acceptsText(column, text), accepted);
 }
 
 void TestSequenceGrids::typedEditsReachTheRecords()
 {
-    ProgramFixture f(2);
-    f.grid.show();
-    TypeInto(f.grid, 3, 6, QStringLiteral("0.5"));
-    TypeInto(f.grid, 4, 5, QStringLiteral("7"));
-    TypeInto(f.grid, 2, 1, QStringLiteral("N"));
-    QCOMPARE(f.steps[1].Current[2], QByteArray("0.5"));
-    QCOMPARE(f.steps[1].Time, 7.0);
-    QCOMPARE(f.steps[0].Voltage[0], QByteArray("N"));
-    TypeInto(f.grid, 4, 1, QStringLiteral("2,5"));
-    QCOMPARE(f.steps[0].Time, 2.5);
+    Pages f(2);
+    f.program.show();
+    TypeInto(f.program, 5, 3, QStringLiteral("0.5"));
+    TypeInto(f.program, 4, 4, QStringLiteral("7"));
+    TypeInto(f.program, 0, 2, QStringLiteral("N"));
+    QCOMPARE(f.programList.records()[1].Current[2], QByteArray("0.5"));
+    QCOMPARE(f.programList.records()[1].Time, 7.0);
+    QCOMPARE(f.programList.records()[0].Voltage[0], QByteArray("N"));
+    TypeInto(f.program, 0, 4, QStringLiteral("2,5"));
+    QCOMPARE(f.programList.records()[0].Time, 2.5);
+    QCOMPARE(Cell(f.program, 0, 4), QStringLiteral("2,5"));
 }
 
 void TestSequenceGrids::typingRefusesTooLongAndBadCharacters()
 {
-    ProgramFixture f;
-    f.grid.show();
-    QSignalSpy refused(&f.grid, &SequenceGrid::entryRefused);
-    TypeInto(f.grid, 2, 1, QStringLiteral("1.5.x1234567890"));
-    QCOMPARE(f.grid.cell(2, 1), QStringLiteral("1.5123456"));
-    QCOMPARE(f.steps[0].Voltage[0], QByteArray("1.5123456"));
+    Pages f;
+    f.program.show();
+    QSignalSpy refused(&f.program, &SequenceGrid::entryRefused);
+    TypeInto(f.program, 0, 2, QStringLiteral("1.5.x1234567890"));
+    QCOMPARE(Cell(f.program, 0, 2), QStringLiteral("1.5123456"));
+    QCOMPARE(f.programList.records()[0].Voltage[0], QByteArray("1.5123456"));
     QVERIFY(refused.count() >= 3);
     QVERIFY(refused.last().first().toString().contains(QLatin1String("9 characters")));
 }
 
 void TestSequenceGrids::emptyFirstTimeIsRefilledWhenEditingStarts()
 {
-    ProgramFixture f(2);
-    f.grid.show();
-    f.grid.setCell(4, 1, QString());
-    f.grid.setCurrentCell(3, 4);
-    QTest::keyClick(&f.grid, Qt::Key_F2); // editing starts in the time column of step 2
-    QCOMPARE(f.grid.cell(4, 1), QStringLiteral("1"));
+    Pages f(2);
+    f.program.show();
+    QVERIFY(f.programList.setData(f.programList.index(0, ProgramListModel::TimeColumn), ""));
+    f.program.setCurrentIndex(f.program.model()->index(3, 4));
+    QTest::keyClick(&f.program, Qt::Key_F2); // editing starts in the time column of step 2
+    QCOMPARE(Cell(f.program, 0, 4), QStringLiteral("1"));
 }
 
 void TestSequenceGrids::goNGResultColumnsNeverEdit()
 {
-    QVector<TGoNGStep> steps;
-    SequenceGrid grid(GoNGListEditor::GridLayout());
-    GoNGListEditor editor(grid, steps);
-    editor.SetDefaults();
-    grid.show();
+    Pages f;
+    f.goNG.show();
     for (int column : {0, 1, 3, 7}) {
-        grid.setCurrentCell(0, column);
-        QTest::keyClick(&grid, Qt::Key_5);
-        QTest::keyClick(&grid, Qt::Key_F2);
-        QVERIFY2(!grid.findChild<QLineEdit*>(), qPrintable(QString::number(column)));
+        f.goNG.setCurrentIndex(f.goNG.model()->index(0, column));
+        QTest::keyClick(&f.goNG, Qt::Key_5);
+        QTest::keyClick(&f.goNG, Qt::Key_F2);
+        QVERIFY2(!f.goNG.findChild<QLineEdit*>(), qPrintable(QString::number(column)));
     }
-    TypeInto(grid, 5, 2, QStringLiteral("0.1"));
-    QCOMPARE(steps[0].Min[1], QByteArray("0.1"));
-    QCOMPARE(steps[0].Max[1], QByteArray("1"));
+    TypeInto(f.goNG, 1, 5, QStringLiteral("0.1"));
+    QCOMPARE(f.goNGList.records()[0].Min[1], QByteArray("0.1"));
+    QCOMPARE(f.goNGList.records()[0].Max[1], QByteArray("1"));
 }
 
-void TestSequenceGrids::loadingKeepsResultColumns()
+void TestSequenceGrids::recorderNameIsEditedIntoTheList()
 {
-    QVector<TGoNGStep> steps;
-    SequenceGrid grid(GoNGListEditor::GridLayout());
-    GoNGListEditor editor(grid, steps);
-    editor.SetDefaults();
-    grid.setCell(3, 1, QStringLiteral("0.25"));
-    grid.setCell(7, 1, QStringLiteral("Pass"));
-    TGoNGStep loaded;
-    loaded.Setting[0] = "5";
-    loaded.Time = 2.5;
-    QLocale::setDefault(QLocale(QLocale::German));
-    editor.Load({loaded, TGoNGStep()});
-    QLocale::setDefault(QLocale::c());
-    QCOMPARE(grid.rows(), 7);
-    QCOMPARE(grid.cell(1, 1), QStringLiteral("CH1"));
-    QCOMPARE(grid.cell(2, 1), QStringLiteral("5"));
-    QCOMPARE(grid.cell(6, 2), QStringLiteral("2,5"));
-    QCOMPARE(grid.cell(3, 1), QStringLiteral("0.25"));
-    QCOMPARE(grid.cell(7, 1), QStringLiteral("Pass"));
-    QCOMPARE(grid.cell(0, 4), QStringLiteral("2"));
-}
-
-void TestSequenceGrids::scanCellsRoundTrip()
-{
-    SequenceGrid grid(ScanTable::GridLayout());
-    ScanTable::SetDefaults(grid);
-    QCOMPARE(ScanTable::StoredCells(grid),
-             (QStringList{"1", "6", "1", "1", "1", "6", "1", "1", "1", "6", "1", "1"}));
-    ScanTable::SetStoredCells(grid, {"0", "1", "0.3", "2", "N", "", "", "3", "1", "2", "1", "4"});
-    QCOMPARE(grid.cell(4, 1), QStringLiteral("4")); // the last interval slot stands
-    QCOMPARE(ScanTable::StoredCells(grid),
-             (QStringList{"0", "1", "0.3", "4", "N", "", "", "4", "1", "2", "1", "4"}));
+    Pages f;
+    QLineEdit* edit = f.pages.TeThemeEdit1;
+    QCOMPARE(edit->text(), QStringLiteral("GoNG"));
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("Line2"));
+    QCOMPARE(f.goNGList.recorderName(), QStringLiteral("Line2"));
 }
 
 QTEST_MAIN(TestSequenceGrids)

@@ -1,4 +1,5 @@
 #include "ErrorReport.h"
+#include "GoNGListModel.h"
 #include "ScpiCommands.h"
 #include "SequenceGrid.h"
 #include "TForm_Main.h"
@@ -10,6 +11,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -94,9 +96,15 @@ void TestSequencePanels::passCounterLabel()
 {
     Window w;
     auto* label = w.find<QLabel>("Label_RunTimes");
+    auto* stepTimer = w.find<QTimer>("Timer_RunProgram");
+    // the step ends as its timer would end it, without waiting for the timer
+    const auto endStep = [stepTimer] { QVERIFY(QMetaObject::invokeMethod(stepTimer, "timeout")); };
     w.find<QPushButton>("TeThemeButton_RunPorgramRun")->click(); // Once: no counter
     QVERIFY(label->isHidden());
-    QTRY_VERIFY_WITH_TIMEOUT(!w.window.SequenceRunning(), 3000);
+    QVERIFY(stepTimer->isActive());
+    QCOMPARE(stepTimer->interval(), 1000);
+    endStep();
+    QVERIFY(!w.window.SequenceRunning());
 
     w.find<QRadioButton>("runCustom")->setChecked(true);
     QVERIFY(!w.find<QSpinBox>("TeThemeSpinEdit")->isHidden());
@@ -104,15 +112,19 @@ void TestSequencePanels::passCounterLabel()
     w.find<QPushButton>("TeThemeButton_RunPorgramRun")->click();
     QVERIFY(!label->isHidden());
     QCOMPARE(label->text(), QStringLiteral("Run Times:1"));
-    QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("Run Times:2"), 3000);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.window.SequenceRunning(), 3000);
+    endStep();
+    QCOMPARE(label->text(), QStringLiteral("Run Times:2"));
+    QVERIFY(w.window.SequenceRunning());
+    endStep();
+    QVERIFY(!w.window.SequenceRunning());
     QCOMPARE(label->text(), QStringLiteral("Run Times:2")); // Stop leaves the label
 }
 
 void TestSequencePanels::badTimeIsReportedAndNothingRuns()
 {
     Window w;
-    w.find<SequenceGrid>("TeThemeStringGridGoNg")->setCell(6, 1, QStringLiteral("1.5"));
+    QAbstractItemModel* goNG = w.find<SequenceGrid>("TeThemeStringGridGoNg")->model();
+    QVERIFY(goNG->setData(goNG->index(0, GoNGListModel::TimeColumn), QStringLiteral("1.5")));
     w.window.Session().Pipeline().Clear();
     w.find<QPushButton>("TeThemeButton_GoNGRun")->click();
     QCOMPARE(w.errors.size(), 1);

@@ -1,7 +1,9 @@
+#include "GoNGListModel.h"
 #include "GoNGRunner.h"
+#include "ProgramListModel.h"
 #include "ProgramRunner.h"
+#include "ScanTableModel.h"
 #include "VoltageScanRunner.h"
-#include "support/FakeGrid.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -18,19 +20,24 @@ QByteArray Curr(const char* values)
     return QByteArray("APP:CURR ") + values + ";:Syst:Err?\n";
 }
 
-// The scan grid: per channel start, stop, increment; the interval in (4, 1).
-FakeGrid ScanGrid(const QStringList& channel1, const QStringList& channel2,
-                  const QStringList& channel3, const QString& interval = QStringLiteral("1"))
+// types `text` into (row, column) as an edit of the operator does
+void Edit(QAbstractItemModel& table, int row, int column, const QString& text)
 {
-    FakeGrid grid(4);
-    grid.setRow(1, 1, channel1);
-    grid.setRow(2, 1, channel2);
-    grid.setRow(3, 1, channel3);
-    grid.setCell(4, 1, interval);
-    return grid;
+    QVERIFY(table.setData(table.index(row, column), text));
 }
 
-// A program grid from per-step (voltage, current) pairs of the three channels and a time.
+// The scan table: per channel start, stop, increment, and the interval.
+void FillScan(ScanTableModel& table, const QStringList& channel1, const QStringList& channel2,
+              const QStringList& channel3, const QString& interval = QStringLiteral("1"))
+{
+    const QStringList* channels[] = {&channel1, &channel2, &channel3};
+    for (int row = 0; row < 3; ++row)
+        for (int i = 0; i < 3; ++i)
+            Edit(table, row, ScanTableModel::StartColumn + i, channels[row]->at(i));
+    Edit(table, 0, ScanTableModel::IntervalColumn, interval);
+}
+
+// A program list from per-step (voltage, current) pairs of the three channels and a time.
 struct ProgramStepCells
 {
     QStringList voltages;
@@ -38,31 +45,44 @@ struct ProgramStepCells
     QString time;
 };
 
-FakeGrid ProgramGrid(const QVector<ProgramStepCells>& steps)
+void FillProgram(ProgramListModel& list, const QVector<ProgramStepCells>& steps)
 {
-    FakeGrid grid(1 + 3 * steps.size());
+    list.SetDefaults();
+    for (int k = 1; k < steps.size(); ++k)
+        list.Append();
     for (int k = 0; k < steps.size(); ++k) {
-        for (int c = 1; c <= 3; ++c)
-            grid.setRow(StepRow(k, c), 2, {steps[k].voltages[c - 1], steps[k].currents[c - 1]});
-        grid.setCell(4, StepRow(k, 1), steps[k].time);
+        const int first = StepListModel::firstRow(k);
+        for (int c = 0; c < 3; ++c) {
+            Edit(list, first + c, ProgramListModel::VoltageColumn, steps[k].voltages[c]);
+            Edit(list, first + c, ProgramListModel::CurrentColumn, steps[k].currents[c]);
+        }
+        Edit(list, first, ProgramListModel::TimeColumn, steps[k].time);
     }
-    return grid;
 }
 
-// A GO/NG grid row per channel: setting, max, min; the step time in column 6.
-FakeGrid GoNGGrid(const QVector<QVector<QStringList>>& steps, const QStringList& times)
+// A GO/NG list, per step and channel: setting, max, min; and per step its time.
+void FillGoNG(GoNGListModel& list, const QVector<QVector<QStringList>>& steps,
+              const QStringList& times)
 {
-    FakeGrid grid(1 + 3 * steps.size());
+    list.SetDefaults();
+    for (int k = 1; k < steps.size(); ++k)
+        list.Append();
     for (int k = 0; k < steps.size(); ++k) {
-        for (int c = 1; c <= 3; ++c) {
-            const QStringList& cells = steps[k][c - 1];
-            grid.setCell(2, StepRow(k, c), cells[0]);
-            grid.setCell(4, StepRow(k, c), cells[1]);
-            grid.setCell(5, StepRow(k, c), cells[2]);
+        const int first = StepListModel::firstRow(k);
+        for (int c = 0; c < 3; ++c) {
+            const QStringList& cells = steps[k][c];
+            Edit(list, first + c, GoNGListModel::SettingColumn, cells[0]);
+            Edit(list, first + c, GoNGListModel::MaxColumn, cells[1]);
+            Edit(list, first + c, GoNGListModel::MinColumn, cells[2]);
         }
-        grid.setCell(6, StepRow(k, 1), times[k]);
+        Edit(list, first, GoNGListModel::TimeColumn, times[k]);
     }
-    return grid;
+}
+
+// the row the list's view was last told to follow
+int LastRow(const QSignalSpy& stepStarted)
+{
+    return stepStarted.isEmpty() ? -1 : stepStarted.last().at(0).toInt();
 }
 
 } // namespace
@@ -90,6 +110,7 @@ private Q_SLOTS:
     void goNGVerdicts();
     void goNGChannelWithoutLimitsIsSentLaterButNeverJudged();
     void goNGCompletesAfterLastStepStopDoesNot();
+    void ticksAfterStopChangeNothing();
 };
 
 void TestSequenceRunners::scanSequences_data()
@@ -103,7 +124,7 @@ void TestSequenceRunners::scanSequences_data()
     QTest::addColumn<bool>("endsByItself");
 
     const QStringList start = {"1", "6", "1"};
-    QTest::newRow("initial grid") << start << start << start << "C" << 5
+    QTest::newRow("initial table") << start << start << start << "C" << 5
                                   << QByteArrayList{Volt("1,1,1"), Volt("2,2,2"), Volt("3,3,3"),
                                                     Volt("4,4,4"), Volt("5,5,5"), Volt("6,6,6")}
                                   << true;
@@ -140,9 +161,10 @@ void TestSequenceRunners::scanSequences()
     QFETCH(QByteArrayList, commands);
     QFETCH(bool, endsByItself);
     QLocale::setDefault(QLocale(locale));
-    FakeGrid grid = ScanGrid(channel1, channel2, channel3);
+    ScanTableModel table;
+    FillScan(table, channel1, channel2, channel3);
     QByteArrayList queued;
-    VoltageScanRunner scan(grid, [&](const QByteArray& c) { queued << c; });
+    VoltageScanRunner scan(table, [&](const QByteArray& c) { queued << c; });
     QSignalSpy stopped(&scan, &SequenceRunner::stopped);
 
     QCOMPARE(scan.Run(), QString());
@@ -168,9 +190,10 @@ void TestSequenceRunners::scanRefusesBadIntervalBeforeQueueing()
 {
     QFETCH(QString, interval);
     const QStringList start = {"1", "6", "1"};
-    FakeGrid grid = ScanGrid(start, start, start, interval);
+    ScanTableModel table;
+    FillScan(table, start, start, start, interval);
     QByteArrayList queued;
-    VoltageScanRunner scan(grid, [&](const QByteArray& c) { queued << c; });
+    VoltageScanRunner scan(table, [&](const QByteArray& c) { queued << c; });
     QSignalSpy started(&scan, &SequenceRunner::started);
     const QString error = scan.Run();
     QVERIFY(error.contains(QLatin1Char('\'') + interval + QLatin1Char('\'')));
@@ -182,8 +205,9 @@ void TestSequenceRunners::scanRefusesBadIntervalBeforeQueueing()
 void TestSequenceRunners::scanWithZeroIntervalHasNoTimerEvents()
 {
     const QStringList start = {"1", "6", "1"};
-    FakeGrid grid = ScanGrid(start, start, start, QStringLiteral("0"));
-    VoltageScanRunner scan(grid, [](const QByteArray&) {});
+    ScanTableModel table;
+    FillScan(table, start, start, start, QStringLiteral("0"));
+    VoltageScanRunner scan(table, [](const QByteArray&) {});
     QCOMPARE(scan.Run(), QString());
     QVERIFY(scan.isRunning());
     QVERIFY(!scan.stepTimer().isActive());
@@ -221,10 +245,12 @@ void TestSequenceRunners::programPasses()
     QFETCH(QList<int>, passes);
     QFETCH(bool, running);
     // channel 2 of step 1 has a current but no voltage: it sends "N" in both commands
-    FakeGrid grid = ProgramGrid({{{"5", "", "3.3"}, {"1", "0.7", "0.5"}, "2"},
-                                 {{"2", "2", "2"}, {"0.2", "0.2", "0.2"}, "5"}});
+    ProgramListModel list;
+    FillProgram(list, {{{"5", "", "3.3"}, {"1", "0.7", "0.5"}, "2"},
+                       {{"2", "2", "2"}, {"0.2", "0.2", "0.2"}, "5"}});
     QByteArrayList queued;
-    ProgramRunner program(grid, [&](const QByteArray& c) { queued << c; });
+    ProgramRunner program(list, [&](const QByteArray& c) { queued << c; });
+    QSignalSpy rows(&program, &StepListRunner::stepStarted);
     program.setRunMode(ProgramRunner::RunMode(mode));
     program.setCustomPasses(3);
     QList<int> passNumbers;
@@ -232,7 +258,7 @@ void TestSequenceRunners::programPasses()
 
     QCOMPARE(program.Run(), QString());
     QCOMPARE(program.stepTimer().interval(), 2000);
-    QCOMPARE(grid.currentRow, 1);
+    QCOMPARE(LastRow(rows), 0);
     for (int i = 0; i < ticks; ++i)
         program.Timer_RunProgramTimer();
     QCOMPARE(queued, commands);
@@ -244,10 +270,12 @@ void TestSequenceRunners::programPasses()
 
 void TestSequenceRunners::programModeChangeTakesEffectAtEndOfPass()
 {
-    FakeGrid grid = ProgramGrid({{{"1", "1", "1"}, {"1", "1", "1"}, "1"},
-                                 {{"2", "2", "2"}, {"1", "1", "1"}, "1"}});
+    ProgramListModel list;
+    FillProgram(list, {{{"1", "1", "1"}, {"1", "1", "1"}, "1"},
+                       {{"2", "2", "2"}, {"1", "1", "1"}, "1"}});
     int queued = 0;
-    ProgramRunner program(grid, [&](const QByteArray&) { ++queued; });
+    ProgramRunner program(list, [&](const QByteArray&) { ++queued; });
+    QSignalSpy rows(&program, &StepListRunner::stepStarted);
     program.setRunMode(ProgramRunner::Repeat);
     QCOMPARE(program.Run(), QString());
     program.Timer_RunProgramTimer(); // step 2 of pass 1
@@ -256,15 +284,16 @@ void TestSequenceRunners::programModeChangeTakesEffectAtEndOfPass()
     program.Timer_RunProgramTimer();
     QVERIFY(!program.isRunning());
     QCOMPARE(queued, 4);
-    QCOMPARE(grid.currentRow, 4);
+    QCOMPARE(LastRow(rows), 3);
 }
 
 void TestSequenceRunners::programRefusesBadTimeOfAnyStep()
 {
-    FakeGrid grid = ProgramGrid({{{"1", "1", "1"}, {"1", "1", "1"}, "1"},
-                                 {{"2", "2", "2"}, {"1", "1", "1"}, "2,5"}});
+    ProgramListModel list;
+    FillProgram(list, {{{"1", "1", "1"}, {"1", "1", "1"}, "1"},
+                       {{"2", "2", "2"}, {"1", "1", "1"}, "2,5"}});
     int queued = 0;
-    ProgramRunner program(grid, [&](const QByteArray&) { ++queued; });
+    ProgramRunner program(list, [&](const QByteArray&) { ++queued; });
     const QString error = program.Run();
     QVERIFY(error.startsWith(QStringLiteral("Step 2:")));
     QVERIFY(error.contains(QStringLiteral("'2,5'")));
@@ -274,9 +303,9 @@ void TestSequenceRunners::programRefusesBadTimeOfAnyStep()
 
 void TestSequenceRunners::programWithoutStepsDoesNothing()
 {
-    FakeGrid grid(1);
+    ProgramListModel list;
     int queued = 0;
-    ProgramRunner program(grid, [&](const QByteArray&) { ++queued; });
+    ProgramRunner program(list, [&](const QByteArray&) { ++queued; });
     QCOMPARE(program.Run(), QString());
     QCOMPARE(queued, 0);
     QVERIFY(!program.isRunning());
@@ -300,18 +329,19 @@ void TestSequenceRunners::goNGVerdicts()
     QFETCH(QString, measuredText);
     QFETCH(QString, verdict);
     const QStringList defaults = {"1", "1", "0"};
-    FakeGrid grid = GoNGGrid({{defaults, defaults, defaults}}, {"1"});
+    GoNGListModel list;
+    FillGoNG(list, {{defaults, defaults, defaults}}, {"1"});
     QByteArrayList queued;
-    GoNGRunner goNG(grid, [&](const QByteArray& c) { queued << c; });
+    GoNGRunner goNG(list, [&](const QByteArray& c) { queued << c; });
     goNG.Judge({current, current, current}); // not running: nothing judged
-    QCOMPARE(grid.cell(7, 1), QString());
+    QCOMPARE(list.result(0, 1).verdict, QString());
 
     QCOMPARE(goNG.Run(), QString());
     QCOMPARE(queued, QByteArrayList{Volt("1,1,1")});
     goNG.Judge({current, current, current});
-    for (int row = 1; row <= 3; ++row) {
-        QCOMPARE(grid.cell(3, row), measuredText);
-        QCOMPARE(grid.cell(7, row), verdict);
+    for (int channel = 1; channel <= 3; ++channel) {
+        QCOMPARE(list.result(0, channel).measured, measuredText);
+        QCOMPARE(list.result(0, channel).verdict, verdict);
     }
 }
 
@@ -319,31 +349,32 @@ void TestSequenceRunners::goNGChannelWithoutLimitsIsSentLaterButNeverJudged()
 {
     const QStringList judged = {"5", "1", "0"};
     const QStringList noUpperLimit = {"3", "N", "0"};
-    FakeGrid grid = GoNGGrid({{judged, noUpperLimit, judged}, {judged, noUpperLimit, judged}},
-                             {"2", "3"});
+    GoNGListModel list;
+    FillGoNG(list, {{judged, noUpperLimit, judged}, {judged, noUpperLimit, judged}}, {"2", "3"});
     QByteArrayList queued;
-    GoNGRunner goNG(grid, [&](const QByteArray& c) { queued << c; });
+    GoNGRunner goNG(list, [&](const QByteArray& c) { queued << c; });
+    QSignalSpy rows(&goNG, &StepListRunner::stepStarted);
     QCOMPARE(goNG.Run(), QString());
     goNG.Judge({0.5, 0.5, 0.5});
     goNG.Timer_RunGoNGTimer();
     QCOMPARE(goNG.stepTimer().interval(), 3000);
-    QCOMPARE(grid.currentRow, 4);
+    QCOMPARE(LastRow(rows), 3);
     goNG.Judge({2, 2, 2});
     QCOMPARE(queued, (QByteArrayList{Volt("5,N,5"), Volt("5,3,5")}));
-    for (int row : {2, 5}) {
-        QCOMPARE(grid.cell(3, row), QString());
-        QCOMPARE(grid.cell(7, row), QString());
+    for (int step : {0, 1}) {
+        QCOMPARE(list.result(step, 2).measured, QString());
+        QCOMPARE(list.result(step, 2).verdict, QString());
     }
-    QCOMPARE(grid.cell(7, 1), QStringLiteral("Pass"));
-    QCOMPARE(grid.cell(7, 4), QStringLiteral("NoPass"));
+    QCOMPARE(list.result(0, 1).verdict, QStringLiteral("Pass"));
+    QCOMPARE(list.result(1, 1).verdict, QStringLiteral("NoPass"));
 }
 
 void TestSequenceRunners::goNGCompletesAfterLastStepStopDoesNot()
 {
     const QStringList defaults = {"1", "1", "0"};
-    FakeGrid grid = GoNGGrid({{defaults, defaults, defaults}, {defaults, defaults, defaults}},
-                             {"2", "3"});
-    GoNGRunner goNG(grid, [](const QByteArray&) {});
+    GoNGListModel list;
+    FillGoNG(list, {{defaults, defaults, defaults}, {defaults, defaults, defaults}}, {"2", "3"});
+    GoNGRunner goNG(list, [](const QByteArray&) {});
     QSignalSpy completed(&goNG, &GoNGRunner::completed);
     QSignalSpy stopped(&goNG, &SequenceRunner::stopped);
 
@@ -359,6 +390,43 @@ void TestSequenceRunners::goNGCompletesAfterLastStepStopDoesNot()
     QVERIFY(!goNG.isRunning());
     QCOMPARE(completed.count(), 1);
     QCOMPARE(stopped.count(), 2);
+}
+
+void TestSequenceRunners::ticksAfterStopChangeNothing()
+{
+    // The timer of a stopped run does not fire, but its handler must not act on a tick either:
+    // a late tick would queue, move on or, for GO/NG, record a run the operator stopped.
+    QByteArrayList queued;
+    const CommandSink sink = [&](const QByteArray& c) { queued << c; };
+    const QStringList start = {"1", "6", "1"};
+    ScanTableModel table;
+    FillScan(table, start, start, start);
+    VoltageScanRunner scan(table, sink);
+    ProgramListModel program;
+    FillProgram(program,
+                {{{"1", "1", "1"}, {"1", "1", "1"}, "1"}, {{"2", "2", "2"}, {"1", "1", "1"}, "1"}});
+    ProgramRunner programRunner(program, sink);
+    const QStringList defaults = {"1", "1", "0"};
+    GoNGListModel goNG;
+    FillGoNG(goNG, {{defaults, defaults, defaults}}, {"1"});
+    GoNGRunner goNGRunner(goNG, sink);
+    QSignalSpy completed(&goNGRunner, &GoNGRunner::completed);
+
+    QCOMPARE(scan.Run(), QString());
+    QCOMPARE(programRunner.Run(), QString());
+    QCOMPARE(goNGRunner.Run(), QString());
+    for (SequenceRunner* runner :
+         std::initializer_list<SequenceRunner*>{&scan, &programRunner, &goNGRunner})
+        runner->Stop();
+    queued.clear();
+    scan.Timer_VoltScanTimer();
+    programRunner.Timer_RunProgramTimer();
+    goNGRunner.Timer_RunGoNGTimer();
+    QVERIFY(queued.isEmpty());
+    QCOMPARE(completed.count(), 0);
+    QCOMPARE(programRunner.StepIndex(), 0);
+    QCOMPARE(goNGRunner.StepIndex(), 0);
+    QVERIFY(!scan.isRunning() && !programRunner.isRunning() && !goNGRunner.isRunning());
 }
 
 QTEST_GUILESS_MAIN(TestSequenceRunners)

@@ -1,4 +1,5 @@
 #include "ErrorReport.h"
+#include "ProgramListModel.h"
 #include "SequenceGrid.h"
 #include "SettingsFile.h"
 #include "TForm_Config.h"
@@ -101,7 +102,8 @@ void TestSettingsFiles::openingParameterFileKeepsPortAndSteps()
     QCOMPARE(window.Session().CommConfig().VoltageKeyPageStep, 0.5);
     QCOMPARE(window.ProgramSteps().size(), 2);
     auto* grid = window.findChild<SequenceGrid*>(QStringLiteral("TeThemeStringGridList"));
-    QCOMPARE(grid->cell(2, 6), QStringLiteral("12"));
+    QCOMPARE(grid->model()->index(5, ProgramListModel::VoltageColumn).data().toString(),
+             QStringLiteral("12"));
     QVERIFY(errors.isEmpty());
 }
 

@@ -1,11 +1,12 @@
 #include "HotkeyController.h"
 
 #include "HotkeyPanel.h"
+#include "HotkeyPresets.h"
 #include "TForm_FastKey.h"
 
-HotkeyController::HotkeyController(HotkeyPanel* panel, TForm_FastKey* dialog, PresetTarget* target,
-                                   QObject* parent)
-    : QObject(parent), m_panel(panel), m_dialog(dialog), m_target(target)
+HotkeyController::HotkeyController(HotkeyPanel* panel, HotkeyPresets* presets,
+                                   TForm_FastKey* dialog, PresetTarget* target, QObject* parent)
+    : QObject(parent), m_presets(presets), m_dialog(dialog), m_target(target)
 {
     connect(panel, &HotkeyPanel::applyRequested, this, &HotkeyController::ApplyPreset);
     connect(panel, &HotkeyPanel::editRequested, this, &HotkeyController::EditPreset);
@@ -33,12 +34,12 @@ void HotkeyController::EditPreset(int index)
     if (m_dialog->exec() != QDialog::Accepted)
         return;
     const QString caption = BuildPresetCaption(m_dialog->Entries());
-    m_panel->setCaption(index, caption);
-    m_panel->setHint(index, caption);
+    m_presets->setCaption(index, caption);
+    m_presets->setHint(index, caption);
 }
 
 QByteArray HotkeyController::captionBytes(int index) const
 {
     // The grammar reads 8-bit text; characters outside ASCII never match its letters or digits.
-    return m_panel->caption(index).toLocal8Bit();
+    return m_presets->caption(index).toLocal8Bit();
 }

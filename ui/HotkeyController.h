@@ -6,6 +6,7 @@
 #include <QObject>
 
 class HotkeyPanel;
+class HotkeyPresets;
 class TForm_FastKey;
 
 // What applying a preset acts on: the six set-point knobs with their read-outs, and the command
@@ -24,15 +25,16 @@ public:
 
 // The two hotkey gestures. A left press applies the button's preset: knobs and read-outs move to
 // its values and "APP:VOLT" and "APP:CURR" are queued with the texts as written in the caption.
-// Any other press edits it in the set-up dialog; OK makes the entries the new caption and hint,
-// and nothing is sent.
+// Any other press edits it in the set-up dialog; OK makes the entries the preset's new caption
+// and hint, and nothing is sent.
 class HotkeyController : public QObject
 {
     Q_OBJECT
 public:
-    // Connects to the panel's requests. The panel, dialog and target must outlive the controller.
-    HotkeyController(HotkeyPanel* panel, TForm_FastKey* dialog, PresetTarget* target,
-                     QObject* parent = nullptr);
+    // Connects to the panel's requests. The panel, presets, dialog and target must outlive the
+    // controller.
+    HotkeyController(HotkeyPanel* panel, HotkeyPresets* presets, TForm_FastKey* dialog,
+                     PresetTarget* target, QObject* parent = nullptr);
 
     void ApplyPreset(int index);
     void EditPreset(int index);
@@ -40,7 +42,7 @@ public:
 private:
     QByteArray captionBytes(int index) const;
 
-    HotkeyPanel* m_panel;
+    HotkeyPresets* m_presets;
     TForm_FastKey* m_dialog;
     PresetTarget* m_target;
 };

@@ -1,14 +1,40 @@
 #include "SequenceGrid.h"
 
+#include "SequenceTableModel.h"
+
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <QValidator>
 
+// Puts the page's column captions in front of the table.
+class HeaderCaptions : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QStringList captions() const { return m_captions; }
+    void setCaptions(const QStringList& captions)
+    {
+        m_captions = captions;
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_captions.size())
+            return m_captions.at(section);
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+
+private:
+    QStringList m_captions;
+};
+
 namespace {
 
-constexpr int kBlockRows = 3;
 constexpr int kRowHeight = 21;
 constexpr int kLabelColumnWidth = 30;
 
@@ -52,11 +78,12 @@ public:
         return editor;
     }
 
-    void setModelData(QWidget* editor, QAbstractItemModel* model,
-                      const QModelIndex& index) const override
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
-        QStyledItemDelegate::setModelData(editor, model, index);
-        Q_EMIT m_grid.cellEdited(index.column(), index.row() + 1);
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignCenter;
+        option->backgroundBrush = m_grid.cellBackground(index);
     }
 
 private:
@@ -65,9 +92,11 @@ private:
 
 } // namespace
 
-SequenceGrid::SequenceGrid(const Layout& layout, QWidget* parent)
-    : QTableWidget(0, layout.columns, parent), m_layout(layout)
+SequenceGrid::SequenceGrid(const Layout& layout, SequenceTableModel& table, QWidget* parent)
+    : QTableView(parent), m_layout(layout), m_table(table), m_captions(new HeaderCaptions(this))
 {
+    m_captions->setSourceModel(&table);
+    setModel(m_captions);
     QFont smaller = font(); // the grids use a small font so their headers fit
     smaller.setPointSize(8);
     setFont(smaller);
@@ -89,20 +118,34 @@ SequenceGrid::SequenceGrid(const Layout& layout, QWidget* parent)
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
+    connect(m_captions, &QAbstractItemModel::rowsInserted, this, &SequenceGrid::mergeBlocks);
+    connect(m_captions, &QAbstractItemModel::rowsRemoved, this, &SequenceGrid::mergeBlocks);
+    connect(m_captions, &QAbstractItemModel::modelReset, this, &SequenceGrid::mergeBlocks);
+    mergeBlocks();
+}
+
+QStringList SequenceGrid::headerTexts() const
+{
+    return m_captions->captions();
+}
+
+void SequenceGrid::setHeaderTexts(const QStringList& texts)
+{
+    m_captions->setCaptions(texts);
 }
 
 QSize SequenceGrid::sizeHint() const
 {
-    QSize hint = QTableWidget::sizeHint();
+    QSize hint = QTableView::sizeHint();
     if (m_layout.heightFitsRows)
-        hint.setHeight(horizontalHeader()->sizeHint().height() +
-                       verticalHeader()->length() + 2 * frameWidth());
+        hint.setHeight(horizontalHeader()->sizeHint().height() + verticalHeader()->length() +
+                       2 * frameWidth());
     return hint;
 }
 
 void SequenceGrid::resizeEvent(QResizeEvent* event)
 {
-    QTableWidget::resizeEvent(event);
+    QTableView::resizeEvent(event);
     fitColumns();
 }
 
@@ -113,7 +156,7 @@ void SequenceGrid::fitColumns()
     if (m_layout.fittedColumns.isEmpty())
         return;
     int width = viewport()->width();
-    for (int column = 0; column < columnCount(); ++column)
+    for (int column = 0; column < model()->columnCount(); ++column)
         if (!m_layout.fittedColumns.contains(column))
             width -= columnWidth(column);
     const int share = qMax(kLabelColumnWidth, width / m_layout.fittedColumns.size());
@@ -121,74 +164,10 @@ void SequenceGrid::fitColumns()
         setColumnWidth(column, share);
 }
 
-int SequenceGrid::rows() const
-{
-    return QTableWidget::rowCount() + 1;
-}
-
-int SequenceGrid::topRow(int column, int row) const
-{
-    return m_layout.mergedColumns.contains(column) ? blockStart(row) : row;
-}
-
-QTableWidgetItem* SequenceGrid::itemAt(int column, int row) const
-{
-    if (row < 1 || row >= rows() || column < 0 || column >= columnCount())
-        return nullptr;
-    return item(topRow(column, row) - 1, column);
-}
-
-QString SequenceGrid::cell(int column, int row) const
-{
-    const QTableWidgetItem* cellItem = itemAt(column, row);
-    return cellItem ? cellItem->text() : QString();
-}
-
-void SequenceGrid::setCell(int column, int row, const QString& text)
-{
-    if (QTableWidgetItem* cellItem = itemAt(column, row))
-        cellItem->setText(text);
-}
-
 void SequenceGrid::setCurrentRow(int row)
 {
-    if (row >= 1 && row < rows())
-        setCurrentCell(row - 1, qMax(currentColumn(), m_layout.fixedColumns));
-}
-
-int SequenceGrid::currentGridRow() const
-{
-    return currentRow() + 1;
-}
-
-void SequenceGrid::setHeaderTexts(const QStringList& texts)
-{
-    setHorizontalHeaderLabels(texts);
-}
-
-void SequenceGrid::setBlockCount(int blocks)
-{
-    const int oldRows = QTableWidget::rowCount();
-    setRowCount(blocks * kBlockRows);
-    for (int tableRow = oldRows; tableRow < QTableWidget::rowCount(); ++tableRow)
-        prepareRow(tableRow);
-    rebuildBlocks();
-}
-
-void SequenceGrid::insertBlock(int firstRow)
-{
-    for (int i = 0; i < kBlockRows; ++i) {
-        insertRow(firstRow - 1);
-        prepareRow(firstRow - 1);
-    }
-    rebuildBlocks();
-}
-
-void SequenceGrid::removeBlock(int firstRow)
-{
-    for (int i = 0; i < kBlockRows; ++i)
-        removeRow(firstRow - 1);
-    rebuildBlocks();
+    if (row >= 0 && row < model()->rowCount())
+        setCurrentIndex(model()->index(row, qMax(currentIndex().column(), m_layout.fixedColumns)));
 }
 
 bool SequenceGrid::acceptsText(int column, const QString& text) const
@@ -197,9 +176,8 @@ bool SequenceGrid::acceptsText(int column, const QString& text) const
         return false;
     int separators = 0;
     for (const QChar c : text) {
-        const bool separator =
-            c == QLatin1Char('.') || c == QLatin1Char(',') ||
-            (c == QLatin1Char('N') && column != m_layout.timeColumn);
+        const bool separator = c == QLatin1Char('.') || c == QLatin1Char(',') ||
+                               (c == QLatin1Char('N') && column != m_table.timeColumn());
         if (separator)
             ++separators;
         else if (c < QLatin1Char('0') || c > QLatin1Char('9'))
@@ -210,54 +188,37 @@ bool SequenceGrid::acceptsText(int column, const QString& text) const
 
 QString SequenceGrid::refusalHint(int column) const
 {
-    if (column == m_layout.timeColumn)
+    if (column == m_table.timeColumn())
         return tr("A time is a whole number of seconds: digits only.");
     return tr("Enter a number (digits and one decimal separator) or N for a channel that does "
               "not take part; at most %1 characters.")
         .arg(m_layout.maxTextLength);
 }
 
+QBrush SequenceGrid::cellBackground(const QModelIndex& index) const
+{
+    if (index.column() < m_layout.fixedColumns)
+        return palette().button();
+    const bool shaded = (index.row() / SequenceTableModel::RowsPerBlock) % 2 == 0;
+    return m_layout.shadeAlternateSteps && shaded ? palette().toolTipBase() : QBrush();
+}
+
 bool SequenceGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
-    const int column = index.column();
-    const bool editable = index.isValid() && column >= m_layout.fixedColumns &&
-                          !m_layout.resultColumns.contains(column);
-    if (!editable)
-        return false;
-    const bool startsEdit = (trigger & (editTriggers() | AllEditTriggers)) != 0;
-    if (startsEdit && column == m_layout.timeColumn && cell(column, 1).isEmpty())
-        setCell(column, 1, QStringLiteral("1"));
-    // a merged cell is edited through its top position, which holds its text
-    const int top = topRow(column, index.row() + 1);
-    return QTableWidget::edit(model()->index(top - 1, column), trigger, event);
+    // An edit starting anywhere in the time column first lets the table put back an emptied
+    // first time.
+    if (trigger != NoEditTriggers && index.column() == m_table.timeColumn())
+        m_table.RefillEmptyFirstTime();
+    return QTableView::edit(index, trigger, event);
 }
 
-void SequenceGrid::prepareRow(int tableRow)
-{
-    for (int column = 0; column < columnCount(); ++column) {
-        auto* cellItem = new QTableWidgetItem;
-        cellItem->setTextAlignment(Qt::AlignCenter);
-        const bool fixed = column < m_layout.fixedColumns;
-        if (fixed || m_layout.resultColumns.contains(column))
-            cellItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        if (fixed)
-            cellItem->setBackground(palette().button());
-        setItem(tableRow, column, cellItem);
-    }
-}
-
-void SequenceGrid::rebuildBlocks()
+void SequenceGrid::mergeBlocks()
 {
     updateGeometry(); // the height hint follows the row count
     clearSpans();
-    for (int first = 0; first + kBlockRows <= QTableWidget::rowCount(); first += kBlockRows)
-        for (int column : m_layout.mergedColumns)
-            setSpan(first, column, kBlockRows, 1);
-    if (!m_layout.shadeAlternateSteps)
-        return;
-    for (int tableRow = 0; tableRow < QTableWidget::rowCount(); ++tableRow) {
-        const bool shaded = (tableRow / kBlockRows) % 2 == 0;
-        for (int column = m_layout.fixedColumns; column < columnCount(); ++column)
-            item(tableRow, column)->setBackground(shaded ? palette().toolTipBase() : QBrush());
-    }
+    const int blockRows = SequenceTableModel::RowsPerBlock;
+    for (int first = 0; first + blockRows <= model()->rowCount(); first += blockRows)
+        for (int column = 0; column < model()->columnCount(); ++column)
+            if (m_table.isBlockColumn(column))
+                setSpan(first, column, blockRows, 1);
 }

@@ -1,11 +1,13 @@
 #include "SequencePages.h"
 
-#include "ScanTable.h"
+#include "GoNGListModel.h"
+#include "ProgramListModel.h"
+#include "ScanTableModel.h"
 #include "TextTable.h"
 
+#include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,29 +32,60 @@ QPushButton* Button(const char* name, const QString& text, QHBoxLayout* row)
     return button;
 }
 
+SequenceGrid::Layout ScanLayout()
+{
+    SequenceGrid::Layout layout;
+    layout.fixedColumns = ScanTableModel::StartColumn;
+    for (int column = 0; column < ScanTableModel::ColumnCount; ++column)
+        layout.fittedColumns << column;
+    layout.heightFitsRows = true;
+    return layout;
+}
+
+SequenceGrid::Layout ProgramLayout()
+{
+    SequenceGrid::Layout layout;
+    layout.fixedColumns = ProgramListModel::VoltageColumn;
+    layout.fittedColumns = {ProgramListModel::VoltageColumn, ProgramListModel::CurrentColumn,
+                            ProgramListModel::TimeColumn};
+    layout.maxTextLength = TProgramStep::TextSize - 1;
+    layout.shadeAlternateSteps = true;
+    return layout;
+}
+
+SequenceGrid::Layout GoNGLayout()
+{
+    SequenceGrid::Layout layout;
+    layout.fixedColumns = GoNGListModel::SettingColumn;
+    layout.maxTextLength = TGoNGStep::TextSize - 1;
+    layout.shadeAlternateSteps = true;
+    return layout;
+}
+
 // header texts from the table, by index, keeping the form default where it has none
 void SetHeaders(SequenceGrid* grid, const TextTable& texts, const QVector<int>& indices)
 {
+    const QStringList defaults = grid->headerTexts();
     QStringList headers;
-    for (int column = 0; column < indices.size(); ++column) {
-        const QTableWidgetItem* header = grid->horizontalHeaderItem(column);
-        headers << texts.text(indices[column], header ? header->text() : QString());
-    }
+    for (int column = 0; column < indices.size(); ++column)
+        headers << texts.text(indices[column], defaults.value(column));
     grid->setHeaderTexts(headers);
 }
 
 } // namespace
 
-SequencePages::SequencePages(QWidget* hotkeyGroup, QVector<TProgramStep>& programSteps,
-                             QVector<TGoNGStep>& goNGSteps, QWidget* parent)
+SequencePages::SequencePages(QWidget* hotkeyGroup, ScanTableModel& scanTable,
+                             ProgramListModel& programList, GoNGListModel& goNGList,
+                             QWidget* parent)
     : QWidget(parent),
-      AdvStringGrid_VoltScan(Named(new SequenceGrid(ScanTable::GridLayout()), "AdvStringGrid_VoltScan")),
+      AdvStringGrid_VoltScan(
+          Named(new SequenceGrid(ScanLayout(), scanTable), "AdvStringGrid_VoltScan")),
       TeThemeStringGridList(
-          Named(new SequenceGrid(ProgramListEditor::GridLayout()), "TeThemeStringGridList")),
+          Named(new SequenceGrid(ProgramLayout(), programList), "TeThemeStringGridList")),
       TeThemeStringGridGoNg(
-          Named(new SequenceGrid(GoNGListEditor::GridLayout()), "TeThemeStringGridGoNg")),
-      programEditor(new ProgramListEditor(*TeThemeStringGridList, programSteps, this)),
-      goNGEditor(new GoNGListEditor(*TeThemeStringGridGoNg, goNGSteps, this))
+          Named(new SequenceGrid(GoNGLayout(), goNGList), "TeThemeStringGridGoNg")),
+      programMenu(new StepListMenu(*TeThemeStringGridList, programList, this)),
+      goNGMenu(new StepListMenu(*TeThemeStringGridGoNg, goNGList, this))
 {
     AdvStringGrid_VoltScan->setHeaderTexts({tr("CH"), tr("Start(V)"), tr("Stop(V)"),
                                             tr("Step(V)"), tr("Interval(S)")});
@@ -65,19 +98,12 @@ SequencePages::SequencePages(QWidget* hotkeyGroup, QVector<TProgramStep>& progra
     TeThemePageControl = Named(new QTabWidget, "TeThemePageControl");
     TeThemePageControl->addTab(buildQuickSetPage(hotkeyGroup), tr("QuickSet"));
     TeThemePageControl->addTab(buildProgramPage(), tr("Program"));
-    TeThemePageControl->addTab(buildGoNGPage(), QStringLiteral("GO/NG"));
+    TeThemePageControl->addTab(buildGoNGPage(goNGList), QStringLiteral("GO/NG"));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(TeThemePageControl, 1);
     column->addWidget(buildPanels());
-}
-
-void SequencePages::SetDefaults()
-{
-    ScanTable::SetDefaults(*AdvStringGrid_VoltScan);
-    programEditor->SetDefaults();
-    goNGEditor->SetDefaults();
 }
 
 void SequencePages::LoadCaptions(const TextTable& texts)
@@ -104,8 +130,8 @@ void SequencePages::LoadCaptions(const TextTable& texts)
         caption(stop, 115);
     caption(TeThemeLabel21, 116);
     caption(TeThemeButton_ReportOperation, 119);
-    programEditor->LoadCaptions(texts);
-    goNGEditor->LoadCaptions(texts);
+    programMenu->LoadCaptions(texts);
+    goNGMenu->LoadCaptions(texts);
 }
 
 QWidget* SequencePages::buildQuickSetPage(QWidget* hotkeyGroup)
@@ -132,8 +158,11 @@ QWidget* SequencePages::buildProgramPage()
     runRepeat = Named(new QRadioButton(tr("Repeat")), "runRepeat");
     runCustom = Named(new QRadioButton(tr("Custom")), "runCustom");
     runOnce->setChecked(true);
-    for (QRadioButton* choice : {runOnce, runRepeat, runCustom})
+    runTimes = new QButtonGroup(TeThemeRadioGroupRun);
+    for (QRadioButton* choice : {runOnce, runRepeat, runCustom}) {
+        runTimes->addButton(choice, runTimes->buttons().size());
         choices->addWidget(choice);
+    }
     TeThemeSpinEdit = Named(new QSpinBox, "TeThemeSpinEdit");
     TeThemeSpinEdit->setRange(2, 10000);
     TeThemeSpinEdit->setValue(2);
@@ -143,14 +172,15 @@ QWidget* SequencePages::buildProgramPage()
     return page;
 }
 
-QWidget* SequencePages::buildGoNGPage()
+QWidget* SequencePages::buildGoNGPage(GoNGListModel& goNGList)
 {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->addWidget(TeThemeStringGridGoNg, 1);
     auto* recorder = new QHBoxLayout;
     TeThemeLabel21 = Named(new QLabel(tr("Current GoNG Recorder Name:")), "TeThemeLabel21");
-    TeThemeEdit1 = Named(new QLineEdit(QStringLiteral("GoNG")), "TeThemeEdit1");
+    TeThemeEdit1 = Named(new QLineEdit(goNGList.recorderName()), "TeThemeEdit1");
+    connect(TeThemeEdit1, &QLineEdit::textChanged, &goNGList, &GoNGListModel::setRecorderName);
     recorder->addWidget(TeThemeLabel21);
     recorder->addWidget(TeThemeEdit1, 1);
     column->addLayout(recorder);

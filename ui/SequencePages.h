@@ -1,9 +1,13 @@
 #pragma once
 
 #include "SequenceGrid.h"
-#include "StepListEditor.h"
+#include "StepListMenu.h"
 
 #include <QWidget>
+
+class GoNGListModel;
+class ProgramListModel;
+class QButtonGroup;
 
 class QGroupBox;
 class QLabel;
@@ -12,31 +16,33 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
+class ScanTableModel;
 class TextTable;
 
 // The right-hand side of the main window: the page control with the QuickSet page (the hotkey
 // group and the voltage scan), the Program page and the GO/NG page, and under it the command
-// panel of the active page. It holds the three grids and the two list editors; the runners and
-// the switching of panels stay with the main window.
+// panel of the active page. It shows the scan table and the two step lists in their grids, with
+// the lists' context menus; the tables, the runners and the switching of panels stay with the
+// main window.
 class SequencePages : public QWidget
 {
     Q_OBJECT
 public:
-    SequencePages(QWidget* hotkeyGroup, QVector<TProgramStep>& programSteps,
-                  QVector<TGoNGStep>& goNGSteps, QWidget* parent = nullptr);
+    // The tables must outlive the pages.
+    SequencePages(QWidget* hotkeyGroup, ScanTableModel& scanTable, ProgramListModel& programList,
+                  GoNGListModel& goNGList, QWidget* parent = nullptr);
 
     void LoadCaptions(const TextTable& texts);
-    // start-up grid contents and step lists
-    void SetDefaults();
 
     QTabWidget* TeThemePageControl;
     SequenceGrid* AdvStringGrid_VoltScan;
     SequenceGrid* TeThemeStringGridList;
     SequenceGrid* TeThemeStringGridGoNg;
-    ProgramListEditor* programEditor;
-    GoNGListEditor* goNGEditor;
+    StepListMenu* programMenu;
+    StepListMenu* goNGMenu;
 
     QGroupBox* TeThemeRadioGroupRun;
+    QButtonGroup* runTimes; // items 0 Once, 1 Repeat, 2 Custom
     QRadioButton* runOnce;
     QRadioButton* runRepeat;
     QRadioButton* runCustom;
@@ -59,7 +65,7 @@ public:
 private:
     QWidget* buildQuickSetPage(QWidget* hotkeyGroup);
     QWidget* buildProgramPage();
-    QWidget* buildGoNGPage();
+    QWidget* buildGoNGPage(GoNGListModel& goNGList);
     QWidget* buildPanels();
     QGroupBox* m_scanGroup;
 };

@@ -1,6 +1,7 @@
 #include "HotkeyPanel.h"
 
 #include "HotkeyButton.h"
+#include "HotkeyPresets.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -19,19 +20,18 @@ constexpr qreal kCaptionFontStep = 0.5; // points
 
 } // namespace
 
-const QString HotkeyPanel::DefaultCaption = QStringLiteral("0V/0A;0V/0A;0V/0A");
-
-HotkeyPanel::HotkeyPanel(QWidget* parent)
-    : QGroupBox(tr("HotKey(Right-click button to Setup)"), parent)
+HotkeyPanel::HotkeyPanel(const HotkeyPresets& presets, QWidget* parent)
+    : QGroupBox(tr("HotKey(Right-click button to Setup)"), parent), m_presets(presets)
 {
     setObjectName(QStringLiteral("TeThemeGroupBoxFastKey"));
     auto* grid = new QGridLayout(this);
     grid->setVerticalSpacing(kRowGap);
     grid->setHorizontalSpacing(kColumnGap);
-    for (int index = 0; index < ButtonCount; ++index) {
+    for (int index = 0; index < HotkeyPresets::Count; ++index) {
         auto* button = new HotkeyButton(this);
         button->setObjectName(QStringLiteral("tbFastKey%1").arg(index + 1));
-        button->setCaption(DefaultCaption);
+        button->setCaption(presets.caption(index));
+        button->setHint(presets.hint(index));
         connect(button, &HotkeyButton::mouseDown, this,
                 [this, button](Qt::MouseButton mouseButton) {
                     tbFastKey1MouseDown(button, mouseButton);
@@ -41,35 +41,27 @@ HotkeyPanel::HotkeyPanel(QWidget* parent)
         grid->addWidget(button, index / kColumnCount, index % kColumnCount);
         m_buttons.append(button);
     }
-    grid->setRowStretch(ButtonCount / kColumnCount, 1);
+    grid->setRowStretch(HotkeyPresets::Count / kColumnCount, 1);
     for (int column = 0; column < kColumnCount; ++column)
         grid->setColumnStretch(column, 1);
+    connect(&presets, &HotkeyPresets::captionChanged, this, &HotkeyPanel::showCaption);
+    connect(&presets, &HotkeyPresets::hintChanged, this, &HotkeyPanel::showHint);
 }
 
-QAbstractButton* HotkeyPanel::button(int index) const
+HotkeyButton* HotkeyPanel::button(int index) const
 {
     return m_buttons.at(index);
 }
 
-QString HotkeyPanel::caption(int index) const
+void HotkeyPanel::showCaption(int index)
 {
-    return m_buttons.at(index)->caption();
-}
-
-void HotkeyPanel::setCaption(int index, const QString& caption)
-{
-    m_buttons.at(index)->setCaption(caption);
+    m_buttons.at(index)->setCaption(m_presets.caption(index));
     fitCaptionFont();
 }
 
-QString HotkeyPanel::hint(int index) const
+void HotkeyPanel::showHint(int index)
 {
-    return m_buttons.at(index)->hint();
-}
-
-void HotkeyPanel::setHint(int index, const QString& hint)
-{
-    m_buttons.at(index)->setHint(hint);
+    m_buttons.at(index)->setHint(m_presets.hint(index));
 }
 
 void HotkeyPanel::tbFastKey1MouseDown(HotkeyButton* pressed, Qt::MouseButton mouseButton)

@@ -1,0 +1,45 @@
+#include "StepListMenu.h"
+
+#include "SequenceGrid.h"
+#include "StepListModel.h"
+#include "TextTable.h"
+
+#include <QMenu>
+
+StepListMenu::StepListMenu(SequenceGrid& grid, StepListModel& steps, QObject* parent)
+    : QObject(parent), m_grid(grid), m_steps(steps), m_menu(new QMenu(&grid))
+{
+    m_append = m_menu->addAction(tr("AppendLine"), this, &StepListMenu::Append);
+    m_insert = m_menu->addAction(tr("InsertLine"), this, &StepListMenu::Insert);
+    m_delete = m_menu->addAction(tr("DeleteLine"), this, &StepListMenu::Delete);
+    m_grid.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&m_grid, &QWidget::customContextMenuRequested, this, &StepListMenu::popup);
+}
+
+void StepListMenu::LoadCaptions(const TextTable& texts)
+{
+    m_append->setText(texts.text(74, m_append->text()));
+    m_insert->setText(texts.text(75, m_insert->text()));
+    m_delete->setText(texts.text(76, m_delete->text()));
+}
+
+void StepListMenu::Append()
+{
+    m_steps.Append();
+}
+
+void StepListMenu::Insert()
+{
+    m_steps.Insert(m_grid.currentIndex().row());
+}
+
+void StepListMenu::Delete()
+{
+    m_steps.Delete(m_grid.currentIndex().row());
+}
+
+void StepListMenu::popup(const QPoint& position)
+{
+    m_delete->setEnabled(m_steps.stepCount() > 1);
+    m_menu->popup(m_grid.viewport()->mapToGlobal(position));
+}
