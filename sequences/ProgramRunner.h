@@ -25,8 +25,6 @@ public:
     QString Run();
     void Timer_RunProgramTimer();
 
-    int RunNumber() const { return m_runNumber; }
-
 Q_SIGNALS:
     // a new pass began (RunNumber from 1)
     void passStarted(int runNumber);

@@ -19,8 +19,6 @@ public:
     QString Run();
     void Timer_VoltScanTimer();
 
-    const std::array<QString, 3>& ScanVoltage() const { return m_scanVoltage; }
-
 private:
     bool channelTakesPart(int channel) const;
     // advances one channel; true when it has reached its stop value
