@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -13,7 +14,12 @@
 namespace GoNGResultStore {
 namespace {
 
-const QString kConnection = QStringLiteral("GoNGRecorder");
+// Each table file has a connection name of its own, so that a window browsing one table and
+// the store recording another, or the same one, never share or close each other's connection.
+QString ConnectionName(const QString& path)
+{
+    return QStringLiteral("GoNGRecorder:") + QFileInfo(path).absoluteFilePath();
+}
 // how long a store waits for a table that another program holds locked
 const QString kBusyTimeout = QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000");
 
@@ -26,9 +32,9 @@ QString Tr(const char* text)
 class Connection
 {
 public:
-    explicit Connection(const QString& path)
+    explicit Connection(const QString& path) : m_name(ConnectionName(path))
     {
-        m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
+        m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         m_database.setDatabaseName(path);
         m_database.setConnectOptions(kBusyTimeout);
         m_database.open();
@@ -37,11 +43,12 @@ public:
     {
         m_database.close();
         m_database = QSqlDatabase();
-        QSqlDatabase::removeDatabase(kConnection);
+        QSqlDatabase::removeDatabase(m_name);
     }
     QSqlDatabase& database() { return m_database; }
 
 private:
+    QString m_name;
     QSqlDatabase m_database;
 };
 
