@@ -273,7 +273,7 @@ void TForm_Main::WriteSettingsFile(const QString& path)
     if (error.isEmpty())
         return;
     // Closing from the window, this box is the operator's last chance to see the error.
-    if (ErrorReport::IsClosing() && !m_closeForSignal)
+    if (m_instrument.IsClosing() && !m_closeForSignal)
         ErrorReport::ShowAndWait(error);
     else
         ErrorReport::Show(error);

@@ -72,11 +72,6 @@ void BeginClose()
             box->close();
 }
 
-bool IsClosing()
-{
-    return g_closing;
-}
-
 void EndClose()
 {
     g_closing = false;

@@ -17,7 +17,6 @@ void Show(const QString& text);
 
 // The program is closing: closes the open boxes; later errors go to standard error.
 void BeginClose();
-bool IsClosing();
 // The closed main window is gone; errors are shown in boxes again (for a program, such as a
 // test, that opens another main window afterwards).
 void EndClose();
