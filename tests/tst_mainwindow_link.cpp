@@ -65,12 +65,18 @@ struct Bench
     }
     // the lines logged from `from` on, once there are at least `count` of them
     QStringList linesFrom(int from, int count) { return linesAfter(from + count).mid(from); }
-    // the simulator's power-on state made distinguishable: channel 1 at 5 V into 10 ohm,
-    // so that its voltage (5) and current (0.5) cannot be taken for each other
-    void driveChannelOne()
+    // Once polling runs, makes the simulator's readings distinguishable: channel 1 at 5 V into
+    // 10 ohm, so that its voltage (5) and current (0.5) cannot be taken for each other. True
+    // when the readings show it.
+    bool pollChannelOne()
     {
+        linesAfter(8);
         instrument.AppendCommand("APP:VOLT 5,0,0;:Syst:Err?\n");
         instrument.SetOutput(true);
+        const QDeadlineTimer deadline(10000);
+        while (!readingsInStep() && !deadline.hasExpired())
+            QTest::qWait(10);
+        return readingsInStep();
     }
     bool readingsInStep() const
     {
@@ -140,8 +146,8 @@ private Q_SLOTS:
     void refusalsAreResentThenGivenUp();
     void silenceDisablesControlsAndResendsHead();
     void strayLinesAtOpeningAreDropped();
-    void strayReadingWhilePollingKeepsReadingsInStep();
-    void lateReplyKeepsReadingsInStep();
+    void disturbedLineKeepsReadingsInStep_data();
+    void disturbedLineKeepsReadingsInStep();
     void reconnectThroughConfigurationDialog();
     void portVanishingIsReportedOnce();
     void portThatComesBackIsReconnected();
@@ -235,43 +241,33 @@ void TestMainWindowLink::strayLinesAtOpeningAreDropped()
     QVERIFY(errors.isEmpty());
 }
 
-void TestMainWindowLink::strayReadingWhilePollingKeepsReadingsInStep()
+void TestMainWindowLink::disturbedLineKeepsReadingsInStep_data()
 {
-    Bench bench;
-    QVERIFY(bench.started());
-    bench.linesAfter(8);
-    bench.driveChannelOne();
-    QTRY_VERIFY(bench.readingsInStep());
-
+    QTest::addColumn<QString>("disturbance");
+    QTest::addColumn<bool>("quickTimeout");
     // a repeated reading right behind the reply to MEAS:ALL?, in the same read
-    Readings readings(bench.instrument);
-    const int before = bench.sim->receivedLines().size();
-    QVERIFY(bench.sim->control(QStringLiteral("extra MEAS:ALL? 2 9.000,9.000,9.000")));
-    const QStringList after = bench.linesFrom(before, 16);
-    QVERIFY2(OnlyPolling(after), qPrintable(after.join('|')));
-    QTRY_VERIFY(readings.all.size() >= 12);
-    QCOMPARE(readings.wrongFrom(4), 0); // back in step within two polling cycles
-    QVERIFY(bench.readingsInStep());
-    QVERIFY(errors.isEmpty());
+    QTest::newRow("repeated reading") << QStringLiteral("extra MEAS:ALL? 2 9.000,9.000,9.000")
+                                      << false;
+    // a reply after the time-out, when the command has gone out again; the instrument then
+    // answers the re-send too
+    QTest::newRow("late reply") << QStringLiteral("late 600") << true;
 }
 
-void TestMainWindowLink::lateReplyKeepsReadingsInStep()
+void TestMainWindowLink::disturbedLineKeepsReadingsInStep()
 {
-    // A reply comes after the time-out, when the command has been sent again; the instrument
-    // then answers the re-send too.
-    Bench bench({}, QuickTiming());
+    QFETCH(QString, disturbance);
+    QFETCH(bool, quickTimeout);
+    Bench bench({}, quickTimeout ? QuickTiming() : LinkTiming());
     QVERIFY(bench.started());
-    bench.linesAfter(8);
-    bench.driveChannelOne();
-    QTRY_VERIFY(bench.readingsInStep());
+    QVERIFY(bench.pollChannelOne());
 
     Readings readings(bench.instrument);
     const int before = bench.sim->receivedLines().size();
-    QVERIFY(bench.sim->control(QStringLiteral("late 600")));
+    QVERIFY(bench.sim->control(disturbance));
     QTRY_VERIFY(readings.all.size() >= 12);
     const QStringList after = bench.linesFrom(before, 12);
     QVERIFY2(OnlyPolling(after), qPrintable(after.join('|')));
-    QCOMPARE(readings.wrongFrom(4), 0);
+    QCOMPARE(readings.wrongFrom(4), 0); // back in step within two polling cycles
     QVERIFY(bench.readingsInStep());
     QVERIFY(errors.isEmpty());
 }
@@ -280,9 +276,7 @@ void TestMainWindowLink::reconnectThroughConfigurationDialog()
 {
     Bench bench;
     QVERIFY(bench.started());
-    bench.linesAfter(8);
-    bench.driveChannelOne();
-    QTRY_VERIFY(bench.readingsInStep());
+    QVERIFY(bench.pollChannelOne());
 
     // Ok while polling, and Ok again inside the waits of that connection; a stray line of
     // the old exchange arrives meanwhile
