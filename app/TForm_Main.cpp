@@ -25,6 +25,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTabWidget>
 #include <QSignalBlocker>
@@ -259,9 +260,26 @@ void TForm_Main::ReadSettingsFile(const QString& path)
     }
     ApplySettingsImage(image, m_storedModels, *m_codePage);
     if (!result.settings.complete)
-        ErrorReport::Show(tr("The file \"%1\" is incomplete; the settings it held up to its end "
-                             "have been loaded.")
-                              .arg(QDir::toNativeSeparators(path)));
+        ErrorReport::Show(incompleteFileMessage(path));
+}
+
+QString TForm_Main::incompleteFileMessage(const QString& path)
+{
+    const QString message = tr("The file \"%1\" is incomplete or damaged; the settings it held up "
+                               "to that point have been loaded.")
+                                 .arg(QDir::toNativeSeparators(path));
+    // The settings file is written anew at close; its damaged bytes must survive that.
+    if (path != SettingsPath())
+        return message;
+    QString error;
+    const QString kept = KeepDamagedFile(path, &error);
+    if (kept.isEmpty())
+        return message + QLatin1Char(' ') +
+               tr("It could not be kept aside (%1) and is replaced when the program closes.")
+                   .arg(error);
+    return message + QLatin1Char(' ') +
+           tr("It has been kept as \"%1\"; \"%2\" is written anew when the program closes.")
+               .arg(QDir::toNativeSeparators(kept), QFileInfo(path).fileName());
 }
 
 void TForm_Main::WriteSettingsFile(const QString& path)

@@ -84,6 +84,8 @@ private:
     void FormClose();
     void LoadCaptions(const TextTable& texts);
     void reportError(const QString& message);
+    // Says that a settings file was incomplete; the program's own settings file is kept aside.
+    QString incompleteFileMessage(const QString& path);
 
     // what the instrument session reports
     void presentMeasured(Quantity quantity, const std::array<double, 3>& values);

@@ -1,12 +1,12 @@
 #include "SettingsFile.h"
 
 #include "ByteImage.h"
+#include "FileWriter.h"
 #include "RecordImages.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -15,14 +15,26 @@ QString Tr(const char* text)
     return QCoreApplication::translate("SettingsFile", text);
 }
 
+// The bytes of the longest file the program reads: the communication block, the slots and two
+// lists of SettingsImage::MaxSteps steps each.
+constexpr qint64 kMaxFileBytes = 64 + 22 * SettingsImage::SlotSize + 4 +
+                                 qint64(SettingsImage::MaxSteps) * ProgramStepImageSize + 4 +
+                                 qint64(SettingsImage::MaxSteps) * GoNGStepImageSize;
+
+// Reads a step count and its records. The count is not trusted: records are read one by one
+// until it is reached, the bytes run out or the list is as long as a list may be, never
+// allocated up front. A list cut short at that length makes the file incomplete.
 template <typename Record>
-QVector<Record> ReadRecords(ByteReader& in, int imageSize, Record (*fromImage)(const QByteArray&))
+QVector<Record> ReadRecords(ByteReader& in, int imageSize, Record (*fromImage)(const QByteArray&),
+                            bool& complete)
 {
     const qint32 count = in.int32();
     QVector<Record> records;
-    // The count is not trusted: records are read one by one until it is reached or the
-    // bytes run out, never allocated up front.
     for (qint32 i = 0; i < count && in.ok(); ++i) {
+        if (records.size() == SettingsImage::MaxSteps) {
+            complete = false;
+            break;
+        }
         const QByteArray image = in.bytes(imageSize);
         if (in.ok())
             records.append(fromImage(image));
@@ -98,9 +110,12 @@ DecodedSettings DecodeSettings(const QByteArray& bytes, bool withCommBlock)
     }
     image.hotkeyCaptions = ReadSlots(in, SettingsImage::CaptionCount);
     image.scanCells = ReadSlots(in, SettingsImage::ScanCellCount);
-    image.programSteps = ReadRecords(in, ProgramStepImageSize, &ProgramStepFromImage);
-    image.goNGSteps = ReadRecords(in, GoNGStepImageSize, &GoNGStepFromImage);
-    decoded.complete = in.ok();
+    image.programSteps =
+        ReadRecords(in, ProgramStepImageSize, &ProgramStepFromImage, decoded.complete);
+    // after a list cut at its longest, where the next one starts is not known
+    if (decoded.complete)
+        image.goNGSteps = ReadRecords(in, GoNGStepImageSize, &GoNGStepFromImage, decoded.complete);
+    decoded.complete = decoded.complete && in.ok();
     return decoded;
 }
 
@@ -117,17 +132,30 @@ SettingsReadResult ReadSettingsImage(const QString& path)
         return result;
     }
     result.status = SettingsReadResult::Read;
-    result.settings = DecodeSettings(file.readAll(), PathHasCommBlock(path));
+    // Bytes beyond what the format can hold are never settings (and are ignored anyway).
+    result.settings = DecodeSettings(file.read(kMaxFileBytes), PathHasCommBlock(path));
     return result;
 }
 
 QString WriteSettingsImage(const QString& path, const SettingsImage& image)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        const QByteArray bytes = EncodeSettings(image);
-        if (file.write(bytes) == bytes.size() && file.commit())
-            return {};
+    return WriteWholeFile(path, EncodeSettings(image));
+}
+
+QString KeepDamagedFile(const QString& path, QString* error)
+{
+    constexpr int kMostKept = 1000;
+    for (int n = 1; n <= kMostKept; ++n) {
+        const QString kept =
+            path + (n == 1 ? QStringLiteral(".damaged") : QStringLiteral(".damaged-%1").arg(n));
+        if (QFileInfo::exists(kept) || QFileInfo(kept).isSymLink())
+            continue;
+        QFile file(path);
+        if (file.rename(kept))
+            return kept;
+        *error = file.errorString();
+        return {};
     }
-    return Tr("Cannot write \"%1\": %2").arg(QFileInfo(path).absoluteFilePath(), file.errorString());
+    *error = Tr("%1 damaged copies are kept already").arg(kMostKept);
+    return {};
 }

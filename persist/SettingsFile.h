@@ -18,6 +18,9 @@ struct SettingsImage
     static constexpr int CaptionCount = 10;
     static constexpr int ScanCellCount = 12;
     static constexpr int SlotSize = 100;
+    // The longest step list a file may hold: far beyond any real program (300,000 grid rows),
+    // and a bound on what a damaged count can make the reader take in.
+    static constexpr int MaxSteps = 100000;
 
     std::optional<TCommConfig> comm;
     QByteArrayList hotkeyCaptions; // 8-bit texts, CaptionCount when complete
@@ -43,7 +46,8 @@ QByteArray EncodeSettings(const SettingsImage& image);
 struct DecodedSettings
 {
     SettingsImage image; // what was read completely; empty step lists when a count was <= 0
-    bool complete = true; // false when the bytes ended before the last section
+    // false when the bytes ended before the last section, or a list was longer than MaxSteps
+    bool complete = true;
 };
 DecodedSettings DecodeSettings(const QByteArray& bytes, bool withCommBlock);
 
@@ -58,3 +62,9 @@ SettingsReadResult ReadSettingsImage(const QString& path);
 // Writes the whole file to a temporary and replaces the old file only when the new one is
 // complete. Returns an error text naming the path and the reason, or an empty text.
 QString WriteSettingsImage(const QString& path, const SettingsImage& image);
+
+// Moves a damaged or incomplete settings file out of the way of the next write, so that its
+// bytes survive: to "<path>.damaged", or "<path>.damaged-2", "-3" and so on when an earlier
+// damaged file is kept there already. Returns the new path, or an empty text when it could not
+// be moved (`error` then says why).
+QString KeepDamagedFile(const QString& path, QString* error);

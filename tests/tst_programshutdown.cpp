@@ -5,6 +5,7 @@
 #include "support/SimProcess.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -26,13 +27,19 @@ struct ProgramFolder
     }
     QString settingsPath() const { return dir.filePath(QStringLiteral("Config.dat")); }
 
-    // starts the program and waits until it handles `signalNumber` itself
-    bool start(int signalNumber)
+    // Starts the program (under a file-size limit of `fileSizeLimit` bytes unless it is
+    // negative) and waits until it handles `signalNumber` itself.
+    bool start(int signalNumber, qint64 fileSizeLimit = -1)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process.setProcessEnvironment(environment);
-        process.start(dir.filePath(QStringLiteral("psu-control")), {});
+        const QString program = dir.filePath(QStringLiteral("psu-control"));
+        if (fileSizeLimit < 0)
+            process.start(program, {});
+        else // prlimit runs the program in its own process
+            process.start(QStringLiteral("prlimit"),
+                          {QStringLiteral("--fsize=%1").arg(fileSizeLimit), program});
         if (!process.waitForStarted())
             return false;
         const QDeadlineTimer deadline(10000);
@@ -40,12 +47,18 @@ struct ProgramFolder
             QTest::qWait(10);
         return CatchesSignal(process.processId(), signalNumber);
     }
-    void signal(int signalNumber) { ::kill(static_cast<pid_t>(process.processId()), signalNumber); }
-    // the program ended by itself, with exit code 0
+    void signal(int signalNumber)
+    {
+        signalled.start();
+        ::kill(static_cast<pid_t>(process.processId()), signalNumber);
+    }
+    // the program ended by itself within a few seconds, with exit code 0
     bool endsNormally()
     {
-        return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
-               process.exitCode() == 0;
+        const bool ended = process.waitForFinished(10000);
+        if (signalled.isValid())
+            qInfo("closed %lld ms after the signal", signalled.elapsed());
+        return ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     }
     bool runAndSignal(int signalNumber)
     {
@@ -69,6 +82,7 @@ struct ProgramFolder
 
     QTemporaryDir dir;
     QProcess process;
+    QElapsedTimer signalled;
 };
 
 QByteArray ReadFile(const QString& path)
@@ -120,6 +134,8 @@ private Q_SLOTS:
     void signalWritesSettings_data();
     void signalWritesSettings();
     void settingsSurviveARun();
+    void unwritableSettingsNeitherHoldUpTheCloseNorAreLost_data();
+    void unwritableSettingsNeitherHoldUpTheCloseNorAreLost();
     void portBreakingAroundTheCloseDoesNotHoldItUp_data();
     void portBreakingAroundTheCloseDoesNotHoldItUp();
 };
@@ -153,6 +169,45 @@ void TestProgramShutdown::settingsSurviveARun()
     file.close();
     QVERIFY(folder.runAndSignal(SIGTERM));
     QCOMPARE(ReadFile(folder.settingsPath()).toHex(), settings.toHex());
+}
+
+void TestProgramShutdown::unwritableSettingsNeitherHoldUpTheCloseNorAreLost_data()
+{
+    QTest::addColumn<qint64>("fileSizeLimit"); // -1: none
+    QTest::addColumn<bool>("settingsPathIsFolder");
+    QTest::addColumn<QString>("reason");
+    // a file-size limit whose signal is ignored, as the disk running full at logout
+    QTest::newRow("file-size limit") << qint64(1000) << false << "File too large";
+    QTest::newRow("a folder where the settings file should be") << qint64(-1) << true << "";
+}
+
+// The settings cannot be written at a close asked for by SIGTERM: the program says so on
+// standard error, ends within seconds and leaves the old settings as they were.
+void TestProgramShutdown::unwritableSettingsNeitherHoldUpTheCloseNorAreLost()
+{
+    QFETCH(qint64, fileSizeLimit);
+    QFETCH(bool, settingsPathIsFolder);
+    QFETCH(QString, reason);
+    ProgramFolder folder;
+    const QByteArray settings = HandMadeSettings();
+    if (settingsPathIsFolder) {
+        QVERIFY(QDir(folder.dir.path()).mkdir(QStringLiteral("Config.dat")));
+    } else {
+        QFile file(folder.settingsPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(settings);
+    }
+    const auto ignoredBefore = std::signal(SIGXFSZ, SIG_IGN); // inherited by the program
+    const bool started = folder.start(SIGTERM, fileSizeLimit);
+    std::signal(SIGXFSZ, ignoredBefore);
+    QVERIFY(started);
+    folder.signal(SIGTERM);
+    QVERIFY(folder.endsNormally());
+    const QString errors = QString::fromLocal8Bit(folder.process.readAllStandardError());
+    QVERIFY2(errors.contains(QStringLiteral("Cannot write")) && errors.contains(reason),
+             qPrintable(errors));
+    if (!settingsPathIsFolder)
+        QCOMPARE(ReadFile(folder.settingsPath()).toHex(), settings.toHex());
 }
 
 void TestProgramShutdown::portBreakingAroundTheCloseDoesNotHoldItUp_data()

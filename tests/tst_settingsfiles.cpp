@@ -45,6 +45,7 @@ private Q_SLOTS:
     void openingParameterFileKeepsPortAndSteps();
     void folderNamedParLikeReadsWithoutBlock();
     void damagedFileLoadsWhatIsCompleteAndSaysSo();
+    void closingWithUnwritableSettingsSaysSo();
     void configDialogShowsAndEditsSettings();
     void configDialogIgnoresEmptyPort();
 
@@ -126,17 +127,45 @@ void TestSettingsFiles::folderNamedParLikeReadsWithoutBlock()
 void TestSettingsFiles::damagedFileLoadsWhatIsCompleteAndSaysSo()
 {
     QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Config.dat"));
     SettingsImage settings = DefaultSettingsImage();
     settings.hotkeyCaptions[0] = "1V/1A;1V/1A;1V/1A";
     settings.programSteps = {TProgramStep(), TProgramStep(), TProgramStep()};
-    const QByteArray bytes = EncodeSettings(settings);
-    WriteFile(dir.filePath("Config.dat"), bytes.left(2268 + 72 + 10)); // ends in step 2
+    const QByteArray damaged = EncodeSettings(settings).left(2268 + 72 + 10); // ends in step 2
+    for (const QString& kept : {path + ".damaged", path + ".damaged-2"}) {
+        errors.clear();
+        WriteFile(path, damaged);
+        Instrument instrument(new FakeSerialPort);
+        TForm_Main window(instrument, dir.path());
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors.first().contains(QStringLiteral("incomplete")));
+        QVERIFY2(errors.first().contains(QDir::toNativeSeparators(kept)), qPrintable(errors.first()));
+        QCOMPARE(window.ProgramSteps().size(), 1);
+        QCOMPARE(window.GoNGSteps().size(), 1); // the default stays
+        // the damaged bytes are kept aside, never overwritten, before anything is written
+        QCOMPARE(ReadFile(kept), damaged);
+        QVERIFY(!QFileInfo::exists(path));
+        window.close();
+        const DecodedSettings written = DecodeSettings(ReadFile(path), true);
+        QVERIFY(written.complete);
+        QCOMPARE(written.image.hotkeyCaptions.first(), QByteArray("1V/1A;1V/1A;1V/1A"));
+    }
+    QCOMPARE(ReadFile(path + ".damaged"), damaged);
+}
+
+// The operator closes the window and the settings cannot be written: the error is shown then,
+// not lost with the closed window.
+void TestSettingsFiles::closingWithUnwritableSettingsSaysSo()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Config.dat")));
     Instrument instrument(new FakeSerialPort);
     TForm_Main window(instrument, dir.path());
-    QCOMPARE(errors.size(), 1);
-    QVERIFY(errors.first().contains(QStringLiteral("incomplete")));
-    QCOMPARE(window.ProgramSteps().size(), 1);
-    QCOMPARE(window.GoNGSteps().size(), 1); // the default stays
+    QCOMPARE(errors.size(), 1); // it cannot be read either
+    window.close();
+    QCOMPARE(errors.size(), 2);
+    QVERIFY(errors.last().startsWith(QStringLiteral("Cannot write")));
+    QVERIFY(errors.last().contains(QDir::toNativeSeparators(window.SettingsPath())));
 }
 
 void TestSettingsFiles::configDialogShowsAndEditsSettings()

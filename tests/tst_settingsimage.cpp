@@ -6,11 +6,59 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 QByteArray Hex(const char* hex)
 {
     return QByteArray::fromHex(hex);
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+// Files of this process may grow to `bytes` at most while it lives, as under a file-size limit
+// with SIGXFSZ ignored: a write beyond the limit fails with EFBIG.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+// The largest amount of memory the process has held so far, in bytes.
+qint64 PeakMemory()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
 }
 
 } // namespace
@@ -31,6 +79,11 @@ private Q_SLOTS:
     void damagedFiles_data();
     void damagedFiles();
     void writeReplacesWholeFileAndReportsFailure();
+    void failedWriteLeavesTheOldFile_data();
+    void failedWriteLeavesTheOldFile();
+    void hugeFilesAreReadOnlyAsFarAsTheFormatGoes_data();
+    void hugeFilesAreReadOnlyAsFarAsTheFormatGoes();
+    void damagedFilesAreKeptUnderNewNames();
 };
 
 void TestSettingsImage::defaultCommBlockBytes()
@@ -159,6 +212,14 @@ void TestSettingsImage::damagedFiles_data()
     QTest::newRow("negative count") << negative << true << 10 << 0 << 1;
     QByteArray zero = good.left(2264) + Hex("00000000") + good.mid(2268 + 72);
     QTest::newRow("zero count") << zero << true << 10 << 0 << 1;
+    // a list longer than any list may be is read up to that length
+    QByteArray tooLong = good.left(2264);
+    tooLong += Hex("A1860100"); // 100001 program steps, all of them there
+    for (int step = 0; step <= SettingsImage::MaxSteps; ++step)
+        tooLong += ProgramStepImage(TProgramStep());
+    tooLong += good.mid(2268 + 72);
+    QTest::newRow("list beyond the longest") << tooLong << false << 10 << SettingsImage::MaxSteps
+                                             << 0;
 }
 
 void TestSettingsImage::damagedFiles()
@@ -193,6 +254,106 @@ void TestSettingsImage::writeReplacesWholeFileAndReportsFailure()
     const QString error = WriteSettingsImage(unwritable, DefaultSettingsImage());
     QVERIFY(error.contains(unwritable));
     QCOMPARE(ReadSettingsImage(unwritable).status, SettingsReadResult::Missing);
+}
+
+void TestSettingsImage::failedWriteLeavesTheOldFile_data()
+{
+    QTest::addColumn<qint64>("sizeLimit"); // -1: none
+    QTest::addColumn<QString>("name");     // of the file written, in a folder of its own
+    QTest::addColumn<bool>("nameIsFolder");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("file-size limit within the file") << qint64(1000) << "Config.dat" << false
+                                                     << "File too large";
+    QTest::newRow("file-size limit at the first byte") << qint64(0) << "Config.dat" << false
+                                                       << "File too large";
+    QTest::newRow("a folder where the file should be") << qint64(-1) << "Config.dat" << true
+                                                       << "";
+    QTest::newRow("folder missing") << qint64(-1) << "missing/Config.dat" << false << "";
+}
+
+// A write that fails anywhere leaves the old file exactly as it was and no temporary file
+// behind, and says so.
+void TestSettingsImage::failedWriteLeavesTheOldFile()
+{
+    QFETCH(qint64, sizeLimit);
+    QFETCH(QString, name);
+    QFETCH(bool, nameIsFolder);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    const QByteArray old = EncodeSettings(DefaultSettingsImage()) + "old";
+    if (nameIsFolder)
+        QVERIFY(QDir(dir.path()).mkdir(name));
+    else if (QFileInfo(path).dir().exists())
+        WriteFile(path, old);
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    SettingsImage image = DefaultSettingsImage();
+    image.programSteps = QVector<TProgramStep>(10);
+    QString error;
+    {
+        std::optional<FileSizeLimit> limit;
+        if (sizeLimit >= 0)
+            limit.emplace(rlim_t(sizeLimit));
+        error = WriteSettingsImage(path, image);
+    }
+    QVERIFY(error.contains(QFileInfo(path).absoluteFilePath()));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    if (!nameIsFolder && QFileInfo(path).dir().exists())
+        QCOMPARE(ReadFile(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+void TestSettingsImage::hugeFilesAreReadOnlyAsFarAsTheFormatGoes_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<int>("goNGSteps");
+    // good settings at the start, then nothing but zero bytes (a sparse file)
+    QTest::newRow("1 GiB") << (qint64(1) << 30) << 3;
+    QTest::newRow("3 GiB") << (qint64(3) << 30) << 3;
+}
+
+void TestSettingsImage::hugeFilesAreReadOnlyAsFarAsTheFormatGoes()
+{
+    QFETCH(qint64, size);
+    QFETCH(int, goNGSteps);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Config.dat"));
+    SettingsImage settings = DefaultSettingsImage();
+    settings.comm->setPortName(QStringLiteral("ttyUSB0"));
+    settings.programSteps = QVector<TProgramStep>(2);
+    settings.goNGSteps = QVector<TGoNGStep>(goNGSteps);
+    WriteFile(path, EncodeSettings(settings));
+    QFile file(path);
+    QVERIFY(file.resize(size));
+
+    const qint64 peakBefore = PeakMemory();
+    const SettingsReadResult read = ReadSettingsImage(path);
+    QCOMPARE(read.status, SettingsReadResult::Read);
+    QVERIFY(read.settings.complete); // bytes after the lists are ignored
+    QCOMPARE(read.settings.image.comm->portNameText(), QStringLiteral("ttyUSB0"));
+    QCOMPARE(read.settings.image.goNGSteps.size(), goNGSteps);
+    QVERIFY(PeakMemory() - peakBefore < (qint64(64) << 20));
+}
+
+void TestSettingsImage::damagedFilesAreKeptUnderNewNames()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Config.dat"));
+    QString error;
+    for (int n = 1; n <= 3; ++n) {
+        WriteFile(path, "damaged " + QByteArray::number(n));
+        const QString kept = KeepDamagedFile(path, &error);
+        QCOMPARE(kept, path + (n == 1 ? QStringLiteral(".damaged")
+                                      : QStringLiteral(".damaged-%1").arg(n)));
+        QVERIFY(!QFileInfo::exists(path));
+    }
+    // an earlier damaged file is never overwritten by a later one
+    QCOMPARE(ReadFile(path + ".damaged"), QByteArray("damaged 1"));
+    QCOMPARE(ReadFile(path + ".damaged-3"), QByteArray("damaged 3"));
+
+    QVERIFY(KeepDamagedFile(dir.filePath(QStringLiteral("absent")), &error).isEmpty());
+    QVERIFY(!error.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSettingsImage)

@@ -1,6 +1,7 @@
 #include "ErrorReport.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -46,6 +47,14 @@ void OpenBoxLater(const QString& text)
     });
 }
 
+// Whether a box would appear on a screen someone looks at: not on the platforms that draw
+// into memory only.
+bool BoxCanBeSeen()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
 Presenter& CustomPresenter()
 {
     static Presenter presenter;
@@ -81,6 +90,10 @@ void ShowAndWait(const QString& text)
 {
     if (CustomPresenter()) {
         CustomPresenter()(text);
+        return;
+    }
+    if (!BoxCanBeSeen()) {
+        PrintToStandardError(text);
         return;
     }
     QPointer<QMessageBox> box = NewBox(text);

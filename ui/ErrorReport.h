@@ -22,7 +22,8 @@ void BeginClose();
 void EndClose();
 
 // Shows the error in a box and waits until the operator has dismissed it, even while closing:
-// for an error met while the operator closes the window, the last chance to see it.
+// for an error met while the operator closes the window, the last chance to see it. Without a
+// screen to show it on, the error goes to standard error.
 void ShowAndWait(const QString& text);
 
 // Replaces how errors are shown (tests record them instead of opening a box); returns the

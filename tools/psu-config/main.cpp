@@ -4,13 +4,13 @@
 //   psu-config --port <name> <path to Config.dat>
 
 #include "CommConfig.h"
+#include "FileWriter.h"
 #include "RecordImages.h"
 #include "SettingsFile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -29,10 +29,7 @@ QString PatchPortName(const QString& path, QByteArray bytes, const QString& port
     TCommConfig config = CommConfigFromImage(bytes);
     config.setPortName(portName);
     bytes.replace(0, CommConfigImageSize, CommConfigImage(config));
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return {};
-    return QStringLiteral("cannot write \"%1\": %2").arg(path, file.errorString());
+    return WriteWholeFile(path, bytes);
 }
 
 } // namespace
