@@ -65,10 +65,10 @@ Presenter& CustomPresenter()
 
 void Show(const QString& text)
 {
-    if (g_closing)
-        PrintToStandardError(text);
-    else if (CustomPresenter())
+    if (CustomPresenter() && !g_closing)
         CustomPresenter()(text);
+    else if (g_closing || !BoxCanBeSeen())
+        PrintToStandardError(text);
     else
         OpenBoxLater(text);
 }

@@ -10,7 +10,8 @@
 // The box is opened from the event loop after the reporting handler has returned, and it does
 // not run an event loop of its own, so no serial or timer handler is ever held up by a box that
 // waits for a click. Once the program is closing, the open boxes are closed and errors are
-// written to standard error, since there may be no one left to click them.
+// written to standard error, since there may be no one left to click them; so are they when the
+// program runs without a screen.
 namespace ErrorReport {
 
 void Show(const QString& text);
