@@ -52,15 +52,45 @@ private:
     QSqlDatabase m_database;
 };
 
+// The cause in SQLite's own words ("database is locked", "file is not a database"); the
+// driver's words only when SQLite said nothing.
+QString Cause(const QSqlError& error)
+{
+    return error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+}
+
 QString StoreError(const QString& path, const QSqlError& error)
 {
     return Tr("Cannot record the GO/NG results in \"%1\": %2")
-        .arg(QDir::toNativeSeparators(path), error.text());
+        .arg(QDir::toNativeSeparators(path), Cause(error));
+}
+
+// A statement on the result table: `text` with %1 standing for the table's name.
+QString OnTable(const char* text)
+{
+    return QString::fromLatin1(text).arg(QLatin1String(TableName));
+}
+
+// Preparing is checked as well as executing: SQLite reads the file first when it prepares a
+// statement, so a locked file or one that is no database fails there, and executing the
+// unprepared query would only say "No query".
+QSqlError Prepare(QSqlQuery& query, const QString& statement)
+{
+    return query.prepare(statement) ? QSqlError() : query.lastError();
 }
 
 QSqlError Execute(QSqlQuery& query)
 {
     return query.exec() ? QSqlError() : query.lastError();
+}
+
+// Prepares and executes a statement that takes no values.
+QSqlError Run(QSqlDatabase& database, const QString& statement)
+{
+    QSqlQuery query(database);
+    if (const QSqlError error = Prepare(query, statement); error.isValid())
+        return error;
+    return Execute(query);
 }
 
 // The five texts of a channel in a step: Setting, Real, Max, Min and Pass when the channel was
@@ -80,14 +110,14 @@ QStringList RowTexts(const GoNGListModel& goNG, int step, int channel)
 
 QSqlError WriteRows(QSqlDatabase& database, const GoNGListModel& goNG)
 {
-    QSqlQuery clear(database);
-    clear.prepare(QStringLiteral("DELETE FROM %1").arg(QLatin1String(TableName)));
-    if (const QSqlError error = Execute(clear); error.isValid())
+    if (const QSqlError error = Run(database, OnTable("DELETE FROM %1")); error.isValid())
         return error;
     QSqlQuery insert(database);
-    insert.prepare(QStringLiteral("INSERT INTO %1 (Channel, Setting, Real, Max, Min, Pass) "
-                                  "VALUES (?, ?, ?, ?, ?, ?)")
-                       .arg(QLatin1String(TableName)));
+    if (const QSqlError error =
+            Prepare(insert, OnTable("INSERT INTO %1 (Channel, Setting, Real, Max, Min, Pass) "
+                                    "VALUES (?, ?, ?, ?, ?, ?)"));
+        error.isValid())
+        return error;
     for (int step = 0; step < goNG.stepCount(); ++step) {
         for (int channel = 1; channel <= 3; ++channel) {
             insert.addBindValue(channel);
@@ -126,14 +156,11 @@ QString CreateGoNGResultTable(const QString& path)
     QSqlDatabase& database = connection.database();
     if (!database.isOpen())
         return StoreError(path, database.lastError());
-    QSqlQuery create(database);
-    create.prepare(QStringLiteral("CREATE TABLE %1 (Channel INTEGER, Setting VARCHAR(20), "
-                                  "Real VARCHAR(20), Max VARCHAR(20), Min VARCHAR(20), "
-                                  "Pass VARCHAR(20))")
-                       .arg(QLatin1String(TableName)));
-    if (const QSqlError error = Execute(create); error.isValid())
-        return StoreError(path, error);
-    return {};
+    const QSqlError error =
+        Run(database, OnTable("CREATE TABLE %1 (Channel INTEGER, Setting VARCHAR(20), "
+                              "Real VARCHAR(20), Max VARCHAR(20), Min VARCHAR(20), "
+                              "Pass VARCHAR(20))"));
+    return error.isValid() ? StoreError(path, error) : QString();
 }
 
 QString SaveGoNGResults(const QString& programDir, const QString& recorderName,

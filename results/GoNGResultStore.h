@@ -24,7 +24,8 @@ QString CreateGoNGResultTable(const QString& path);
 
 // Records the whole GO/NG list with its results under the recorder name, replacing the rows of
 // an earlier run. The table is rewritten in one transaction, so a failure leaves the earlier
-// rows as they were. Returns an error text or "".
+// rows as they were. Returns "" or an error text that names the table file and the cause in
+// SQLite's words ("database is locked", "file is not a database", ...).
 QString SaveGoNGResults(const QString& programDir, const QString& recorderName,
                         const GoNGListModel& goNG);
 

@@ -2,6 +2,7 @@
 #include "GoNGResultStore.h"
 #include "support/ResultTable.h"
 
+#include <QDirIterator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -41,7 +42,88 @@ void SetCell(GoNGListModel& list, int step, int channel, int column, const QStri
     list.setResult(step, channel, result);
 }
 
+// What stands in the way of recording the next run in a table file that holds a recorded run.
+enum class Obstacle
+{
+    ExclusiveLock,
+    TextFile,
+    NoResultTable,
+    ReadOnlyFile,
+    FolderAtTablePath,
+    FileAtResultFolder,
+};
+
+// Another program's connection to a table file, closed when it ends.
+class OtherProgram
+{
+public:
+    ~OtherProgram()
+    {
+        m_database.close();
+        m_database = QSqlDatabase();
+        QSqlDatabase::removeDatabase(kName);
+    }
+    bool open(const QString& path)
+    {
+        m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+        m_database.setDatabaseName(path);
+        return m_database.open();
+    }
+    bool execute(const QString& statement) { return QSqlQuery(m_database).exec(statement); }
+
+private:
+    static inline const QString kName = QStringLiteral("OtherProgram");
+    QSqlDatabase m_database;
+};
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+bool PutInTheWay(Obstacle obstacle, const QString& path, OtherProgram& other)
+{
+    const QString folder = QFileInfo(path).path();
+    switch (obstacle) {
+    case Obstacle::ExclusiveLock:
+        return other.open(path) && other.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    case Obstacle::TextFile:
+        return WriteFile(path, "Channel\tSetting\tReal\tMax\tMin\tPass\n1\tV1\tI1\t1\t0\tPass\n");
+    case Obstacle::NoResultTable:
+        return other.open(path) &&
+               other.execute(QStringLiteral("ALTER TABLE GoNGResults RENAME TO Notes"));
+    case Obstacle::ReadOnlyFile:
+        return QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    case Obstacle::FolderAtTablePath:
+        return QFile::remove(path) && QDir().mkdir(path);
+    case Obstacle::FileAtResultFolder:
+        return QDir(folder).removeRecursively() && WriteFile(folder, "not a folder\n");
+    }
+    return false;
+}
+
+// Every file and folder below `folder`, each file with its bytes.
+QMap<QString, QByteArray> Contents(const QString& folder)
+{
+    QMap<QString, QByteArray> contents;
+    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        QFile file(entries.next());
+        const QString name = QDir(folder).relativeFilePath(file.fileName());
+        if (entries.fileInfo().isDir())
+            contents.insert(name + '/', {});
+        else if (file.open(QIODevice::ReadOnly))
+            contents.insert(name, file.readAll());
+    }
+    return contents;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Obstacle)
 
 class TestGoNGResultStore : public QObject
 {
@@ -54,7 +136,8 @@ private Q_SLOTS:
     void untestedChannelIsStoredAsN();
     void laterRunReplacesRows();
     void emptyListLeavesEmptyTable();
-    void failedStoreLeavesEarlierRows();
+    void failedStoreIsReportedAndChangesNothing_data();
+    void failedStoreIsReportedAndChangesNothing();
     void invalidRecorderNameIsReported();
 };
 
@@ -150,26 +233,41 @@ void TestGoNGResultStore::emptyListLeavesEmptyTable()
     QVERIFY(ReadResultTable(programDir.filePath("db/GoNG.db")).isEmpty());
 }
 
-void TestGoNGResultStore::failedStoreLeavesEarlierRows()
+void TestGoNGResultStore::failedStoreIsReportedAndChangesNothing_data()
 {
+    QTest::addColumn<Obstacle>("obstacle");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("locked by another program") << Obstacle::ExclusiveLock << "database is locked";
+    QTest::newRow("text file") << Obstacle::TextFile << "file is not a database";
+    QTest::newRow("database without a result table")
+        << Obstacle::NoResultTable << "no such table: GoNGResults";
+    QTest::newRow("read-only file")
+        << Obstacle::ReadOnlyFile << "attempt to write a readonly database";
+    QTest::newRow("folder in place of the file")
+        << Obstacle::FolderAtTablePath << "unable to open database file";
+    QTest::newRow("file in place of the result folder")
+        << Obstacle::FileAtResultFolder << "unable to open database file";
+}
+
+void TestGoNGResultStore::failedStoreIsReportedAndChangesNothing()
+{
+    QFETCH(Obstacle, obstacle);
+    QFETCH(QString, cause);
     QTemporaryDir programDir;
     const QString path = programDir.filePath("db/GoNG.db");
     QCOMPARE(GoNGResultStore::SaveGoNGResults(programDir.path(), "GoNG", *FilledList(2)),
              QString());
-    {
-        // another program holds the table locked while the next run ends
-        QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "locker");
-        locker.setDatabaseName(path);
-        QVERIFY(locker.open());
-        QSqlQuery(QStringLiteral("BEGIN EXCLUSIVE"), locker);
-        const QString error =
-            GoNGResultStore::SaveGoNGResults(programDir.path(), "GoNG", *FilledList(1));
-        QVERIFY(error.contains(QStringLiteral("GoNG.db")));
-        QSqlQuery(QStringLiteral("ROLLBACK"), locker);
-        locker.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("locker"));
-    QCOMPARE(ReadResultTable(path).size(), 6);
+    OtherProgram other;
+    QVERIFY(PutInTheWay(obstacle, path, other));
+    if (obstacle == Obstacle::ReadOnlyFile && QFile(path).open(QIODevice::ReadWrite))
+        QSKIP("This user may write to read-only files.");
+    const QMap<QString, QByteArray> before = Contents(programDir.path());
+
+    const QString error =
+        GoNGResultStore::SaveGoNGResults(programDir.path(), "GoNG", *FilledList(1));
+    QCOMPARE(error, QStringLiteral("Cannot record the GO/NG results in \"%1\": %2")
+                        .arg(QDir::toNativeSeparators(path), cause));
+    QCOMPARE(Contents(programDir.path()), before);
 }
 
 void TestGoNGResultStore::invalidRecorderNameIsReported()
