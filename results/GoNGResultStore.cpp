@@ -174,7 +174,9 @@ QString SaveGoNGResults(const QString& programDir, const QString& recorderName,
     const QString folder = ResultFolder(programDir);
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(fileName);
-    if (!QFile::exists(path)) {
+    // An empty file holds no table: a creation cut short (a full disk, a killed program) leaves
+    // one behind, and the next run creates the table in it.
+    if (!QFile::exists(path) || QFileInfo(path).size() == 0) {
         if (const QString error = CreateGoNGResultTable(path); !error.isEmpty())
             return error;
     }

@@ -136,6 +136,7 @@ private Q_SLOTS:
     void untestedChannelIsStoredAsN();
     void laterRunReplacesRows();
     void emptyListLeavesEmptyTable();
+    void emptyTableFileGetsItsTable();
     void failedStoreIsReportedAndChangesNothing_data();
     void failedStoreIsReportedAndChangesNothing();
     void invalidRecorderNameIsReported();
@@ -231,6 +232,19 @@ void TestGoNGResultStore::emptyListLeavesEmptyTable()
              QString());
     QVERIFY(QFile::exists(programDir.filePath("db/GoNG.db")));
     QVERIFY(ReadResultTable(programDir.filePath("db/GoNG.db")).isEmpty());
+}
+
+// A table file left empty by a creation cut short is no lasting failure.
+void TestGoNGResultStore::emptyTableFileGetsItsTable()
+{
+    QTemporaryDir programDir;
+    QVERIFY(QDir(programDir.path()).mkdir(QStringLiteral("db")));
+    QFile empty(programDir.filePath("db/GoNG.db"));
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    QCOMPARE(GoNGResultStore::SaveGoNGResults(programDir.path(), "GoNG", *FilledList(2)),
+             QString());
+    QCOMPARE(ReadResultTable(programDir.filePath("db/GoNG.db")).size(), 6);
 }
 
 void TestGoNGResultStore::failedStoreIsReportedAndChangesNothing_data()
