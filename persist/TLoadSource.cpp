@@ -9,11 +9,12 @@
 
 namespace {
 
-// The first `maxSize` bytes of a file, or all of a shorter one; nothing when it cannot be opened.
+// The first `maxSize` bytes of a file, or all of a shorter one; nothing when it cannot be opened
+// or is no regular file (opening a named pipe would wait for a writer, and the start with it).
 QByteArray readHead(const QString& path, qint64 maxSize)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
         return {};
     return file.read(qMin(file.size(), maxSize));
 }

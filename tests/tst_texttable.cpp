@@ -10,6 +10,10 @@
 #include <QTextCodec>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 QByteArray Hex(const char* hex)
@@ -62,6 +66,35 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
+// What stands under a file's name in the program folder.
+enum class Entry
+{
+    Missing,
+    IndexNamingGerman,
+    Folder,
+    NamedPipe
+};
+
+void makeEntry(const QDir& dir, const QString& name, Entry entry)
+{
+    const QString path = dir.filePath(name);
+    switch (entry) {
+    case Entry::Missing:
+        return;
+    case Entry::IndexNamingGerman:
+        writeFile(path, "0x0407 German.lng\r\n");
+        return;
+    case Entry::Folder:
+        QVERIFY(dir.mkdir(name));
+        return;
+    case Entry::NamedPipe:
+#ifdef Q_OS_UNIX
+        QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+#endif
+        return;
+    }
+}
+
 // The indices the windows take their texts from.
 QList<int> usedIndices()
 {
@@ -79,6 +112,8 @@ QList<int> usedIndices()
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Entry)
 
 // The language id and code page of the system, the language file codec and the text table that
 // finds and loads the language file.
@@ -331,23 +366,25 @@ void TestTextTable::findLanguageFile()
 
 void TestTextTable::missingFilesLeaveFormDefaults_data()
 {
-    QTest::addColumn<bool>("withIndex");
-    QTest::addColumn<bool>("fallbackIsFolder");
-    QTest::newRow("no index, no language file") << false << false;
-    QTest::newRow("index names a missing file, no fallback") << true << false;
-    QTest::newRow("fallback name is a folder") << false << true;
+    QTest::addColumn<Entry>("index");
+    QTest::addColumn<Entry>("fallback");
+    QTest::newRow("no index, no language file") << Entry::Missing << Entry::Missing;
+    QTest::newRow("index names a missing file, no fallback")
+        << Entry::IndexNamingGerman << Entry::Missing;
+    QTest::newRow("fallback name is a folder") << Entry::Missing << Entry::Folder;
+#ifdef Q_OS_UNIX
+    QTest::newRow("index is a named pipe") << Entry::NamedPipe << Entry::Missing;
+    QTest::newRow("fallback is a named pipe") << Entry::Missing << Entry::NamedPipe;
+#endif
 }
 
 void TestTextTable::missingFilesLeaveFormDefaults()
 {
-    QFETCH(bool, withIndex);
-    QFETCH(bool, fallbackIsFolder);
+    QFETCH(Entry, index);
+    QFETCH(Entry, fallback);
     QTemporaryDir dir;
-    if (withIndex)
-        writeFile(dir.filePath(QString::fromLatin1(TLoadSource::IndexFileName)),
-                  "0x0407 German.lng\r\n");
-    if (fallbackIsFolder)
-        QVERIFY(QDir(dir.path()).mkdir(QString::fromLatin1(TLoadSource::FallbackFileName)));
+    makeEntry(QDir(dir.path()), QString::fromLatin1(TLoadSource::IndexFileName), index);
+    makeEntry(QDir(dir.path()), QString::fromLatin1(TLoadSource::FallbackFileName), fallback);
 
     TLoadSource texts(dir.path(), 0x0407);
     texts.LoadTexts();
