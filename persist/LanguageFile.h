@@ -11,8 +11,6 @@
 namespace LanguageFile {
 constexpr int MaxTextCount = 255;
 constexpr int MaxTextLength = 0xFFFF;
-// The largest file that can hold anything the count field announces; bytes beyond it are unread.
-constexpr qint64 MaxSize = 2 + qint64(MaxTextCount) * (2 + MaxTextLength);
 } // namespace LanguageFile
 
 struct DecodedLanguageFile

@@ -1,6 +1,7 @@
 #include "TLoadSource.h"
 
 #include "LanguageFile.h"
+#include "LanguageIndex.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,25 +9,14 @@
 
 namespace {
 
-constexpr int IdColumns = 6;
-constexpr int NameColumn = 7; // counted from 0; column 7 is the separator
-// Index lines are read up to this length; the rest of a longer line is skipped.
-constexpr int MaxIndexLineLength = 255;
-
-// The next line of the index file without its CR LF or LF ending, cut to MaxIndexLineLength.
-QByteArray readIndexLine(QIODevice& file)
+// The first `maxSize` bytes of a file, or all of a shorter one; nothing when it cannot be opened
+// or is no regular file (opening a named pipe would wait for a writer, and the start with it).
+QByteArray readHead(const QString& path, qint64 maxSize)
 {
-    QByteArray line = file.readLine(MaxIndexLineLength + 2);
-    if (!line.endsWith('\n')) {
-        // skip the rest of an overlong line so that it is not taken for the next one
-        while (!file.atEnd() && !file.readLine(4096).endsWith('\n')) {
-        }
-    }
-    if (line.endsWith('\n'))
-        line.chop(1);
-    if (line.endsWith('\r'))
-        line.chop(1);
-    return line.left(MaxIndexLineLength);
+    QFile file(path);
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(qMin(file.size(), maxSize));
 }
 
 } // namespace
@@ -47,26 +37,15 @@ QString TLoadSource::FindLanguageFile()
 
 QString TLoadSource::nameForLanguage() const
 {
-    QFile index(m_programDir.filePath(QString::fromLatin1(IndexFileName)));
-    if (!index.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray id = m_languageId.toLatin1();
-    while (!index.atEnd()) {
-        const QByteArray line = readIndexLine(index);
-        if (line.left(IdColumns) == id)
-            return m_codePage->toUnicode(line.mid(NameColumn));
-    }
-    return {};
+    const QByteArray index =
+        readHead(m_programDir.filePath(QString::fromLatin1(IndexFileName)), LanguageIndex::MaxSize);
+    return FindLanguageFileName(index, m_languageId.toLatin1(), m_codePage);
 }
 
 void TLoadSource::LoadTexts()
 {
-    m_texts.clear();
     const QString name = m_found ? m_languageFileName : QString::fromLatin1(FallbackFileName);
-    QFile file(m_programDir.filePath(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    m_texts = DecodeLanguageFile(file.read(qMin(file.size(), LanguageFile::MaxSize))).texts;
+    m_texts = DecodeLanguageFile(readHead(m_programDir.filePath(name), MaxLanguageFileSize)).texts;
 }
 
 std::optional<QByteArray> TLoadSource::GetText(int index) const
@@ -81,5 +60,5 @@ std::optional<QString> TLoadSource::text(int index) const
     const std::optional<QByteArray> raw = GetText(index);
     if (!raw)
         return std::nullopt;
-    return m_codePage->toUnicode(*raw);
+    return m_codePage->toUnicode(*raw).left(MaxShownTextLength);
 }

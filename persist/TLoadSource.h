@@ -15,12 +15,23 @@ class QTextCodec;
 // folder names a language file per language id; the file of the system's language is loaded, or
 // "English (United States)" when the index names none or names a file that is missing. Missing,
 // unreadable or short files never fail: the table then lacks those texts and every element keeps
-// its form default.
+// its form default. Neither file can put more on the screen than a real caption needs.
 class TLoadSource : public TextTable
 {
 public:
     static constexpr char IndexFileName[] = "CountryName.Txt";
     static constexpr char FallbackFileName[] = "English (United States)";
+
+    // The windows look up the texts of indices 0 to 161.
+    static constexpr int UsedTextCount = 162;
+    // The longest text the table gives, in characters. Real captions are a few dozen characters;
+    // texts of tens of thousands lay the windows out so wide that the style's drawing crashes.
+    static constexpr int MaxShownTextLength = 1000;
+    // The most of a language file that is read: every text in use at MaxShownTextLength
+    // characters of at most two bytes (the double-byte code pages), with its length field. A
+    // larger file is read up to here; the texts beyond are missing, as in a short file.
+    static constexpr qint64 MaxLanguageFileSize =
+        2 + qint64(UsedTextCount) * (2 + 2 * MaxShownTextLength);
 
     // Finds the language file for `languageId`; LoadTexts reads it.
     explicit TLoadSource(const QString& programDir, quint16 languageId = SystemLanguageId());
@@ -33,7 +44,7 @@ public:
     // The 8-bit text of `index` as the file holds it, or nothing beyond the loaded texts.
     std::optional<QByteArray> GetText(int index) const;
 
-    // GetText converted from the language's ANSI code page
+    // GetText converted from the language's ANSI code page, cut to MaxShownTextLength characters
     std::optional<QString> text(int index) const override;
     using TextTable::text;
 

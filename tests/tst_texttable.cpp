@@ -1,12 +1,18 @@
 #include "LanguageFile.h"
+#include "LanguageIndex.h"
 #include "SystemLanguage.h"
 #include "TLoadSource.h"
+#include "support/OversizedFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -60,6 +66,35 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
+// What stands under a file's name in the program folder.
+enum class Entry
+{
+    Missing,
+    IndexNamingGerman,
+    Folder,
+    NamedPipe
+};
+
+void makeEntry(const QDir& dir, const QString& name, Entry entry)
+{
+    const QString path = dir.filePath(name);
+    switch (entry) {
+    case Entry::Missing:
+        return;
+    case Entry::IndexNamingGerman:
+        writeFile(path, "0x0407 German.lng\r\n");
+        return;
+    case Entry::Folder:
+        QVERIFY(dir.mkdir(name));
+        return;
+    case Entry::NamedPipe:
+#ifdef Q_OS_UNIX
+        QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+#endif
+        return;
+    }
+}
+
 // The indices the windows take their texts from.
 QList<int> usedIndices()
 {
@@ -77,6 +112,8 @@ QList<int> usedIndices()
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Entry)
 
 // The language id and code page of the system, the language file codec and the text table that
 // finds and loads the language file.
@@ -97,6 +134,10 @@ private Q_SLOTS:
     void missingFilesLeaveFormDefaults();
     void shortFileKeepsCompleteTexts();
     void textsDecodeFromLanguageCodePage();
+    void oversizedLanguageFiles_data();
+    void oversizedLanguageFiles();
+    void oversizedIndexFiles_data();
+    void oversizedIndexFiles();
     void generatedLanguageFiles_data();
     void generatedLanguageFiles();
 };
@@ -325,23 +366,25 @@ void TestTextTable::findLanguageFile()
 
 void TestTextTable::missingFilesLeaveFormDefaults_data()
 {
-    QTest::addColumn<bool>("withIndex");
-    QTest::addColumn<bool>("fallbackIsFolder");
-    QTest::newRow("no index, no language file") << false << false;
-    QTest::newRow("index names a missing file, no fallback") << true << false;
-    QTest::newRow("fallback name is a folder") << false << true;
+    QTest::addColumn<Entry>("index");
+    QTest::addColumn<Entry>("fallback");
+    QTest::newRow("no index, no language file") << Entry::Missing << Entry::Missing;
+    QTest::newRow("index names a missing file, no fallback")
+        << Entry::IndexNamingGerman << Entry::Missing;
+    QTest::newRow("fallback name is a folder") << Entry::Missing << Entry::Folder;
+#ifdef Q_OS_UNIX
+    QTest::newRow("index is a named pipe") << Entry::NamedPipe << Entry::Missing;
+    QTest::newRow("fallback is a named pipe") << Entry::Missing << Entry::NamedPipe;
+#endif
 }
 
 void TestTextTable::missingFilesLeaveFormDefaults()
 {
-    QFETCH(bool, withIndex);
-    QFETCH(bool, fallbackIsFolder);
+    QFETCH(Entry, index);
+    QFETCH(Entry, fallback);
     QTemporaryDir dir;
-    if (withIndex)
-        writeFile(dir.filePath(QString::fromLatin1(TLoadSource::IndexFileName)),
-                  "0x0407 German.lng\r\n");
-    if (fallbackIsFolder)
-        QVERIFY(QDir(dir.path()).mkdir(QString::fromLatin1(TLoadSource::FallbackFileName)));
+    makeEntry(QDir(dir.path()), QString::fromLatin1(TLoadSource::IndexFileName), index);
+    makeEntry(QDir(dir.path()), QString::fromLatin1(TLoadSource::FallbackFileName), fallback);
 
     TLoadSource texts(dir.path(), 0x0407);
     texts.LoadTexts();
@@ -380,6 +423,98 @@ void TestTextTable::textsDecodeFromLanguageCodePage()
     TLoadSource english(dir.path(), 0x0409);
     english.LoadTexts();
     QCOMPARE(shown(english.text(0)), QStringLiteral("ÖÐÎÄ"));
+}
+
+void TestTextTable::oversizedLanguageFiles_data()
+{
+    QTest::addColumn<int>("languageId");
+    QTest::addColumn<QByteArray>("head"); // the file's bytes ...
+    QTest::addColumn<qint64>("size");     // ... followed by zero bytes up to this size
+    QTest::addColumn<int>("count");       // -1: as the random bytes fall
+    QTest::addColumn<QString>("text25");
+
+    const int shown = TLoadSource::MaxShownTextLength;
+    const QByteArray full = LanguageFileWithText(25, QByteArray(shown, 'x'));
+    QTest::newRow("text 25 of 1,000 characters: whole")
+        << 0x0409 << full << qint64(full.size()) << 162 << QString(shown, 'x');
+    const QByteArray longest = LanguageFileWithText(25, QByteArray(0xFFFF, 'x'));
+    QTest::newRow("text 25 of 65,535 characters: cut")
+        << 0x0409 << longest << qint64(longest.size()) << 162 << QString(shown, 'x');
+    const QByteArray chinese = LanguageFileWithText(25, Hex("D6D0").repeated(2 * shown)); // 中
+    QTest::newRow("2,000 double-byte characters: cut to 1,000 characters")
+        << 0x0804 << chinese << qint64(chinese.size()) << 162 << QString(shown, QChar(0x4E2D));
+
+    QByteArrayList longTexts;
+    for (int k = 0; k < TLoadSource::UsedTextCount; ++k)
+        longTexts.append(QByteArray(0xFFFF, 'x'));
+    const QByteArray allLong = EncodeLanguageFile(longTexts).value_or(QByteArray());
+    const int fitting = int((TLoadSource::MaxLanguageFileSize - 2) / (2 + 0xFFFF));
+    QTest::newRow("every text of 65,535 bytes: read up to the bound")
+        << 0x0409 << allLong << qint64(allLong.size()) << fitting << "<missing>";
+    // random in all that is read, a hole after that
+    QTest::newRow("100 MB of random bytes")
+        << 0x0409 << RandomBytes(1 << 20, 25) << qint64(100'000'000) << -1 << QString();
+}
+
+// The table keeps what the first MaxLanguageFileSize bytes of a file hold, and no text it gives
+// is longer than MaxShownTextLength characters.
+void TestTextTable::oversizedLanguageFiles()
+{
+    QFETCH(int, languageId);
+    QFETCH(QByteArray, head);
+    QFETCH(qint64, size);
+    QFETCH(int, count);
+    QFETCH(QString, text25);
+    QTemporaryDir dir;
+    QVERIFY(WriteWithHole(dir.filePath(QString::fromLatin1(TLoadSource::FallbackFileName)), head,
+                          size));
+
+    TLoadSource texts(dir.path(), quint16(languageId));
+    texts.LoadTexts();
+    if (count >= 0) {
+        QCOMPARE(texts.count(), count);
+        QCOMPARE(shown(texts.text(25)), text25);
+    }
+    for (int index = 0; index < texts.count(); ++index)
+        QVERIFY2(texts.text(index)->size() <= TLoadSource::MaxShownTextLength,
+                 qPrintable(QString::number(index)));
+}
+
+void TestTextTable::oversizedIndexFiles_data()
+{
+    QTest::addColumn<QByteArray>("head"); // the index's bytes ...
+    QTest::addColumn<qint64>("tailAt");   // ... zero bytes up to this offset ...
+    QTest::addColumn<QByteArray>("tail"); // ... and these bytes there
+    QTest::addColumn<QString>("fileName");
+
+    const QByteArray german("\n0x0407 German.lng");
+    const qint64 bound = LanguageIndex::MaxSize;
+    QTest::newRow("entry at the end of 4 GiB")
+        << QByteArray() << (qint64(4) << 30) << german + "\r\n"
+        << "";
+    QTest::newRow("entry ending at the bound")
+        << QByteArray() << bound - german.size() << german + "\r\n"
+        << "German.lng";
+    QTest::newRow("entry beyond the bound") << QByteArray() << bound - 1 << german + "\r\n"
+                                            << "";
+}
+
+// Only the first LanguageIndex::MaxSize bytes of the index are read, so that a huge index
+// neither stalls the start nor fails it.
+void TestTextTable::oversizedIndexFiles()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(qint64, tailAt);
+    QFETCH(QByteArray, tail);
+    QFETCH(QString, fileName);
+    QTemporaryDir dir;
+    QVERIFY(WriteWithHole(dir.filePath(QString::fromLatin1(TLoadSource::IndexFileName)), head,
+                          tailAt, tail));
+    writeFile(dir.filePath(QStringLiteral("German.lng")), oneTextFile("German"));
+
+    TLoadSource texts(dir.path(), 0x0407);
+    QCOMPARE(texts.languageFileName(), fileName);
+    QCOMPARE(texts.found(), !fileName.isEmpty());
 }
 
 void TestTextTable::generatedLanguageFiles_data()
