@@ -125,6 +125,13 @@ SettingsReadResult ReadSettingsImage(const QString& path)
     QFile file(path);
     if (!file.exists())
         return result;
+    // Opening a named pipe or a device would wait for a writer, and the start with it.
+    if (!QFileInfo(path).isFile()) {
+        result.status = SettingsReadResult::Failed;
+        result.error = Tr("Cannot open \"%1\": it is not a regular file.")
+                           .arg(QFileInfo(path).absoluteFilePath());
+        return result;
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         result.status = SettingsReadResult::Failed;
         result.error = Tr("Cannot open \"%1\": %2").arg(QFileInfo(path).absoluteFilePath(),

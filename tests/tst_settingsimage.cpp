@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -84,6 +85,8 @@ private Q_SLOTS:
     void hugeFilesAreReadOnlyAsFarAsTheFormatGoes_data();
     void hugeFilesAreReadOnlyAsFarAsTheFormatGoes();
     void damagedFilesAreKeptUnderNewNames();
+    void whatIsNoRegularFileIsNotRead_data();
+    void whatIsNoRegularFileIsNotRead();
 };
 
 void TestSettingsImage::defaultCommBlockBytes()
@@ -354,6 +357,27 @@ void TestSettingsImage::damagedFilesAreKeptUnderNewNames()
 
     QVERIFY(KeepDamagedFile(dir.filePath(QStringLiteral("absent")), &error).isEmpty());
     QVERIFY(!error.isEmpty());
+}
+
+void TestSettingsImage::whatIsNoRegularFileIsNotRead_data()
+{
+    QTest::addColumn<bool>("pipe");
+    QTest::newRow("named pipe") << true; // reading it would wait for a writer for good
+    QTest::newRow("folder") << false;
+}
+
+void TestSettingsImage::whatIsNoRegularFileIsNotRead()
+{
+    QFETCH(bool, pipe);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Config.dat"));
+    if (pipe)
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Config.dat")));
+    const SettingsReadResult read = ReadSettingsImage(path);
+    QCOMPARE(read.status, SettingsReadResult::Failed);
+    QVERIFY(read.error.contains(QFileInfo(path).absoluteFilePath()));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsImage)
