@@ -19,6 +19,12 @@ QList<QPointer<QMessageBox>>& OpenBoxes()
     return boxes;
 }
 
+// The text, and below it the details where there are any.
+QString WithDetails(const QString& text, const QString& details)
+{
+    return details.isEmpty() ? text : text + QLatin1Char('\n') + details;
+}
+
 void PrintToStandardError(const QString& text)
 {
     std::fprintf(stderr, "%s: %s\n", qPrintable(QApplication::applicationName()),
@@ -33,14 +39,15 @@ QMessageBox* NewBox(const QString& text)
     return box;
 }
 
-void OpenBoxLater(const QString& text)
+void OpenBoxLater(const QString& text, const QString& details)
 {
-    QTimer::singleShot(0, qApp, [text] {
+    QTimer::singleShot(0, qApp, [text, details] {
         if (g_closing) {
-            PrintToStandardError(text);
+            PrintToStandardError(WithDetails(text, details));
             return;
         }
         QMessageBox* box = NewBox(text);
+        box->setDetailedText(details);
         box->setWindowModality(Qt::ApplicationModal);
         OpenBoxes().append(box);
         box->open();
@@ -63,14 +70,14 @@ Presenter& CustomPresenter()
 
 } // namespace
 
-void Show(const QString& text)
+void Show(const QString& text, const QString& details)
 {
     if (CustomPresenter() && !g_closing)
-        CustomPresenter()(text);
+        CustomPresenter()(WithDetails(text, details));
     else if (g_closing || !BoxCanBeSeen())
-        PrintToStandardError(text);
+        PrintToStandardError(WithDetails(text, details));
     else
-        OpenBoxLater(text);
+        OpenBoxLater(text, details);
 }
 
 void BeginClose()

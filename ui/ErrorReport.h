@@ -14,7 +14,9 @@
 // program runs without a screen.
 namespace ErrorReport {
 
-void Show(const QString& text);
+// `details`, where given, say more than the text (where a file was left, say); the box shows
+// them behind its details button.
+void Show(const QString& text, const QString& details = QString());
 
 // The program is closing: closes the open boxes; later errors go to standard error.
 void BeginClose();
@@ -28,7 +30,8 @@ void EndClose();
 void ShowAndWait(const QString& text);
 
 // Replaces how errors are shown (tests record them instead of opening a box); returns the
-// previous way. A presenter is called at once, from the reporting handler.
+// previous way. A presenter is called at once, from the reporting handler, with the text and,
+// where there are details, a line break and the details.
 using Presenter = std::function<void(const QString&)>;
 Presenter SetPresenter(Presenter presenter);
 
