@@ -79,13 +79,13 @@ void GoNGTableBrowser::Close()
     m_path.clear();
 }
 
-ResultTableRows GoNGTableBrowser::ReadRows(QString* error)
+TableRows GoNGTableBrowser::ReadRows(QString* error)
 {
     // what the grid shows, a row being typed included
     m_model->submit();
     QSqlQuery query(m_database);
     query.setForwardOnly(true);
-    ResultTableRows table;
+    TableRows table;
     if (query.exec(PagedTableResult::SelectStatement(m_database,
                                                      QLatin1String(GoNGResultStore::TableName)) +
                    QStringLiteral(" ORDER BY rowid"))) {

@@ -1,20 +1,13 @@
 #pragma once
 
+#include "TableRows.h"
+
 #include <QObject>
 #include <QSqlDatabase>
-#include <QSqlRecord>
-#include <QVector>
 
 #include <memory>
 
 class GoNGTableModel;
-
-// All rows of a result table in table order, with the table's fields.
-struct ResultTableRows
-{
-    QSqlRecord fields;
-    QVector<QSqlRecord> rows;
-};
 
 // The GoNG Manager's view of one result table file at a time: a connection of its own, named
 // apart from the result store's, so that both can be open at once, and the model a grid shows.
@@ -36,7 +29,7 @@ public:
 
     // Every row of the table shown, read from the file once the grid's pending change is written.
     // On failure `error` names the file and the cause.
-    ResultTableRows ReadRows(QString* error);
+    TableRows ReadRows(QString* error);
 
 Q_SIGNALS:
     // A change in the grid could not be written, or rows could not be read, while the table was

@@ -254,7 +254,7 @@ void TestGoNGTableBrowser::readRowsHasTheRowBeingTyped()
     const int row = model.appendRow();
     QVERIFY(model.setData(model.index(row, 1), QStringLiteral("typed")));
     QString error;
-    const ResultTableRows table = browser.ReadRows(&error);
+    const TableRows table = browser.ReadRows(&error);
     QCOMPARE(error, QString());
     QCOMPARE(table.rows.size(), 4);
     QCOMPARE(table.rows.at(0).value("PASS").toString(), QStringLiteral("NoPass"));
