@@ -81,8 +81,6 @@ void GoNGTableBrowser::Close()
 
 TableRows GoNGTableBrowser::ReadRows(QString* error)
 {
-    // what the grid shows, a row being typed included
-    m_model->submit();
     QSqlQuery query(m_database);
     query.setForwardOnly(true);
     TableRows table;

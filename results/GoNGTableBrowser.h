@@ -27,8 +27,8 @@ public:
     const QString& path() const { return m_path; }
     GoNGTableModel* model() const { return m_model.get(); }
 
-    // Every row of the table shown, read from the file once the grid's pending change is written.
-    // On failure `error` names the file and the cause.
+    // Every row of the table shown, read from the file; the grid writes each change at once, so
+    // these are the rows it shows. On failure `error` names the file and the cause.
     TableRows ReadRows(QString* error);
 
 Q_SIGNALS:

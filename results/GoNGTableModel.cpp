@@ -73,7 +73,8 @@ int GoNGTableModel::appendRow()
     while (canFetchMore())
         fetchMore();
     const int row = rowCount();
-    return insertRow(row) ? row : -1;
+    // Written at once, empty, like every later change to it.
+    return insertRow(row) && submit() ? row : -1;
 }
 
 QString GoNGTableModel::selectStatement() const

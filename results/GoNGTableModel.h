@@ -27,8 +27,7 @@ public:
     // Deletes the rows from the table and from the model.
     bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
 
-    // Adds an empty row after the last row of the table, written with its first change or the
-    // next submit; returns its row, or -1.
+    // Adds an empty row after the last row of the table and writes it; returns its row, or -1.
     int appendRow();
 
 Q_SIGNALS:

@@ -6,7 +6,6 @@
 #include "support/ResultTable.h"
 
 #include <QSignalSpy>
-#include <QSqlError>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -73,7 +72,7 @@ private Q_SLOTS:
     void failureToShowNamesTheFileAndTheCause_data();
     void failureToShowNamesTheFileAndTheCause();
     void refusedChangeIsReportedAndUndone();
-    void readRowsHasTheRowBeingTyped();
+    void readRowsGivesEveryRowInTableOrder();
 
 private:
     QTemporaryDir m_programDir;
@@ -163,10 +162,11 @@ void TestGoNGTableBrowser::appendedRowGoesAfterTheLastRowOfTheTable()
     GoNGTableModel& model = *browser.model();
     const int row = model.appendRow();
     QCOMPARE(row, kLargeRows);
+    expected << QStringList{"", "", "", "", "", ""};
+    QCOMPARE(ReadResultTable(path), expected);
     QVERIFY(model.setData(model.index(row, 0), 2));
     QVERIFY(model.setData(model.index(row, 1), QStringLiteral("added")));
-    QVERIFY2(model.submit(), qPrintable(model.lastError().text()));
-    expected << QStringList{"2", "added", "", "", "", ""};
+    expected.last() = QStringList{"2", "added", "", "", "", ""};
     QCOMPARE(ReadResultTable(path), expected);
     FetchAll(model);
     QCOMPARE(ModelRows(model), expected);
@@ -245,20 +245,20 @@ void TestGoNGTableBrowser::refusedChangeIsReportedAndUndone()
     QCOMPARE(ReadResultTable(path).at(0).at(1), QStringLiteral("taken"));
 }
 
-void TestGoNGTableBrowser::readRowsHasTheRowBeingTyped()
+void TestGoNGTableBrowser::readRowsGivesEveryRowInTableOrder()
 {
     const QString path = RecordResults(m_programDir.path(), "Report", 1, {"NoPass"});
     GoNGTableBrowser browser;
     QCOMPARE(browser.Open(path), QString());
     GoNGTableModel& model = *browser.model();
     const int row = model.appendRow();
-    QVERIFY(model.setData(model.index(row, 1), QStringLiteral("typed")));
+    QVERIFY(model.setData(model.index(row, 1), QStringLiteral("appended")));
     QString error;
     const TableRows table = browser.ReadRows(&error);
     QCOMPARE(error, QString());
     QCOMPARE(table.rows.size(), 4);
     QCOMPARE(table.rows.at(0).value("PASS").toString(), QStringLiteral("NoPass"));
-    QCOMPARE(table.rows.at(3).value("Setting").toString(), QStringLiteral("typed"));
+    QCOMPARE(table.rows.at(3).value("Setting").toString(), QStringLiteral("appended"));
     QVERIFY(table.fields.contains(QStringLiteral("Pass")));
 }
 
