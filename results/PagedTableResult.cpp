@@ -1,8 +1,26 @@
 #include "PagedTableResult.h"
 
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+namespace {
+
+// Texts repeat from row to row ("Pass", "N", the limits): `texts` holds the page's texts so far,
+// and the page holds each of them once.
+QVariant Shared(const QVariant& value, QHash<QString, QVariant>& texts)
+{
+    if (value.userType() != QMetaType::QString || value.isNull())
+        return value;
+    const QString text = value.toString();
+    auto shared = texts.constFind(text);
+    if (shared == texts.constEnd())
+        shared = texts.insert(text, value);
+    return *shared;
+}
+
+} // namespace
 
 PagedTableResult::PagedTableResult(const QSqlDatabase& database, const QString& table)
     : QSqlResult(database.driver()), m_database(database)
@@ -97,10 +115,11 @@ bool PagedTableResult::readPage()
         m_fields = page.record();
     QVector<QVariant> values;
     values.reserve(PageRows * m_fields.count());
+    QHash<QString, QVariant> texts;
     int rows = 0;
     while (read && page.next()) {
         for (int field = 0; field < m_fields.count(); ++field)
-            values << page.value(field);
+            values << Shared(page.value(field), texts);
         ++rows;
     }
     // a page that stops short with an error (the file locked for too long) ends the rows

@@ -22,7 +22,7 @@ TableRows VerdictRows(const QStringList& verdicts)
 {
     TableRows table;
     for (const char* name : {"Channel", "Pass"})
-        table.fields.append(QSqlField(QLatin1String(name), QVariant::String));
+        table.fields.append(QSqlField(QLatin1String(name)));
     for (int row = 0; row < verdicts.size(); ++row) {
         QSqlRecord record = table.fields;
         record.setValue(0, QString::number(row % 3 + 1));
