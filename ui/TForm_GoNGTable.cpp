@@ -205,7 +205,7 @@ void TForm_GoNGTable::TeThemeButton7Click()
 void TForm_GoNGTable::TeThemeButton2Click()
 {
     const QString templatePath = GoNGReport::TemplatePath(m_programDir);
-    // as designed: without a template Report does nothing, and says nothing
+    // An installation without a report template prints no reports; that is no fault to report.
     if (!QFileInfo::exists(templatePath))
         return;
     QString error;
