@@ -36,8 +36,9 @@ inline QStringList UnnamedControls(QWidget& window)
             continue;
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
         if (!accessible || accessible->text(QAccessible::Name).isEmpty())
-            unnamed << QStringLiteral("%1 \"%2\"").arg(
-                QLatin1String(widget->metaObject()->className()), widget->objectName());
+            unnamed << QStringLiteral("%1 \"%2\"")
+                           .arg(QLatin1String(widget->metaObject()->className()),
+                                widget->objectName());
     }
     return unnamed;
 }
