@@ -91,7 +91,8 @@ void TForm_Main::createWindows()
     m_configDialog = new TForm_Config(this);
     m_configDialog->LoadCaptions(*m_texts);
     m_aboutBox = new TForm_About(this);
-    m_goNGManager = new TForm_GoNGTable(this);
+    m_goNGManager = new TForm_GoNGTable(m_programDir, this);
+    m_goNGManager->LoadCaptions(*m_texts);
     m_plotWindow = new TFormVAWindow(this);
     m_hotkeys =
         new HotkeyController(TeThemeGroupBoxFastKey, &m_presets, m_fastKeyDialog, this, this);

@@ -112,6 +112,7 @@ private:
     void TeThemePageControlChange(int page);
     void TeThemeRadioGroupRunClick(int item);
     void TeThemeButton_RunPorgramRunClick();
+    void TeThemeButton_ReportOperationClick();
     void runnerStarted(SequenceRunner& runner);
     void runnerStopped(SequenceRunner& runner);
     void setRunnerControls(const SequenceRunner& active, bool running);

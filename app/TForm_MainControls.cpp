@@ -5,6 +5,7 @@
 
 #include "ChannelPage.h"
 #include "ErrorReport.h"
+#include "GoNGResultStore.h"
 #include "HotkeyPanel.h"
 #include "KnobStepping.h"
 #include "SequencePages.h"
@@ -13,9 +14,11 @@
 #include "SevenSegmentReadout.h"
 #include "TForm_About.h"
 #include "TForm_Config.h"
+#include "TForm_GoNGTable.h"
 #include "ToggleSwitch.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -142,6 +145,8 @@ void TForm_Main::connectSequences()
             [this] { startRunner([this] { return m_goNG.Run(); }); });
     connect(pages.TeThemeButton_GoNGStop, &QPushButton::clicked, &m_goNG, &SequenceRunner::Stop);
     connect(&m_goNG, &GoNGRunner::completed, this, &TForm_Main::SaveGoNGResults);
+    connect(pages.TeThemeButton_ReportOperation, &QPushButton::clicked, this,
+            &TForm_Main::TeThemeButton_ReportOperationClick);
     // every measured current is judged while a GO/NG run goes on
     connect(&m_instrument, &Instrument::measured, &m_goNG,
             [this](Quantity quantity, const std::array<double, 3>& currents) {
@@ -184,6 +189,15 @@ void TForm_Main::TeThemeButton_RunPorgramRunClick()
     startRunner([this] { return m_program.Run(); });
     if (m_program.isRunning())
         m_pages->Label_RunTimes->setVisible(m_program.runMode() != ProgramRunner::Once);
+}
+
+void TForm_Main::TeThemeButton_ReportOperationClick()
+{
+    // One level, as the result store creates it; when that fails the list is simply empty.
+    QDir().mkdir(GoNGResultStore::ResultFolder(m_programDir));
+    m_goNGManager->FillTableList();
+    // Runs and polling go on behind the modal window; a run that completes records its table.
+    m_goNGManager->exec();
 }
 
 void TForm_Main::TeThemeRadioGroupRunClick(int item)

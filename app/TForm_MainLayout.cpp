@@ -3,6 +3,7 @@
 
 #include "TForm_Main.h"
 
+#include "AccessibleNames.h"
 #include "ChannelPage.h"
 #include "HotkeyPanel.h"
 #include "LedIndicator.h"
@@ -172,6 +173,8 @@ QTabWidget* TForm_Main::buildChannelTabs()
         TeThemePageControl1->addTab(m_channelPages[static_cast<size_t>(channel - 1)],
                                     tr("Channel %1").arg(channel));
     }
+    TeThemePageControl1->setToolTip(tr("The channel whose voltage and current are set"));
+    NameAfterCaptions({TeThemePageControl1});
     return TeThemePageControl1;
 }
 
@@ -181,6 +184,8 @@ QGroupBox* TForm_Main::buildOutputGroup()
     auto* grid = new QGridLayout(TeThemeGroupBoxCtrl);
     grid->setContentsMargins(6, 4, 6, 4);
     iSwitchToggleRun = Named(new ToggleSwitch, QStringLiteral("iSwitchToggleRun"));
+    iSwitchToggleRun->setToolTip(tr("Output on or off"));
+    NameAfterCaptions({iSwitchToggleRun});
     TeThemeLabelOutputOn =
         Named(new QLabel(tr("Channel 1 Output On")), QStringLiteral("TeThemeLabelOutputOn"));
     TeThemeLabelOutputOff =

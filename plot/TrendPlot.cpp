@@ -4,6 +4,7 @@
 #include "TrendCurve.h"
 #include "TrendStore.h"
 
+#include <QAbstractScrollArea>
 #include <QDateTime>
 #include <QMouseEvent>
 #include <qwt_date_scale_draw.h>
@@ -36,7 +37,14 @@ TrendPlot::TrendPlot(const TrendStore& store, int firstColumn, const QwtInterval
         m_curves[size_t(i)]->setPen(kChannelColors[i]);
         m_curves[size_t(i)]->attach(this);
     }
-    insertLegend(new QwtLegend, QwtPlot::BottomLegend);
+    auto* legend = new QwtLegend;
+    // The legend's view takes the keyboard focus (it scrolls); it has no caption, so a screen
+    // reader calls it by its hint.
+    if (auto* view = legend->findChild<QAbstractScrollArea*>()) {
+        view->setToolTip(tr("Legend of the channels"));
+        view->setAccessibleName(view->toolTip());
+    }
+    insertLegend(legend, QwtPlot::BottomLegend);
     refresh();
 
     m_frameTimer.setParent(this);

@@ -1,6 +1,7 @@
 #include "GoNGResultStore.h"
 
 #include "GoNGListModel.h"
+#include "SqlErrorCause.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,17 +53,10 @@ private:
     QSqlDatabase m_database;
 };
 
-// The cause in SQLite's own words ("database is locked", "file is not a database"); the
-// driver's words only when SQLite said nothing.
-QString Cause(const QSqlError& error)
-{
-    return error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
-}
-
 QString StoreError(const QString& path, const QSqlError& error)
 {
     return Tr("Cannot record the GO/NG results in \"%1\": %2")
-        .arg(QDir::toNativeSeparators(path), Cause(error));
+        .arg(QDir::toNativeSeparators(path), SqlErrorCause(error));
 }
 
 // A statement on the result table: `text` with %1 standing for the table's name.

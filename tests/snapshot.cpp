@@ -1,25 +1,34 @@
 // Screenshots for looking at the program as an operator sees it: the main window connected to
-// psu-sim with each of its pages, and the dialogs, grabbed to PNG files.
+// psu-sim with each of its pages, the dialogs, and the GoNG Manager with the table of a GO/NG
+// run and that table's report in the print preview, grabbed to PNG files.
 //
 //   snapshot <output folder> [name prefix]
 // The language follows the system's (LANG), as in the program.
 
 #include "ErrorReport.h"
+#include "GoNGListModel.h"
+#include "GoNGReport.h"
 #include "PumpingWait.h"
+#include "SequenceGrid.h"
+#include "SequencePages.h"
 #include "SettingsFile.h"
 #include "TForm_About.h"
 #include "TForm_Config.h"
 #include "TForm_FastKey.h"
 #include "SystemSerialPort.h"
+#include "TForm_GoNGTable.h"
 #include "TForm_Main.h"
 #include "support/SimProcess.h"
 
 #include <QMouseEvent>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -56,6 +65,56 @@ bool SaveDialog(QDialog* dialog, const QDir& output, const QString& name)
     return saved;
 }
 
+// A two-step GO/NG run to its end, recorded as the table GoNG.db: channel 1 passes, channel 2,
+// whose output is off, fails its lower limit of 0.2 A in the first step, channel 3 takes no part.
+bool RecordGoNGRun(TForm_Main& window)
+{
+    window.findChild<SequencePages*>()->goNGMenu->Append();
+    QAbstractItemModel* goNG =
+        window.findChild<SequenceGrid*>(QStringLiteral("TeThemeStringGridGoNg"))->model();
+    const char* rows[][4] = {{"5", "1", "0.2", "1"}, {"5", "0.5", "0.2", ""}, {"N", "N", "N", ""},
+                             {"3", "1", "0.2", "1"}, {"2", "0.5", "0", ""},   {"N", "N", "N", ""}};
+    const int columns[] = {GoNGListModel::SettingColumn, GoNGListModel::MaxColumn,
+                           GoNGListModel::MinColumn, GoNGListModel::TimeColumn};
+    for (int row = 0; row < 6; ++row) {
+        for (int field = 0; field < 4; ++field) {
+            if (*rows[row][field])
+                goNG->setData(goNG->index(row, columns[field]), QLatin1String(rows[row][field]));
+        }
+    }
+    window.findChild<QPushButton*>(QStringLiteral("TeThemeButton_GoNGRun"))->click();
+    QElapsedTimer waited;
+    waited.start();
+    while (window.GoNGRunning() && waited.elapsed() < 10000)
+        PumpingWait(100);
+    return !window.GoNGRunning();
+}
+
+// The GoNG Manager showing GoNG.db, and the print preview of its report.
+bool SaveManagerAndReport(TForm_Main& window, const QDir& output, const QString& prefix)
+{
+    auto* manager = window.findChild<TForm_GoNGTable*>();
+    manager->FillTableList();
+    manager->show();
+    manager->findChild<QPushButton*>(QStringLiteral("TeThemeButton6"))->click();
+    PumpingWait(300);
+    const bool saved = Save(manager, output, prefix + "dialog-gong-manager");
+    // the preview is modal: grabbed from inside its own event loop
+    bool previewSaved = false;
+    QTimer::singleShot(300, manager, [&] {
+        QWidget* preview = QApplication::activeModalWidget();
+        if (!preview)
+            return;
+        preview->resize(820, 900);
+        PumpingWait(500);
+        previewSaved = Save(preview, output, prefix + "report-preview");
+        preview->close();
+    });
+    manager->findChild<QPushButton*>(QStringLiteral("TeThemeButton2"))->click();
+    manager->hide();
+    return saved && previewSaved;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -79,6 +138,9 @@ int main(int argc, char* argv[])
     for (const QString& name : installed.entryList(QDir::Files))
         QFile::copy(installed.filePath(name), programDir.filePath(name));
     QFile::remove(programDir.filePath(QStringLiteral("Config.dat")));
+    QDir(programDir.path()).mkdir(QStringLiteral("db"));
+    QFile::copy(GoNGReport::TemplatePath(installed.path()),
+                GoNGReport::TemplatePath(programDir.path()));
     SettingsImage settings = DefaultSettingsImage();
     settings.comm->setPortName(sim.portName());
     settings.hotkeyCaptions[0] = "5V/1A;12V/0.5A;3.3V/0.2A";
@@ -108,5 +170,6 @@ int main(int argc, char* argv[])
         SaveDialog(config, output, prefix + "dialog-config") &&
         SaveDialog(window.findChild<TForm_FastKey*>(), output, prefix + "dialog-hotkey") &&
         SaveDialog(window.findChild<TForm_About*>(), output, prefix + "dialog-about");
-    return dialogs ? 0 : 1;
+    const bool manager = RecordGoNGRun(window) && SaveManagerAndReport(window, output, prefix);
+    return dialogs && manager ? 0 : 1;
 }

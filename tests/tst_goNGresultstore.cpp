@@ -1,5 +1,6 @@
 #include "GoNGListModel.h"
 #include "GoNGResultStore.h"
+#include "support/OtherProgram.h"
 #include "support/ResultTable.h"
 
 #include <QDirIterator>
@@ -51,29 +52,6 @@ enum class Obstacle
     ReadOnlyFile,
     FolderAtTablePath,
     FileAtResultFolder,
-};
-
-// Another program's connection to a table file, closed when it ends.
-class OtherProgram
-{
-public:
-    ~OtherProgram()
-    {
-        m_database.close();
-        m_database = QSqlDatabase();
-        QSqlDatabase::removeDatabase(kName);
-    }
-    bool open(const QString& path)
-    {
-        m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
-        m_database.setDatabaseName(path);
-        return m_database.open();
-    }
-    bool execute(const QString& statement) { return QSqlQuery(m_database).exec(statement); }
-
-private:
-    static inline const QString kName = QStringLiteral("OtherProgram");
-    QSqlDatabase m_database;
 };
 
 bool WriteFile(const QString& path, const QByteArray& bytes)

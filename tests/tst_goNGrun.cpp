@@ -3,14 +3,17 @@
 #include "SequenceGrid.h"
 #include "SettingsFile.h"
 #include "SystemSerialPort.h"
+#include "TForm_GoNGTable.h"
 #include "TForm_Main.h"
 #include "support/ResultTable.h"
 #include "support/SimProcess.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -24,6 +27,7 @@ class TestGoNGRun : public QObject
 private Q_SLOTS:
     void initTestCase();
     void runRecordsVerdictsAndStopRecordsNothing();
+    void reportOperationShowsTheRecordedTable();
 
 private:
     QStringList errors;
@@ -107,6 +111,91 @@ void TestGoNGRun::runRecordsVerdictsAndStopRecordsNothing()
     QCOMPARE(ReadResultTable(table), recorded);
     // the cells of the stopped run stay
     QCOMPARE(verdict2.data().toString(), QStringLiteral("Pass"));
+}
+
+namespace {
+
+// What the operator saw in the GoNG Manager while it was open.
+struct ManagerVisit
+{
+    bool modal = false;
+    QStringList listed;
+    QList<QStringList> shown; // after Display
+};
+
+// Opens the GoNG Manager with "Report Operation" and, inside its modal loop, looks at the list,
+// presses Display when there is a table, and closes the window.
+ManagerVisit VisitManager(TForm_Main& window)
+{
+    auto* manager = window.findChild<TForm_GoNGTable*>();
+    auto* reportOperation =
+        window.findChild<QPushButton*>(QStringLiteral("TeThemeButton_ReportOperation"));
+    ManagerVisit visit;
+    QTimer::singleShot(0, manager, [manager, &visit] {
+        visit.modal = QApplication::activeModalWidget() == manager;
+        const auto* names = manager->findChild<QComboBox*>(QStringLiteral("TeThemeComboBox1"));
+        for (int item = 0; item < names->count(); ++item)
+            visit.listed << names->itemText(item);
+        manager->findChild<QPushButton*>(QStringLiteral("TeThemeButton6"))->click();
+        const QAbstractItemModel& rows =
+            *manager->findChild<QTableView*>(QStringLiteral("DBGrid1"))->model();
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            QStringList fields;
+            for (int column = 0; column < rows.columnCount(); ++column)
+                fields << rows.index(row, column).data().toString();
+            visit.shown << fields;
+        }
+        manager->findChild<QPushButton*>(QStringLiteral("TeThemeButton5"))->click();
+    });
+    reportOperation->click();
+    return visit;
+}
+
+} // namespace
+
+// A completed run's table in the GoNG Manager, opened from the GO/NG page as the operator does.
+void TestGoNGRun::reportOperationShowsTheRecordedTable()
+{
+    SimProcess sim({QStringLiteral("--load"), QStringLiteral("1=10,2=1,3=100")});
+    QTemporaryDir programDir;
+    SettingsImage settings = DefaultSettingsImage();
+    settings.comm->setPortName(sim.portName());
+    QVERIFY(WriteSettingsImage(programDir.filePath("Config.dat"), settings).isEmpty());
+    Instrument instrument(new SystemSerialPort);
+    TForm_Main window(instrument, programDir.path());
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(window.Session().IsChannelSynced(), 5000);
+    window.Session().Pipeline().Append("OUTP 1;:Syst:Err?\n");
+    QVERIFY(window.findChild<TForm_GoNGTable*>());
+
+    // before any run: the result folder is made, and there is nothing to list
+    const ManagerVisit first = VisitManager(window);
+    QVERIFY(first.modal);
+    QVERIFY(QFileInfo(programDir.filePath(QStringLiteral("db"))).isDir());
+    QCOMPARE(first.listed, QStringList());
+
+    auto* run = window.findChild<QPushButton*>(QStringLiteral("TeThemeButton_GoNGRun"));
+    auto* grid = window.findChild<SequenceGrid*>(QStringLiteral("TeThemeStringGridGoNg"));
+    auto* stepTimer = window.findChild<QTimer*>(QStringLiteral("Timer_RunGoNG"));
+    QVERIFY(run && grid && stepTimer);
+    QAbstractItemModel* goNG = grid->model();
+    QVERIFY(goNG->setData(goNG->index(0, GoNGListModel::SettingColumn), QStringLiteral("5")));
+    QVERIFY(goNG->setData(goNG->index(0, GoNGListModel::MaxColumn), QStringLiteral("1")));
+    QVERIFY(goNG->setData(goNG->index(0, GoNGListModel::MinColumn), QStringLiteral("0.2")));
+    run->click();
+    QTRY_COMPARE(goNG->index(0, GoNGListModel::VerdictColumn).data().toString(),
+                 QStringLiteral("Pass"));
+    // the end of the step's time
+    QVERIFY(QMetaObject::invokeMethod(stepTimer, "timeout"));
+    const QList<QStringList> recorded =
+        ReadResultTable(programDir.filePath(QStringLiteral("db/GoNG.db")));
+    QCOMPARE(recorded.size(), 3);
+
+    const ManagerVisit second = VisitManager(window);
+    QVERIFY(second.modal);
+    QCOMPARE(second.listed, QStringList{"GoNG.db"});
+    QCOMPARE(second.shown, recorded);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
 }
 
 QTEST_MAIN(TestGoNGRun)

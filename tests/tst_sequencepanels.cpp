@@ -3,6 +3,7 @@
 #include "ScpiCommands.h"
 #include "SequenceGrid.h"
 #include "TForm_Main.h"
+#include "support/UnnamedControls.h"
 #include "support/FakeSerialPort.h"
 
 #include <QLabel>
@@ -53,6 +54,8 @@ private Q_SLOTS:
     void aRunLocksTheOtherRunners();
     void passCounterLabel();
     void badTimeIsReportedAndNothingRuns();
+    void everyControlHasAName_data();
+    void everyControlHasAName();
 };
 
 void TestSequencePanels::panelFollowsPageOnceSynchronised()
@@ -133,6 +136,26 @@ void TestSequencePanels::badTimeIsReportedAndNothingRuns()
     QVERIFY(w.window.Session().Pipeline().CommandQueue().isEmpty());
     QVERIFY(w.find<QPushButton>("TeThemeButton_GoNGRun")->isEnabled());
     QVERIFY(w.find<QWidget>("Panel_RunProgramPanel")->isEnabled());
+}
+
+// A screen reader names each control of the main window by its caption, or by its hint.
+void TestSequencePanels::everyControlHasAName_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::newRow("QuickSet") << 0;
+    QTest::newRow("Program") << 1;
+    QTest::newRow("GO/NG") << 2;
+}
+
+void TestSequencePanels::everyControlHasAName()
+{
+    QFETCH(int, page);
+    Window w;
+    w.synchronise();
+    w.find<QTabWidget>("TeThemePageControl")->setCurrentIndex(page);
+    QCOMPARE(UnnamedControls(w.window), QStringList());
+    auto* output = w.find<QWidget>("iSwitchToggleRun");
+    QCOMPARE(output->accessibleName(), output->toolTip());
 }
 
 QTEST_MAIN(TestSequencePanels)

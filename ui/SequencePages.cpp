@@ -1,5 +1,6 @@
 #include "SequencePages.h"
 
+#include "AccessibleNames.h"
 #include "GoNGListModel.h"
 #include "ProgramListModel.h"
 #include "ScanTableModel.h"
@@ -104,6 +105,19 @@ SequencePages::SequencePages(QWidget* hotkeyGroup, ScanTableModel& scanTable,
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(TeThemePageControl, 1);
     column->addWidget(buildPanels());
+    nameControls();
+}
+
+// The controls without a caption get a hint, by which a screen reader calls them as well.
+void SequencePages::nameControls()
+{
+    TeThemePageControl->setToolTip(tr("Voltage scan, program and GO/NG test"));
+    AdvStringGrid_VoltScan->setToolTip(tr("Voltage scan of each channel"));
+    TeThemeStringGridList->setToolTip(tr("Steps of the program"));
+    TeThemeStringGridGoNg->setToolTip(tr("Steps of the GO/NG test and their results"));
+    TeThemeEdit1->setToolTip(tr("The name a completed GO/NG test is recorded under"));
+    NameAfterCaptions({TeThemePageControl, AdvStringGrid_VoltScan, TeThemeStringGridList,
+                       TeThemeStringGridGoNg, TeThemeEdit1});
 }
 
 void SequencePages::LoadCaptions(const TextTable& texts)

@@ -67,5 +67,6 @@ private:
     QWidget* buildProgramPage();
     QWidget* buildGoNGPage(GoNGListModel& goNGList);
     QWidget* buildPanels();
+    void nameControls();
     QGroupBox* m_scanGroup;
 };

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStringList>
+
+// The entries of the result folder that are offered as result tables, and their deletion.
+namespace ResultTableFiles {
+
+// The names of the entries of `folder` whose name, in upper case, contains ".DB" anywhere:
+// files and folders alike, hidden ones too, in the order in which the file system returns them.
+// So "x.dbf" and "old.DB.bak" are listed, and so is a folder named "t.db".
+QStringList List(const QString& folder);
+
+// Deletes the file at `path` and nothing else: a folder stays, a missing file is no fault, and a
+// file that cannot be deleted (another program holds it) stays as it is.
+void Delete(const QString& path);
+
+} // namespace ResultTableFiles

@@ -1,0 +1,29 @@
+#include "RecordedResults.h"
+
+#include "GoNGListModel.h"
+#include "GoNGResultStore.h"
+
+#include <QDir>
+
+QString RecordResults(const QString& programDir, const QString& recorderName, int steps,
+                      const QStringList& verdicts, bool channel3Untested)
+{
+    GoNGListModel list;
+    list.SetDefaults();
+    for (int step = 1; step < steps; ++step)
+        list.Append();
+    for (int row = 0; row < list.rowCount(); ++row) {
+        const int step = row / 3;
+        const int channel = row % 3 + 1;
+        list.setData(list.index(row, GoNGListModel::SettingColumn),
+                     QStringLiteral("V%1").arg(row + 1));
+        if (channel == 3 && channel3Untested)
+            list.setData(list.index(row, GoNGListModel::MaxColumn), QStringLiteral("N"));
+        list.setResult(step, channel,
+                       {QStringLiteral("I%1").arg(row + 1), verdicts.at(row % verdicts.size())});
+    }
+    if (!GoNGResultStore::SaveGoNGResults(programDir, recorderName, list).isEmpty())
+        return {};
+    return QDir(GoNGResultStore::ResultFolder(programDir))
+        .filePath(GoNGResultStore::TableFileName(recorderName));
+}

@@ -1,0 +1,28 @@
+#include "AccessibleNames.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+
+namespace {
+
+QString Caption(const QWidget* control)
+{
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+        return label->text();
+    if (const auto* group = qobject_cast<const QGroupBox*>(control))
+        return group->title();
+    return {};
+}
+
+} // namespace
+
+void NameAfterCaptions(const QList<QWidget*>& controls)
+{
+    for (QWidget* control : controls) {
+        const QString caption = Caption(control);
+        control->setAccessibleName(caption.isEmpty() ? control->toolTip() : caption);
+    }
+}

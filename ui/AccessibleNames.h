@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QList>
+
+class QWidget;
+
+// What a screen reader calls a control: its caption (a button's or label's text, a group box's
+// title) or, for a control without one, its hint (the tool tip). Assigned again whenever the
+// captions change, as they do when a window takes them from the text table.
+void NameAfterCaptions(const QList<QWidget*>& controls);
