@@ -94,6 +94,9 @@ void TForm_Main::createWindows()
     m_goNGManager = new TForm_GoNGTable(m_programDir, this);
     m_goNGManager->LoadCaptions(*m_texts);
     m_plotWindow = new TFormVAWindow(this);
+    m_plotWindow->LoadCaptions(*m_texts);
+    connect(iPlotVoltage, &TrendPlot::doubleClicked, this, &TForm_Main::iPlotVoltageDblClick);
+    connect(iPlotCurrent, &TrendPlot::doubleClicked, this, &TForm_Main::iPlotCurrentDblClick);
     m_hotkeys =
         new HotkeyController(TeThemeGroupBoxFastKey, &m_presets, m_fastKeyDialog, this, this);
 }
@@ -230,6 +233,20 @@ void TForm_Main::presentControlGroupsEnabled(bool enabled)
     TeThemeGroupBoxFastKey->setEnabled(enabled);
     TeThemePageControl1->setEnabled(enabled);
     TeThemeGroupBoxCtrl->setEnabled(enabled);
+}
+
+// The plot window shows the trend's rows of the quantity since the trend was cleared, and the
+// new ones while it is open; runs and polling go on behind it.
+void TForm_Main::iPlotVoltageDblClick()
+{
+    m_plotWindow->Open(m_instrument.Trend(), Quantity::Voltage);
+    m_plotWindow->exec();
+}
+
+void TForm_Main::iPlotCurrentDblClick()
+{
+    m_plotWindow->Open(m_instrument.Trend(), Quantity::Current);
+    m_plotWindow->exec();
 }
 
 bool TForm_Main::SequenceRunning() const

@@ -103,6 +103,10 @@ private:
     void showSetpoint(int channel, PresetQuantity quantity, double value) override;
     void appendCommand(const QByteArray& command) override;
 
+    // the trend plots open the plot window
+    void iPlotVoltageDblClick();
+    void iPlotCurrentDblClick();
+
     // toolbar
     void tbConfigClick();
     void tbSaveClick();

@@ -43,12 +43,25 @@ QString WriteError(const QString& path, const QString& reason)
 
 QString WriteWholeFile(const QString& path, const QByteArray& bytes)
 {
+    return WriteWholeFile(path, [&bytes](QIODevice& file) {
+        return file.write(bytes) == bytes.size() ? ContentWritten::Done : ContentWritten::Failed;
+    });
+}
+
+QString WriteWholeFile(const QString& path,
+                       const std::function<ContentWritten(QIODevice& file)>& write)
+{
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return WriteError(path, Reason(file, errno));
     errno = 0;
-    if (file.write(bytes) != bytes.size() || !file.flush() || !Sync(file)) {
+    const ContentWritten written = write(file);
+    if (written == ContentWritten::Cancelled) {
+        file.cancelWriting();
+        return {};
+    }
+    if (written == ContentWritten::Failed || !file.flush() || !Sync(file)) {
         const QString reason = Reason(file, errno);
         file.cancelWriting();
         return WriteError(path, reason);

@@ -67,17 +67,22 @@ void PixelReducer::visit(int level, qint64 index)
 {
     if (level == 0) {
         const TrendRow& row = m_store.row(index);
-        if (row.time >= m_request.from && row.time <= m_request.to)
+        if (row.time >= m_request.from && row.time <= m_request.to && index >= m_request.firstRow &&
+            index < m_request.endRow)
             addRow(row);
         return;
     }
     const TrendBucket& bucket = m_store.bucket(level, index);
-    if (bucket.lastTime < m_request.from || bucket.firstTime > m_request.to)
+    const qint64 rows = m_store.rowsIn(level, index);
+    const qint64 firstRow = m_store.firstRowIn(level, index);
+    if (bucket.lastTime < m_request.from || bucket.firstTime > m_request.to ||
+        firstRow + rows <= m_request.firstRow || firstRow >= m_request.endRow)
         return;
-    const bool inside = bucket.firstTime >= m_request.from && bucket.lastTime <= m_request.to;
+    const bool inside = bucket.firstTime >= m_request.from && bucket.lastTime <= m_request.to &&
+                        firstRow >= m_request.firstRow && firstRow + rows <= m_request.endRow;
     if ((inside && pixelOf(bucket.firstTime) == pixelOf(bucket.lastTime)) ||
         !childrenKept(level, index)) {
-        addBucket(bucket, m_store.rowsIn(level, index));
+        addBucket(bucket, rows);
         return;
     }
     const qint64 firstChild = index * kTrendFanOut;
@@ -170,7 +175,8 @@ void PixelReducer::flushPixel()
 
 bool isValid(const TrendViewRequest& request)
 {
-    return request.pixels > 0 && request.from <= request.to && request.firstColumn >= 0 &&
+    return request.pixels > 0 && request.from <= request.to && request.firstRow <= request.endRow &&
+           request.firstColumn >= 0 &&
            request.columnCount >= 0 && request.firstColumn + request.columnCount <= kTrendColumns;
 }
 

@@ -5,8 +5,11 @@
 #include <QPointF>
 #include <QVector>
 
+#include <limits>
+
 // What a view wants drawn: the columns firstColumn .. firstColumn + columnCount - 1 of the rows
-// whose times lie in [from, to] (milliseconds since the epoch), across `pixels` pixel columns.
+// whose times lie in [from, to] (milliseconds since the epoch), across `pixels` pixel columns,
+// taking only the rows firstRow .. endRow - 1 (by default all of them).
 struct TrendViewRequest
 {
     qint64 from;
@@ -14,6 +17,8 @@ struct TrendViewRequest
     int pixels;
     int firstColumn;
     int columnCount;
+    qint64 firstRow = 0;
+    qint64 endRow = std::numeric_limits<qint64>::max();
 };
 
 // Reduces a time range of the store to what the pixels can show. For each requested column it
@@ -23,5 +28,6 @@ struct TrendViewRequest
 // A pixel with one or two rows therefore yields exactly its rows, and no extreme value is ever
 // lost. The work follows the store's levels down only where an entry spans more than one pixel,
 // so it grows with the pixel count and the number of levels, not with the number of rows.
-// Where the fine levels have been released, the finest bucket left stands for its rows.
+// Where the fine levels have been released, the finest bucket left stands for its rows, also
+// where it reaches past firstRow or endRow.
 QVector<QVector<QPointF>> DecimateTrend(const TrendStore& store, const TrendViewRequest& request);

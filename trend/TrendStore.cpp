@@ -96,6 +96,7 @@ void TrendStore::clear()
     m_levels.clear();
     m_openBuckets.clear();
     m_ranges.fill(kEmptyRange);
+    m_totals.fill(TrendTotal{0, 0.0});
     m_firstTime = 0;
     m_lastTime = 0;
     ++m_revision;
@@ -113,8 +114,13 @@ qint64 TrendStore::firstKept(int level) const
 
 qint64 TrendStore::rowsIn(int level, qint64 index) const
 {
-    const qint64 begin = index * spanOf(level);
+    const qint64 begin = firstRowIn(level, index);
     return qMin(begin + spanOf(level), rowCount()) - begin;
+}
+
+qint64 TrendStore::firstRowIn(int level, qint64 index) const
+{
+    return index * spanOf(level);
 }
 
 qint64 TrendStore::memoryBytes() const
@@ -129,6 +135,10 @@ void TrendStore::takeIntoRanges(const TrendRow& row)
 {
     for (size_t c = 0; c < row.values.size(); ++c) {
         const double value = row.values[c];
+        if (std::isnan(value))
+            continue;
+        m_totals[c].count += 1;
+        m_totals[c].sum += value;
         TrendRange& range = m_ranges[c];
         if (value < range.min)
             range.min = value;

@@ -45,6 +45,13 @@ struct TrendRange
     bool isEmpty() const { return min > max; }
 };
 
+// How many numbers a column has had since clearing, and their sum.
+struct TrendTotal
+{
+    qint64 count;
+    double sum;
+};
+
 // Rows per bucket of level 1, and buckets per bucket of the next level up.
 constexpr int kTrendFanOut = 8;
 // Levels below this one keep only recent rows; this level and the coarser ones cover the whole
@@ -85,6 +92,7 @@ public:
     qint64 lastTime() const { return m_lastTime; }
     // numbers of `column` since clearing, the released rows included
     TrendRange columnRange(int column) const { return m_ranges[size_t(column)]; }
+    TrendTotal columnTotal(int column) const { return m_totals[size_t(column)]; }
 
     // Level 0 is the rows, levels 1 .. levelCount() - 1 the buckets; the top level holds one
     // entry, which covers every row.
@@ -93,8 +101,9 @@ public:
     qint64 entryCount(int level) const;
     // index of the oldest entry of `level` still held
     qint64 firstKept(int level) const;
-    // rows covered by entry `index` of `level`
+    // rows covered by entry `index` of `level`, and the first of them
     qint64 rowsIn(int level, qint64 index) const;
+    qint64 firstRowIn(int level, qint64 index) const;
 
     // `index` must lie in [firstKept(0), rowCount())
     const TrendRow& row(qint64 index) const { return m_rows[index]; }
@@ -123,6 +132,7 @@ private:
     // block of a level's newest entry is never released)
     std::vector<TrendBucket*> m_openBuckets;
     std::array<TrendRange, kTrendColumns> m_ranges;
+    std::array<TrendTotal, kTrendColumns> m_totals{};
     qint64 m_firstTime = 0;
     qint64 m_lastTime = 0;
     quint64 m_revision = 0;

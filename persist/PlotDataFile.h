@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Quantity.h"
+#include "TrendStore.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TrendSpan;
+
+// Plot data files (".plt"): text in UTF-8 with Tab-separated columns. Lines starting with "#"
+// are notes; then a line naming the columns and the quantity,
+//     Time<Tab>CH1 Voltage(V)<Tab>CH2 Voltage(V)<Tab>CH3 Voltage(V)
+// (or "Current(A)"), then one line per row: the time as PlotTimeText writes it and the three
+// channels' values, shortest round-trip decimals with "."; an empty value is a channel without
+// a number in that row.
+//
+// Where the store no longer holds some of the span's rows one by one, the file holds what the
+// store keeps of them: for each run of 8, 64 or 512 rows two lines, at the run's first and last
+// time, with each channel's smallest and largest value in the order they occurred. A note says
+// up to which time the file holds such pairs.
+
+// Reports progress of a long file operation (`done` of `total`, in rows when writing and bytes
+// when reading); returns false to cancel it.
+using PlotFileProgress = std::function<bool(qint64 done, qint64 total)>;
+
+// Writes every row of `span`. The file is written whole under `path` exactly as given: on any
+// failure or a cancel the old file stays as it was. Returns an empty text or the error.
+QString WritePlotFile(const QString& path, const TrendSpan& span, Quantity quantity,
+                      const PlotFileProgress& progress = {});
+
+// What a plot data file held.
+struct PlotFileContent
+{
+    // the rows, the channels in the columns of the file's quantity (0..2 voltages, 3..5
+    // currents); null when the file could not be read or the read was cancelled
+    std::unique_ptr<TrendStore> store;
+    Quantity quantity = Quantity::Voltage;
+    QString error; // why the file could not be read: the line and what was wrong with it
+    bool cancelled = false;
+};
+
+// How much of a loaded file's rows a store keeps one by one. Memory stays bounded whatever the
+// file's size: at most about 95 MB (the last 2^20 rows one by one, runs of 8 rows for 2^20 rows
+// before them, runs of 64 for 2^23 rows) plus about 0.3 bytes for each row beyond those.
+TrendRetention LoadedFileRetention();
+
+// Reads a file written by WritePlotFile.
+PlotFileContent ReadPlotFile(const QString& path, const PlotFileProgress& progress = {});
+
+// first store column of the quantity's channels
+int QuantityColumn(Quantity quantity);

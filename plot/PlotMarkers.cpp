@@ -1,0 +1,310 @@
+#include "PlotMarkers.h"
+
+#include <QDateTime>
+#include <QMouseEvent>
+#include <QPainter>
+#include <qwt_plot.h>
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_marker.h>
+#include <qwt_scale_map.h>
+#include <qwt_widget_overlay.h>
+
+#include <cmath>
+
+namespace {
+
+// how close to a line, in pixels, a press grips it
+constexpr double kGripPixels = 5;
+const QColor kCursorColor(0, 255, 0);
+const QColor kLabelColor(Qt::white);
+
+QString TimeOfDay(double msecsSinceEpoch, const QString& format)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(msecsSinceEpoch)))
+        .toString(format);
+}
+
+QString Number(double value)
+{
+    return QString::number(value, 'f', 3);
+}
+
+} // namespace
+
+QString PeakPeakText(double y1, double y2)
+{
+    return QStringLiteral("Peak-Peak: %1").arg(Number(std::fabs(y1 - y2)));
+}
+
+QString PeriodText(double x1, double x2)
+{
+    // a period as hours, minutes, seconds and milliseconds: polling is faster than a second
+    const qint64 ms = std::llround(std::fabs(x1 - x2));
+    const QTime time = QTime(0, 0).addMSecs(int(ms % 86400000));
+    const qint64 days = ms / 86400000;
+    const QString text = time.toString(QStringLiteral("hh:mm:ss.zzz"));
+    return QStringLiteral("Period: %1").arg(days ? QStringLiteral("%1d %2").arg(days).arg(text)
+                                                 : text);
+}
+
+QString ValueXYText(double x, double y)
+{
+    return QStringLiteral("Value X-Y: %1, %2")
+        .arg(TimeOfDay(x, QStringLiteral("hh:mm:ss")), Number(y));
+}
+
+// Draws the shown markers over the canvas with the plot's current scale maps.
+class MarkerOverlay : public QwtWidgetOverlay
+{
+public:
+    MarkerOverlay(QwtPlot& plot, const std::vector<std::unique_ptr<QwtPlotMarker>>& items)
+        : QwtWidgetOverlay(plot.canvas()), m_plot(plot), m_items(items)
+    {
+        setMaskMode(NoMask);
+        setRenderMode(DrawOverlay);
+    }
+
+protected:
+    void drawOverlay(QPainter* painter) const override
+    {
+        const QwtScaleMap xMap = m_plot.canvasMap(QwtPlot::xBottom);
+        const QwtScaleMap yMap = m_plot.canvasMap(QwtPlot::yLeft);
+        const QRectF canvasRect = m_plot.canvas()->contentsRect();
+        for (const auto& item : m_items)
+            if (item->isVisible())
+                item->draw(painter, xMap, yMap, canvasRect);
+    }
+
+private:
+    QwtPlot& m_plot;
+    const std::vector<std::unique_ptr<QwtPlotMarker>>& m_items;
+};
+
+PlotMarkers::PlotMarkers(QwtPlot& plot) : QObject(&plot), m_plot(plot)
+{
+    m_cursors[0] = {addLine(QwtPlotMarker::HLine, kCursorColor, Qt::SolidLine),
+                    addLine(QwtPlotMarker::HLine, kCursorColor, Qt::SolidLine)};
+    m_cursors[1] = {addLine(QwtPlotMarker::VLine, kCursorColor, Qt::SolidLine),
+                    addLine(QwtPlotMarker::VLine, kCursorColor, Qt::SolidLine)};
+    m_cursors[2] = {addLine(QwtPlotMarker::Cross, kCursorColor, Qt::SolidLine), nullptr};
+    m_limits = {addLine(QwtPlotMarker::HLine, Qt::red, Qt::DashLine),
+                addLine(QwtPlotMarker::HLine, Qt::blue, Qt::DashLine)};
+    m_limits[0]->setYValue(kLimit1);
+    m_limits[1]->setYValue(kLimit2);
+    m_overlay = new MarkerOverlay(plot, m_items);
+    m_overlay->show();
+    plot.canvas()->installEventFilter(this);
+    plot.canvas()->setMouseTracking(true);
+    refreshLabels();
+}
+
+// The markers are the plot's items only while it renders; otherwise they are this object's. The
+// overlay draws them, so it goes with them.
+PlotMarkers::~PlotMarkers()
+{
+    m_plot.canvas()->removeEventFilter(this);
+    delete m_overlay;
+}
+
+QwtPlotMarker* PlotMarkers::addLine(int style, const QColor& color, Qt::PenStyle pen)
+{
+    auto marker = std::make_unique<QwtPlotMarker>();
+    marker->setLineStyle(QwtPlotMarker::LineStyle(style));
+    marker->setLinePen(color, 0, pen);
+    marker->setLabelAlignment(Qt::AlignRight | Qt::AlignTop);
+    marker->setVisible(false);
+    m_items.push_back(std::move(marker));
+    return m_items.back().get();
+}
+
+void PlotMarkers::setCursorShown(int cursor, bool shown)
+{
+    if (cursor < 1 || cursor > 3)
+        return;
+    if (shown && !m_cursorShown[size_t(cursor - 1)])
+        placeInside(cursor);
+    m_cursorShown[size_t(cursor - 1)] = shown;
+    for (QwtPlotMarker* line : m_cursors[size_t(cursor - 1)])
+        if (line)
+            line->setVisible(shown);
+    refreshLabels();
+}
+
+bool PlotMarkers::isCursorShown(int cursor) const
+{
+    return cursor >= 1 && cursor <= 3 && m_cursorShown[size_t(cursor - 1)];
+}
+
+void PlotMarkers::setLimitsShown(bool shown)
+{
+    m_limitsShown = shown;
+    for (QwtPlotMarker* line : m_limits)
+        line->setVisible(shown);
+    update();
+}
+
+bool PlotMarkers::limitsShown() const
+{
+    return m_limitsShown;
+}
+
+QString PlotMarkers::cursorText(int cursor) const
+{
+    if (!isCursorShown(cursor))
+        return QString();
+    const auto& lines = m_cursors[size_t(cursor - 1)];
+    switch (cursor) {
+    case PeakPeak:
+        return PeakPeakText(lines[0]->yValue(), lines[1]->yValue());
+    case Period:
+        return PeriodText(lines[0]->xValue(), lines[1]->xValue());
+    default:
+        return ValueXYText(lines[0]->xValue(), lines[0]->yValue());
+    }
+}
+
+double PlotMarkers::limit(int line) const
+{
+    return m_limits[size_t(qBound(1, line, 2) - 1)]->yValue();
+}
+
+void PlotMarkers::moveCursor(int cursor, int part, double x, double y)
+{
+    if (cursor < 1 || cursor > 3)
+        return;
+    QwtPlotMarker* line = m_cursors[size_t(cursor - 1)][size_t(qBound(0, part, 1))];
+    if (line)
+        line->setValue(x, y);
+    refreshLabels();
+}
+
+void PlotMarkers::moveLimit(int line, double y)
+{
+    m_limits[size_t(qBound(1, line, 2) - 1)]->setYValue(y);
+    refreshLabels();
+}
+
+void PlotMarkers::update()
+{
+    m_overlay->updateOverlay();
+}
+
+void PlotMarkers::renderBegins()
+{
+    for (const auto& item : m_items)
+        item->attach(&m_plot);
+}
+
+void PlotMarkers::renderEnds()
+{
+    for (const auto& item : m_items)
+        item->detach();
+}
+
+// A cursor appears at a third and two thirds of the axes' current ranges.
+void PlotMarkers::placeInside(int cursor)
+{
+    const QwtInterval x = m_plot.axisInterval(QwtPlot::xBottom).normalized();
+    const QwtInterval y = m_plot.axisInterval(QwtPlot::yLeft).normalized();
+    const auto& lines = m_cursors[size_t(cursor - 1)];
+    for (size_t part = 0; part < lines.size(); ++part) {
+        QwtPlotMarker* line = lines[part];
+        if (!line || (x.contains(line->xValue()) && y.contains(line->yValue())))
+            continue;
+        const double share = (part + 1) / 3.0;
+        line->setValue(x.minValue() + x.width() * share, y.minValue() + y.width() * share);
+    }
+}
+
+void PlotMarkers::refreshLabels()
+{
+    for (int cursor = 1; cursor <= 3; ++cursor) {
+        QwtText label(isCursorShown(cursor) ? cursorText(cursor) : QString());
+        label.setColor(kLabelColor);
+        m_cursors[size_t(cursor - 1)][0]->setLabel(label);
+    }
+    for (QwtPlotMarker* line : m_limits) {
+        QwtText label(Number(line->yValue()));
+        label.setColor(line->linePen().color());
+        line->setLabel(label);
+    }
+    update();
+}
+
+std::optional<PlotMarkers::Grip> PlotMarkers::gripAt(const QPoint& position) const
+{
+    const QwtScaleMap xMap = m_plot.canvasMap(QwtPlot::xBottom);
+    const QwtScaleMap yMap = m_plot.canvasMap(QwtPlot::yLeft);
+    std::optional<Grip> nearest;
+    double nearestDistance = kGripPixels;
+    for (const auto& item : m_items) {
+        if (!item->isVisible())
+            continue;
+        const QwtPlotMarker::LineStyle style = item->lineStyle();
+        const bool horizontal = style != QwtPlotMarker::VLine;
+        const bool vertical = style != QwtPlotMarker::HLine;
+        const double dy = std::fabs(yMap.transform(item->yValue()) - position.y());
+        const double dx = std::fabs(xMap.transform(item->xValue()) - position.x());
+        const double distance = qMin(horizontal ? dy : kGripPixels * 2,
+                                     vertical ? dx : kGripPixels * 2);
+        if (distance <= nearestDistance) {
+            nearestDistance = distance;
+            nearest = Grip{item.get(), vertical, horizontal};
+        }
+    }
+    return nearest;
+}
+
+void PlotMarkers::drag(const Grip& grip, const QPoint& position)
+{
+    const double x = m_plot.canvasMap(QwtPlot::xBottom).invTransform(position.x());
+    const double y = m_plot.canvasMap(QwtPlot::yLeft).invTransform(position.y());
+    grip.marker->setValue(grip.movesX ? x : grip.marker->xValue(),
+                          grip.movesY ? y : grip.marker->yValue());
+    refreshLabels();
+}
+
+bool PlotMarkers::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_plot.canvas() && mouseEvent(event))
+        return true;
+    return QObject::eventFilter(watched, event);
+}
+
+// Grips a line under a left press, moves it with the mouse and lets go on release; shows on
+// hover which way a line under the mouse moves. Returns whether the event was used.
+bool PlotMarkers::mouseEvent(QEvent* event)
+{
+    QWidget* canvas = m_plot.canvas();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        m_dragged = gripAt(mouse->pos());
+        return m_dragged.has_value();
+    }
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (m_dragged) {
+            drag(*m_dragged, mouse->pos());
+            return true;
+        }
+        const std::optional<Grip> grip = gripAt(mouse->pos());
+        if (!grip)
+            canvas->unsetCursor();
+        else
+            canvas->setCursor(grip->movesX && grip->movesY ? Qt::SizeAllCursor
+                              : grip->movesX               ? Qt::SizeHorCursor
+                                                           : Qt::SizeVerCursor);
+        return false;
+    }
+    case QEvent::MouseButtonRelease:
+        if (!m_dragged)
+            return false;
+        m_dragged.reset();
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,310 @@
+#include "ScanValuePlot.h"
+
+#include "AxisRanges.h"
+#include "PlotLayoutCompat.h"
+#include "PlotMarkers.h"
+#include "SpanCurve.h"
+#include "TrendSpan.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <qwt_date_scale_draw.h>
+#include <qwt_date_scale_engine.h>
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_grid.h>
+#include <qwt_plot_renderer.h>
+#include <qwt_plot_zoomer.h>
+
+namespace {
+
+// channel 1 in the plot's default trace colour
+const QColor kChannelColors[ScanValuePlot::kChannels] = {Qt::red, Qt::yellow, Qt::blue};
+const QColor kBackground(206, 206, 206);
+const QColor kGridColor(128, 128, 128);
+constexpr double kScreenDpi = 96;
+
+QString Number(double value)
+{
+    return QString::number(value, 'f', 3);
+}
+
+// the time axis labels its ticks as the time of day, whatever their step
+void SetUpTimeAxis(QwtPlot& plot)
+{
+    auto* draw = new QwtDateScaleDraw(Qt::LocalTime);
+    for (const auto interval :
+         {QwtDate::Millisecond, QwtDate::Second, QwtDate::Minute, QwtDate::Hour, QwtDate::Day,
+          QwtDate::Week, QwtDate::Month, QwtDate::Year})
+        draw->setDateFormat(interval, QStringLiteral("hh:mm:ss"));
+    plot.setAxisScaleDraw(QwtPlot::xBottom, draw);
+    plot.setAxisScaleEngine(QwtPlot::xBottom, new QwtDateScaleEngine(Qt::LocalTime));
+    plot.setAxisMaxMajor(QwtPlot::xBottom, 6);
+}
+
+} // namespace
+
+ScanValuePlot::ScanValuePlot(const TrendSpan& span, QWidget* parent)
+    : QwtPlot(parent), m_span(span),
+      m_legendCaptions{tr("Channel"), tr("Max"), tr("Min"), tr("Mean")}
+{
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, kBackground);
+    setPalette(background);
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(2);
+    setCanvasBackground(Qt::black);
+    AlignCanvasToScales(*this);
+    // the overlay of the markers repaints over the canvas's stored image
+    if (auto* canvas = qobject_cast<QwtPlotCanvas*>(this->canvas()))
+        canvas->setPaintAttribute(QwtPlotCanvas::BackingStore, true);
+
+    auto* grid = new QwtPlotGrid;
+    grid->setMajorPen(kGridColor, 0, Qt::DotLine);
+    grid->attach(this);
+    SetUpTimeAxis(*this);
+    setAxisTitle(xBottom, tr("Time"));
+    setAxisTitle(yLeft, QStringLiteral("Value"));
+    setAxisScale(yLeft, 0, 100);
+
+    for (int i = 0; i < kChannels; ++i) {
+        m_curves[size_t(i)] = new SpanCurve(span, i + 1, tr("Channel %1").arg(i + 1));
+        m_curves[size_t(i)]->setPen(kChannelColors[i]);
+        m_curves[size_t(i)]->attach(this);
+    }
+
+    m_zoomer = new QwtPlotZoomer(canvas(), false);
+    m_zoomer->setObjectName(QStringLiteral("zoomer"));
+    m_zoomer->setRubberBandPen(QPen(Qt::white, 0, Qt::DashLine));
+    m_zoomer->setTrackerMode(QwtPicker::AlwaysOff);
+    m_zoomer->setEnabled(false);
+    connect(m_zoomer, &QwtPlotZoomer::zoomed, this, [this] { pauseTracking(); });
+    m_dragger = new AxisDragger(*this, [this] {
+        pauseTracking();
+        replot();
+    });
+    // created after the zoomer, so that a press on a marker moves the marker
+    m_markers = new PlotMarkers(*this);
+    refresh();
+}
+
+// The curves reach the span through references, and the markers and the axis drags watch the
+// canvas and the axes: they all go while the plot is still whole.
+ScanValuePlot::~ScanValuePlot()
+{
+    delete m_markers;
+    m_markers = nullptr;
+    delete m_dragger;
+    detachItems();
+}
+
+void ScanValuePlot::setLegendCaptions(const QStringList& captions)
+{
+    m_legendCaptions = captions;
+    writeLegend();
+}
+
+void ScanValuePlot::setChannelTitle(int channel, const QString& title)
+{
+    if (channel >= 1 && channel <= kChannels)
+        m_curves[size_t(channel - 1)]->setTitle(title);
+    writeLegend();
+}
+
+void ScanValuePlot::setChannelShown(int channel, bool shown)
+{
+    if (channel < 1 || channel > kChannels)
+        return;
+    m_curves[size_t(channel - 1)]->setVisible(shown);
+    replot();
+}
+
+bool ScanValuePlot::isChannelShown(int channel) const
+{
+    return channel >= 1 && channel <= kChannels && m_curves[size_t(channel - 1)]->isVisible();
+}
+
+void ScanValuePlot::spanChanged()
+{
+    for (SpanCurve* curve : m_curves)
+        curve->invalidate();
+    refresh();
+}
+
+void ScanValuePlot::refresh()
+{
+    if (m_tracking)
+        fitAxes();
+    writeLegend();
+    replot();
+}
+
+void ScanValuePlot::setAxisMode(AxisDragger::Mode mode)
+{
+    m_dragger->setMode(mode);
+}
+
+AxisDragger::Mode ScanValuePlot::axisMode() const
+{
+    return m_dragger->mode();
+}
+
+void ScanValuePlot::setZoomBoxMode(bool on)
+{
+    if (on)
+        m_zoomer->setZoomBase(false);
+    m_zoomer->setEnabled(on);
+}
+
+bool ScanValuePlot::zoomBoxMode() const
+{
+    return m_zoomer->isEnabled();
+}
+
+void ScanValuePlot::zoomAboutCentre(double factor)
+{
+    pauseTracking();
+    for (const int axis : {xBottom, yLeft}) {
+        const QwtInterval range = ZoomedAbout(axisInterval(axis), factor);
+        setAxisScale(axis, range.minValue(), range.maxValue());
+    }
+    replot();
+}
+
+void ScanValuePlot::autoScale()
+{
+    const bool hasNumbers = m_span.hasNumbers();
+    const auto time =
+        FittedTo(hasNumbers, double(m_span.firstTime()), double(m_span.lastTime()));
+    double smallest = 0;
+    double largest = 0;
+    bool first = true;
+    for (int channel = 1; channel <= kChannels; ++channel) {
+        const SpanStatistics& statistics = m_span.statistics(channel);
+        if (statistics.isEmpty())
+            continue;
+        smallest = first ? statistics.min : qMin(smallest, statistics.min);
+        largest = first ? statistics.max : qMax(largest, statistics.max);
+        first = false;
+    }
+    const auto values = FittedTo(hasNumbers, smallest, largest);
+    if (time)
+        setAxisScale(xBottom, time->minValue(), time->maxValue());
+    if (values)
+        setAxisScale(yLeft, values->minValue(), values->maxValue());
+    replot();
+}
+
+void ScanValuePlot::resumeTracking()
+{
+    m_tracking = true;
+    refresh();
+}
+
+void ScanValuePlot::fitAxes()
+{
+    const qint64 first =
+        m_span.hasNumbers() ? m_span.firstTime() : QDateTime::currentMSecsSinceEpoch();
+    const qint64 last = m_span.hasNumbers() ? m_span.lastTime() : first;
+    setAxisScale(xBottom, double(first), double(qMax(last, first + kMinimumSpanMs)));
+
+    std::optional<QwtInterval> values;
+    for (int channel = 1; channel <= kChannels; ++channel) {
+        const SpanStatistics& statistics = m_span.statistics(channel);
+        if (statistics.isEmpty())
+            continue;
+        const QwtInterval range(statistics.min, statistics.max);
+        values = values ? *values | range : range;
+    }
+    if (!values)
+        return;
+    // a flat trace sits in the middle of a range one unit wide on either side
+    if (!(values->minValue() < values->maxValue()))
+        values = QwtInterval(values->minValue() - 1, values->maxValue() + 1);
+    setAxisScale(yLeft, values->minValue(), values->maxValue());
+}
+
+// The legend is the plot's footer, so that it is printed and saved with the plot: a table of
+// the channels with their maximum, minimum and mean.
+void ScanValuePlot::writeLegend()
+{
+    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\"><tr><td></td>");
+    for (const QString& caption : m_legendCaptions)
+        html += QStringLiteral("<td align=\"right\"><b>%1</b></td>").arg(caption.toHtmlEscaped());
+    html += QStringLiteral("</tr>");
+    for (int i = 0; i < kChannels; ++i) {
+        const SpanStatistics& statistics = m_span.statistics(i + 1);
+        html += QStringLiteral("<tr><td bgcolor=\"%1\">&nbsp;&nbsp;&nbsp;&nbsp;</td>"
+                               "<td align=\"left\">%2</td>")
+                    .arg(kChannelColors[i].name(),
+                         m_curves[size_t(i)]->title().text().toHtmlEscaped());
+        for (const auto& cell : {statistics.max, statistics.min,
+                                 statistics.isEmpty() ? 0.0 : statistics.mean()})
+            html += QStringLiteral("<td align=\"right\">&nbsp;&nbsp;%1</td>")
+                        .arg(statistics.isEmpty() ? QString() : Number(cell));
+        html += QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</table>");
+    QwtText footer(html, QwtText::RichText);
+    setFooter(footer);
+}
+
+QString ScanValuePlot::legendText() const
+{
+    QStringList lines{m_legendCaptions.join(QLatin1Char('\t'))};
+    for (int i = 0; i < kChannels; ++i) {
+        const SpanStatistics& statistics = m_span.statistics(i + 1);
+        QStringList cells{m_curves[size_t(i)]->title().text()};
+        if (!statistics.isEmpty())
+            cells << Number(statistics.max) << Number(statistics.min) << Number(statistics.mean());
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+template <typename Render> void ScanValuePlot::withMarkers(const Render& render)
+{
+    m_markers->renderBegins();
+    render(QwtPlotRenderer());
+    m_markers->renderEnds();
+}
+
+void ScanValuePlot::print(QPrinter& printer)
+{
+    withMarkers([&](const QwtPlotRenderer& renderer) { renderer.renderTo(this, printer); });
+}
+
+QString ScanValuePlot::saveImage(const QString& path, const QByteArray& format)
+{
+    const auto failed = [&path](const QString& reason) {
+        return tr("Cannot write \"%1\": %2").arg(QFileInfo(path).absoluteFilePath(), reason);
+    };
+    if (format == "svg" || format == "pdf") {
+        // the renderer's document writers say nothing of a file they could not create
+        QFile probe(path);
+        if (!probe.open(QIODevice::WriteOnly))
+            return failed(probe.errorString());
+        probe.close();
+        const QSizeF millimetres = QSizeF(size()) * 25.4 / kScreenDpi;
+        withMarkers([&](QwtPlotRenderer renderer) {
+            renderer.renderDocument(this, path, QString::fromLatin1(format), millimetres,
+                                    int(kScreenDpi));
+        });
+        return QString();
+    }
+    QImage image(size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    withMarkers([&](const QwtPlotRenderer& renderer) { renderer.renderTo(this, image); });
+    QImageWriter writer(path, format);
+    return writer.write(image) ? QString() : failed(writer.errorString());
+}
+
+void ScanValuePlot::replot()
+{
+    QwtPlot::replot();
+    if (m_markers)
+        m_markers->update();
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "AxisDragger.h"
+
+#include <QStringList>
+#include <qwt_plot.h>
+
+#include <array>
+
+class PlotMarkers;
+class QPrinter;
+class QwtPlotZoomer;
+class SpanCurve;
+class TrendSpan;
+
+// The plot window's plot: the three channels of a TrendSpan against the time of day, with a
+// legend of each channel's maximum, minimum and mean over the span, data cursors and limit
+// lines, and the axes moved by the operator.
+//
+// While tracking, every refresh fits the time axis to the span's rows and the value axis to
+// their smallest and largest value. Zooming, a zoom rectangle or an axis drag pause tracking;
+// resuming it fits the axes again.
+class ScanValuePlot : public QwtPlot
+{
+    Q_OBJECT
+public:
+    static constexpr int kChannels = 3;
+    // the time axis spans at least this much while tracking, so its labels step in seconds
+    static constexpr qint64 kMinimumSpanMs = 10000;
+
+    // `span` must outlive the plot
+    explicit ScanValuePlot(const TrendSpan& span, QWidget* parent = nullptr);
+    ~ScanValuePlot() override;
+
+    // the captions of the legend's columns: title, maximum, minimum, mean
+    void setLegendCaptions(const QStringList& captions);
+    // `channel` 1..3
+    void setChannelTitle(int channel, const QString& title);
+    void setChannelShown(int channel, bool shown);
+    bool isChannelShown(int channel) const;
+
+    // The span shows other rows or another store: the curves reduce afresh; then refresh().
+    void spanChanged();
+    // Fits the axes while tracking, writes the legend and redraws.
+    void refresh();
+
+    void setAxisMode(AxisDragger::Mode mode);
+    AxisDragger::Mode axisMode() const;
+    // dragging a rectangle on the canvas zooms to it
+    void setZoomBoxMode(bool on);
+    bool zoomBoxMode() const;
+    // Pauses tracking and multiplies the range of both axes by `factor` about their centres.
+    void zoomAboutCentre(double factor);
+    // Fits each axis to the span's values; an axis without values, or whose values are all
+    // equal, stays as it is.
+    void autoScale();
+    void resumeTracking();
+    bool isTracking() const { return m_tracking; }
+
+    PlotMarkers& markers() { return *m_markers; }
+    // the legend as shown: one line per channel, cells separated by tabs
+    QString legendText() const;
+
+    // Renders the plot with its markers onto a printer, or into an image or document file of
+    // `format` ("png", "jpg", "bmp", "svg", "pdf") at the plot's size on the screen; returns
+    // an empty text or why the file could not be written.
+    void print(QPrinter& printer);
+    QString saveImage(const QString& path, const QByteArray& format);
+
+    void replot() override;
+
+private:
+    void pauseTracking() { m_tracking = false; }
+    void fitAxes();
+    void writeLegend();
+    template <typename Render> void withMarkers(const Render& render);
+
+    const TrendSpan& m_span;
+    std::array<SpanCurve*, kChannels> m_curves{};
+    QStringList m_legendCaptions;
+    bool m_tracking = true;
+    AxisDragger* m_dragger = nullptr;
+    QwtPlotZoomer* m_zoomer = nullptr;
+    PlotMarkers* m_markers = nullptr;
+};
