@@ -12,6 +12,9 @@
 #include "SequenceGrid.h"
 #include "SequencePages.h"
 #include "SettingsFile.h"
+#include "PlotMarkers.h"
+#include "ScanValuePlot.h"
+#include "TFormVAWindow.h"
 #include "TForm_About.h"
 #include "TForm_Config.h"
 #include "TForm_FastKey.h"
@@ -29,6 +32,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdio>
 
@@ -117,6 +121,30 @@ bool SaveManagerAndReport(TForm_Main& window, const QDir& output, const QString&
 
 } // namespace
 
+// The plot window opened by a double-click on the voltage plot, with all three data cursors and
+// both limit lines shown; the operator has dragged the limit lines near the traces.
+bool SavePlotWindow(TForm_Main& window, const QDir& output, const QString& prefix)
+{
+    auto* plotWindow = window.findChild<TFormVAWindow*>();
+    bool saved = false;
+    QTimer::singleShot(0, plotWindow, [&] {
+        PumpingWait(1500);
+        for (const char* name : {"sbVerMarker", "sbHorMarker", "sbXYMarker", "sbLimit"})
+            plotWindow->findChild<QToolButton*>(QLatin1String(name))->click();
+        plotWindow->Plot().markers().moveLimit(1, 5.5);
+        plotWindow->Plot().markers().moveLimit(2, 4.5);
+        PumpingWait(300);
+        saved = Save(plotWindow, output, prefix + "plot-window");
+        plotWindow->reject();
+    });
+    QWidget* plot = window.findChild<QWidget*>(QStringLiteral("iPlotVoltage"));
+    const QPointF centre = QRectF(plot->rect()).center();
+    QMouseEvent click(QEvent::MouseButtonDblClick, centre, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(plot, &click);
+    return saved;
+}
+
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
@@ -170,6 +198,7 @@ int main(int argc, char* argv[])
         SaveDialog(config, output, prefix + "dialog-config") &&
         SaveDialog(window.findChild<TForm_FastKey*>(), output, prefix + "dialog-hotkey") &&
         SaveDialog(window.findChild<TForm_About*>(), output, prefix + "dialog-about");
+    const bool plotWindow = SavePlotWindow(window, output, prefix);
     const bool manager = RecordGoNGRun(window) && SaveManagerAndReport(window, output, prefix);
-    return dialogs && manager ? 0 : 1;
+    return dialogs && plotWindow && manager ? 0 : 1;
 }

@@ -1,4 +1,5 @@
 #include "TrendDecimation.h"
+#include "TrendSpan.h"
 #include "TrendStore.h"
 
 #include <QtTest>
@@ -97,7 +98,8 @@ Columns referenceReduction(const TrendStore& store, const TrendViewRequest& view
         }
         group.clear();
     };
-    for (qint64 row = store.firstKept(0); row < store.rowCount(); ++row) {
+    for (qint64 row = qMax(store.firstKept(0), view.firstRow);
+         row < qMin(store.rowCount(), view.endRow); ++row) {
         const qint64 time = store.row(row).time;
         if (time < view.from || time > view.to)
             continue;
@@ -153,6 +155,7 @@ private Q_SLOTS:
     void spikeSurvivesAmongMillions_data();
     void spikeSurvivesAmongMillions();
     void historyKeepsWholeRunVisible();
+    void spanFollowsRowsAndKeepsStatistics();
     void memoryStaysBoundedForAWeek();
 };
 
@@ -265,12 +268,20 @@ void TestTrendStore::reductionMatchesEveryRow_data()
     QTest::addColumn<int>("pixels");
     QTest::addColumn<double>("fromShare"); // view range as shares of the run's time span
     QTest::addColumn<double>("toShare");
-    QTest::newRow("whole run, 997 pixels") << 200000 << 997 << 0.0 << 1.0;
-    QTest::newRow("whole run, 3 pixels") << 200000 << 3 << 0.0 << 1.0;
-    QTest::newRow("whole run, 1 pixel") << 200000 << 1 << 0.0 << 1.0;
-    QTest::newRow("more pixels than rows") << 3000 << 5000 << 0.0 << 1.0;
-    QTest::newRow("zoomed into the middle") << 200000 << 800 << 0.4 << 0.41;
-    QTest::newRow("zoomed, uneven edges") << 200000 << 333 << 0.123 << 0.789;
+    QTest::addColumn<qint64>("firstRow"); // the rows taken: firstRow .. endRow - 1
+    QTest::addColumn<qint64>("endRow");
+    const qint64 all = std::numeric_limits<qint64>::max();
+    QTest::newRow("whole run, 997 pixels") << 200000 << 997 << 0.0 << 1.0 << qint64(0) << all;
+    QTest::newRow("whole run, 3 pixels") << 200000 << 3 << 0.0 << 1.0 << qint64(0) << all;
+    QTest::newRow("whole run, 1 pixel") << 200000 << 1 << 0.0 << 1.0 << qint64(0) << all;
+    QTest::newRow("more pixels than rows") << 3000 << 5000 << 0.0 << 1.0 << qint64(0) << all;
+    QTest::newRow("zoomed into the middle") << 200000 << 800 << 0.4 << 0.41 << qint64(0) << all;
+    QTest::newRow("zoomed, uneven edges") << 200000 << 333 << 0.123 << 0.789 << qint64(0) << all;
+    QTest::newRow("rows cut inside buckets") << 200000 << 997 << 0.0 << 1.0 << qint64(12345)
+                                             << qint64(150001);
+    QTest::newRow("rows cut, zoomed") << 200000 << 500 << 0.05 << 0.7 << qint64(4097)
+                                      << qint64(100003);
+    QTest::newRow("no rows") << 200000 << 500 << 0.0 << 1.0 << qint64(777) << qint64(777);
 }
 
 void TestTrendStore::reductionMatchesEveryRow()
@@ -279,12 +290,18 @@ void TestTrendStore::reductionMatchesEveryRow()
     QFETCH(int, pixels);
     QFETCH(double, fromShare);
     QFETCH(double, toShare);
+    QFETCH(qint64, firstRow);
+    QFETCH(qint64, endRow);
     TrendStore store;
     appendIrregularRows(store, rows, 42);
     const double span = double(store.lastTime() - store.firstTime());
     const TrendViewRequest view{store.firstTime() + qint64(span * fromShare),
-                                store.firstTime() + qint64(span * toShare), pixels, 0,
-                                kTrendColumns};
+                                store.firstTime() + qint64(span * toShare),
+                                pixels,
+                                0,
+                                kTrendColumns,
+                                firstRow,
+                                endRow};
     QCOMPARE(DecimateTrend(store, view), referenceReduction(store, view));
 }
 
@@ -375,6 +392,54 @@ void TestTrendStore::memoryStaysBoundedForAWeek()
     QVERIFY2(weekBytes < kLimit, qPrintable(QString::number(weekBytes / 1048576) + " MB"));
     QVERIFY(store.rowCount() - store.firstKept(0) >= TrendRetention().recentRows[0]);
     QVERIFY(store.firstKept(0) > 0);
+}
+
+// A span's statistics are those of its rows, as every row gives them: at opening from the
+// store's totals, then from each row that joins; a cleared channel starts afresh, and once the
+// span stops following, new rows stay out.
+void TestTrendStore::spanFollowsRowsAndKeepsStatistics()
+{
+    TrendStore store;
+    appendIrregularRows(store, 3000, 7);
+    TrendSpan span;
+    span.open(store, 3);
+    const auto expected = [&store, &span](int channel) {
+        SpanStatistics statistics;
+        for (qint64 row = span.firstRow(channel); row < span.endRow(); ++row)
+            statistics.take(store.row(row).time, store.row(row).values[size_t(2 + channel)]);
+        return statistics;
+    };
+    const auto check = [&](int channel) {
+        const SpanStatistics actual = span.statistics(channel);
+        const SpanStatistics wanted = expected(channel);
+        QCOMPARE(actual.count, wanted.count);
+        QCOMPARE(actual.min, wanted.min);
+        QCOMPARE(actual.max, wanted.max);
+        QVERIFY(qAbs(actual.mean() - wanted.mean()) < 1e-9);
+    };
+    for (int channel = 1; channel <= 3; ++channel)
+        check(channel);
+
+    appendIrregularRows(store, 500, 8);
+    QVERIFY(span.catchUp());
+    QVERIFY(!span.catchUp());
+    QCOMPARE(span.endRow(), qint64(3500));
+    span.clearChannel(1);
+    QVERIFY(span.statistics(1).isEmpty());
+    QCOMPARE(span.beginRow(), qint64(0));
+    appendIrregularRows(store, 100, 9);
+    span.catchUp();
+    QCOMPARE(span.firstRow(1), qint64(3500));
+    QCOMPARE(span.statistics(1).firstTime, store.row(3500).time);
+    for (int channel = 1; channel <= 3; ++channel)
+        check(channel);
+
+    span.stopFollowing();
+    appendIrregularRows(store, 100, 10);
+    QVERIFY(!span.catchUp());
+    QCOMPARE(span.endRow(), qint64(3600));
+    QCOMPARE(DecimateTrend(store, span.request(1, store.firstTime(), store.lastTime(), 1000)),
+             referenceReduction(store, span.request(1, store.firstTime(), store.lastTime(), 1000)));
 }
 
 QTEST_GUILESS_MAIN(TestTrendStore)

@@ -1,0 +1,282 @@
+#include "PlotDataFile.h"
+#include "PlotTimeText.h"
+#include "TrendSpan.h"
+#include "support/FileSizeLimit.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+constexpr qint64 kStart = 1700000000123; // 2023-11-14T22:13:20.123Z
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// rows 10 ms apart whose values tell the row and the column apart; every 7th value of
+// channel 2 is no number
+void fill(TrendStore& store, qint64 rows)
+{
+    for (qint64 i = store.rowCount(); i < rows; ++i) {
+        TrendValues values;
+        for (int c = 0; c < kTrendColumns; ++c)
+            values[size_t(c)] = (c == 1 && i % 7 == 3) ? qQNaN() : i * 0.25 + c * 1000 + 0.1;
+        store.append(kStart + i * 10, values);
+    }
+}
+
+bool sameValue(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || a == b;
+}
+
+} // namespace
+
+// Plot data files: the time text, the round trip of a window's rows, the rows the store keeps
+// only as runs, damaged files and failed writes.
+class TestPlotFile : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void timeTexts_data();
+    void timeTexts();
+    void timesRoundTripInLocalTime();
+    void roundTripKeepsEveryRow_data();
+    void roundTripKeepsEveryRow();
+    void releasedRowsAreWrittenAsRuns();
+    void damagedFilesAreRefusedWithTheirLine_data();
+    void damagedFilesAreRefusedWithTheirLine();
+    void failedOrCancelledWriteKeepsTheOldFile();
+    void cancelledReadGivesNothing();
+};
+
+void TestPlotFile::timeTexts_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<qint64>("expected"); // -1: not a time
+    QTest::newRow("UTC") << QByteArray("2023-11-14T22:13:20.123Z") << kStart;
+    QTest::newRow("east of UTC") << QByteArray("2023-11-15T01:13:20.123+03:00") << kStart;
+    QTest::newRow("west, half hour") << QByteArray("2023-11-14T18:43:20.123-03:30") << kStart;
+    QTest::newRow("epoch") << QByteArray("1970-01-01T00:00:00.000+00:00") << qint64(0);
+    QTest::newRow("leap day") << QByteArray("2024-02-29T00:00:00.000Z") << qint64(1709164800000);
+    QTest::newRow("no leap day in 2023") << QByteArray("2023-02-29T00:00:00.000Z") << qint64(-1);
+    QTest::newRow("month 13") << QByteArray("2023-13-01T00:00:00.000Z") << qint64(-1);
+    QTest::newRow("hour 24") << QByteArray("2023-11-14T24:00:00.000Z") << qint64(-1);
+    QTest::newRow("no milliseconds") << QByteArray("2023-11-14T22:13:20Z") << qint64(-1);
+    QTest::newRow("no offset") << QByteArray("2023-11-14T22:13:20.123") << qint64(-1);
+    QTest::newRow("space for T") << QByteArray("2023-11-14 22:13:20.123Z") << qint64(-1);
+    QTest::newRow("letter in digits") << QByteArray("2023-11-1x22:13:20.123Z") << qint64(-1);
+    QTest::newRow("offset 15 hours") << QByteArray("2023-11-14T22:13:20.123+15:00") << qint64(-1);
+    QTest::newRow("empty") << QByteArray() << qint64(-1);
+}
+
+void TestPlotFile::timeTexts()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(qint64, expected);
+    const std::optional<qint64> parsed = ParsePlotTime(text.constData(), text.size());
+    QCOMPARE(parsed.value_or(-1), expected);
+}
+
+// Written in the local zone with its offset, read back to the same instant, across a year (and
+// so across any change to or from summer time).
+void TestPlotFile::timesRoundTripInLocalTime()
+{
+    PlotTimeWriter writer;
+    for (qint64 time = kStart; time < kStart + 366LL * 86400000; time += 3600000LL * 7 + 1) {
+        QByteArray text;
+        writer.append(time, text);
+        QCOMPARE(text.size(), 29);
+        QCOMPARE(ParsePlotTime(text.constData(), text.size()).value_or(-1), time);
+        QCOMPARE(text.left(23),
+                 QDateTime::fromMSecsSinceEpoch(time).toString(Qt::ISODateWithMs).toLatin1());
+    }
+}
+
+void TestPlotFile::roundTripKeepsEveryRow_data()
+{
+    QTest::addColumn<int>("quantity");
+    QTest::addColumn<qint64>("clearedAt"); // channel 1 starts at this row; -1: not cleared
+    QTest::addColumn<qint64>("rows");
+    QTest::newRow("voltages") << int(Quantity::Voltage) << qint64(-1) << qint64(1000);
+    QTest::newRow("currents, channel 1 cleared") << int(Quantity::Current) << qint64(400)
+                                                 << qint64(1000);
+    QTest::newRow("no rows") << int(Quantity::Voltage) << qint64(-1) << qint64(0);
+}
+
+void TestPlotFile::roundTripKeepsEveryRow()
+{
+    QFETCH(int, quantity);
+    QFETCH(qint64, clearedAt);
+    QFETCH(qint64, rows);
+    TrendStore store;
+    fill(store, clearedAt < 0 ? rows : clearedAt);
+    TrendSpan span;
+    const int column = QuantityColumn(Quantity(quantity));
+    span.open(store, column);
+    if (clearedAt >= 0) {
+        span.clearChannel(1);
+        fill(store, rows);
+        span.catchUp();
+    }
+    QTemporaryDir dir;
+    // the name is used as it is: no extension is added
+    const QString path = dir.filePath(QStringLiteral("test"));
+    QCOMPARE(WritePlotFile(path, span, Quantity(quantity)), QString());
+    QVERIFY(QFileInfo::exists(path));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("test")});
+    QVERIFY(readAll(path).contains(quantity == int(Quantity::Voltage)
+                                       ? "Time\tCH1 Voltage(V)\tCH2 Voltage(V)\tCH3 Voltage(V)\n"
+                                       : "Time\tCH1 Current(A)\tCH2 Current(A)\tCH3 Current(A)\n"));
+
+    const PlotFileContent content = ReadPlotFile(path);
+    QCOMPARE(content.error, QString());
+    QVERIFY(content.store);
+    QCOMPARE(int(content.quantity), quantity);
+    const TrendStore& loaded = *content.store;
+    QCOMPARE(loaded.rowCount(), rows);
+    for (qint64 i = 0; i < rows; ++i) {
+        QCOMPARE(loaded.row(i).time, store.row(i).time);
+        for (int channel = 0; channel < 3; ++channel) {
+            const double expected = channel == 0 && i < clearedAt
+                                        ? qQNaN()
+                                        : store.row(i).values[size_t(column + channel)];
+            QVERIFY2(sameValue(loaded.row(i).values[size_t(column + channel)], expected),
+                     qPrintable(QStringLiteral("row %1 channel %2").arg(i).arg(channel + 1)));
+        }
+    }
+}
+
+// Rows the store has released are written as the runs it keeps, each as its first and last
+// time with the smallest and largest value in the order they came; a note says so.
+void TestPlotFile::releasedRowsAreWrittenAsRuns()
+{
+    TrendRetention retention;
+    retention.recentRows = {1024, 1 << 20, 1 << 20};
+    TrendStore store(retention);
+    fill(store, 5000);
+    QVERIFY(store.firstKept(0) > 0);
+    TrendSpan span;
+    span.open(store, 0);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("runs.plt"));
+    QCOMPARE(WritePlotFile(path, span, Quantity::Voltage), QString());
+    QVERIFY(readAll(path).contains("# Lines before "));
+
+    const PlotFileContent content = ReadPlotFile(path);
+    QVERIFY(content.store);
+    const TrendStore& loaded = *content.store;
+    // the first run of 8 rows: rising values, so the smallest first
+    QCOMPARE(loaded.row(0).time, kStart);
+    QCOMPARE(loaded.row(0).values[0], store.columnRange(0).min);
+    QCOMPARE(loaded.row(1).time, kStart + 70);
+    QCOMPARE(loaded.row(1).values[0], 7 * 0.25 + 0.1);
+    // every row still held is written as it is, and the extremes survive
+    QCOMPARE(loaded.lastTime(), store.lastTime());
+    QCOMPARE(loaded.row(loaded.rowCount() - 1).values[2], store.row(4999).values[2]);
+    QCOMPARE(loaded.columnRange(0).max, store.columnRange(0).max);
+    QVERIFY(loaded.rowCount() < store.rowCount());
+}
+
+void TestPlotFile::damagedFilesAreRefusedWithTheirLine_data()
+{
+    const QByteArray header = "# psu-control plot data\nTime\tCH1 Voltage(V)\tCH2 Voltage(V)\t"
+                              "CH3 Voltage(V)\n";
+    const QByteArray good = "2023-11-14T22:13:20.123Z\t1\t2\t3\n";
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty file") << QByteArray() << "line 0: this is no plot data file";
+    QTest::newRow("foreign file") << QByteArray("a,b,c\n1,2,3\n")
+                                  << "line 1: this is no plot data file";
+    QTest::newRow("other columns") << QByteArray("Time\tCH1\tCH2\tCH3\n")
+                                   << "line 1: this is no plot data file";
+    QTest::newRow("too few columns") << header + good + "2023-11-14T22:13:21.000Z\t1\t2\n"
+                                     << "line 4: 3 columns where 4 are expected";
+    QTest::newRow("too many columns") << header + "2023-11-14T22:13:21.000Z\t1\t2\t3\t4\n"
+                                      << "line 3: 5 columns where 4 are expected";
+    QTest::newRow("bad time") << header + "yesterday\t1\t2\t3\n"
+                              << "line 3: \"yesterday\" is no time";
+    QTest::newRow("bad number") << header + good + "2023-11-14T22:13:21.000Z\t1\t2,5\t3\n"
+                                << "line 4: \"2,5\" in column 3 is no number";
+    QTest::newRow("number with trailing text") << header + "2023-11-14T22:13:21.000Z\t1V\t2\t3\n"
+                                               << "line 3: \"1V\" in column 2 is no number";
+    QTest::newRow("time goes back") << header + good + "2023-11-14T22:13:20.122Z\t1\t2\t3\n"
+                                    << "line 4: the time lies before the line above";
+    QTest::newRow("cut in a row") << header + good + "2023-11-14T22:13"
+                                  << "line 4: 1 columns where 4 are expected";
+    QTest::newRow("overlong line") << header + QByteArray(5000, 'x') + '\n'
+                                   << "line 3: the line is longer than 1024 characters";
+}
+
+void TestPlotFile::damagedFilesAreRefusedWithTheirLine()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("damaged.plt"));
+    writeFile(path, content);
+    const PlotFileContent read = ReadPlotFile(path);
+    QVERIFY(!read.store);
+    QVERIFY2(read.error.contains(expected), qPrintable(read.error));
+    QVERIFY(read.error.contains(QFileInfo(path).absoluteFilePath()));
+}
+
+void TestPlotFile::failedOrCancelledWriteKeepsTheOldFile()
+{
+    TrendStore store;
+    fill(store, 20000);
+    TrendSpan span;
+    span.open(store, 0);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.plt"));
+    writeFile(path, "the old content\n");
+    {
+        const FileSizeLimit limit(64 * 1024);
+        const QString error = WritePlotFile(path, span, Quantity::Voltage);
+        QVERIFY2(error.contains(QFileInfo(path).absoluteFilePath()), qPrintable(error));
+    }
+    QCOMPARE(readAll(path), QByteArray("the old content\n"));
+    int reports = 0;
+    QCOMPARE(WritePlotFile(path, span, Quantity::Voltage,
+                           [&reports](qint64, qint64) { return ++reports < 1; }),
+             QString());
+    QCOMPARE(readAll(path), QByteArray("the old content\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.plt")});
+    QCOMPARE(ReadPlotFile(dir.filePath(QStringLiteral("missing.plt"))).error.left(13),
+             QStringLiteral("Cannot read \""));
+}
+
+void TestPlotFile::cancelledReadGivesNothing()
+{
+    TrendStore store;
+    fill(store, 200000);
+    TrendSpan span;
+    span.open(store, 0);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.plt"));
+    QCOMPARE(WritePlotFile(path, span, Quantity::Voltage), QString());
+    qint64 lastDone = -1;
+    const PlotFileContent content = ReadPlotFile(path, [&lastDone](qint64 done, qint64 total) {
+        lastDone = done;
+        return done < total / 2;
+    });
+    QVERIFY(content.cancelled);
+    QVERIFY(!content.store);
+    QVERIFY(content.error.isEmpty());
+    QVERIFY(lastDone > 0);
+}
+
+QTEST_GUILESS_MAIN(TestPlotFile)
+#include "tst_plotfile.moc"
