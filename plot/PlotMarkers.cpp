@@ -70,9 +70,14 @@ protected:
         const QwtScaleMap xMap = m_plot.canvasMap(QwtPlot::xBottom);
         const QwtScaleMap yMap = m_plot.canvasMap(QwtPlot::yLeft);
         const QRectF canvasRect = m_plot.canvas()->contentsRect();
-        for (const auto& item : m_items)
-            if (item->isVisible())
-                item->draw(painter, xMap, yMap, canvasRect);
+        // as the plot draws its items: a marker leaves the painter moved to its label
+        for (const auto& item : m_items) {
+            if (!item->isVisible())
+                continue;
+            painter->save();
+            item->draw(painter, xMap, yMap, canvasRect);
+            painter->restore();
+        }
     }
 
 private:
@@ -201,7 +206,8 @@ void PlotMarkers::renderEnds()
         item->detach();
 }
 
-// A cursor appears at a third and two thirds of the axes' current ranges.
+// A cursor's lines appear at 30 % and 70 % of the axes' current ranges, the cross in the middle,
+// so that their labels stay apart.
 void PlotMarkers::placeInside(int cursor)
 {
     const QwtInterval x = m_plot.axisInterval(QwtPlot::xBottom).normalized();
@@ -211,7 +217,7 @@ void PlotMarkers::placeInside(int cursor)
         QwtPlotMarker* line = lines[part];
         if (!line || (x.contains(line->xValue()) && y.contains(line->yValue())))
             continue;
-        const double share = (part + 1) / 3.0;
+        const double share = cursor == ValueXY ? 0.5 : part == 0 ? 0.3 : 0.7;
         line->setValue(x.minValue() + x.width() * share, y.minValue() + y.width() * share);
     }
 }

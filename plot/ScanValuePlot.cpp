@@ -88,6 +88,10 @@ ScanValuePlot::ScanValuePlot(const TrendSpan& span, QWidget* parent)
     });
     // created after the zoomer, so that a press on a marker moves the marker
     m_markers = new PlotMarkers(*this);
+    // The canvas takes the keyboard focus (the zoom rectangle has keys); a screen reader calls
+    // it by its hint.
+    canvas()->setToolTip(tr("Plot area: drag a cursor or a limit line to move it"));
+    canvas()->setAccessibleName(canvas()->toolTip());
     refresh();
 }
 

@@ -138,7 +138,7 @@ TFormVAWindow::TFormVAWindow(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("CurrentPlot"));
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
-    m_titles = {tr("Voltage(V)"), tr("Value")};
+    m_titles = {tr("Voltage(V)"), tr("Current(A)")};
 
     iPlotScanValue = new ScanValuePlot(m_span);
     iPlotScanValue->setObjectName(QStringLiteral("iPlotScanValue"));
@@ -184,7 +184,9 @@ TFormVAWindow::TFormVAWindow(QWidget* parent) : QDialog(parent)
     m_frameTimer.setObjectName(QStringLiteral("frameTimer"));
     m_frameTimer.setInterval(kFrameMs);
     connect(&m_frameTimer, &QTimer::timeout, this, &TFormVAWindow::refreshIfChanged);
-    showTitle();
+    // until the first opening
+    iPlotScanValue->setTitle(tr("Value"));
+    nameControls();
 }
 
 // The plot reaches the span and the loaded rows through references; it goes first.
@@ -277,8 +279,12 @@ void TFormVAWindow::LoadCaptions(const TextTable& texts)
         box->setText(texts.text(36 + channel, box->text()));
     }
     tbCancel->setText(texts.text(72, tbCancel->text()));
-    showTitle();
+    iPlotScanValue->setTitle(texts.text(8, iPlotScanValue->title().text()));
+    nameControls();
+}
 
+void TFormVAWindow::nameControls()
+{
     QList<QWidget*> controls{StaticText8, tbCancel};
     for (QToolButton* button : buttons())
         controls << button;

@@ -89,6 +89,7 @@ private:
     void sbPrintClick();
     void sbSaveClick();
     void showTitle();
+    void nameControls();
 
     TrendSpan m_span;
     std::unique_ptr<TrendStore> m_loaded; // the rows of a loaded file, while the span shows them

@@ -1,0 +1,428 @@
+#include "ErrorReport.h"
+#include "PlotMarkers.h"
+#include "ScanValuePlot.h"
+#include "ScpiCommands.h"
+#include "TFormVAWindow.h"
+#include "TForm_Main.h"
+#include "support/FakeSerialPort.h"
+#include "support/FileSizeLimit.h"
+#include "support/UnnamedControls.h"
+
+#include <QCheckBox>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+#include <qwt_plot_canvas.h>
+#include <qwt_scale_widget.h>
+
+namespace {
+
+constexpr qint64 kStart = 1700000000000;
+
+QwtInterval axisRange(const QwtPlot& plot, int axis)
+{
+    return plot.axisInterval(axis);
+}
+
+// the plot window on a store of its own, shown
+struct Window
+{
+    TrendStore store;
+    TFormVAWindow window;
+
+    explicit Window(Quantity quantity = Quantity::Voltage)
+    {
+        window.Open(store, quantity);
+        window.show();
+    }
+    // one row with the same value in every channel of both quantities, 20 ms after the last
+    void append(double value)
+    {
+        TrendValues values;
+        values.fill(value);
+        store.append(kStart + store.rowCount() * 20, values);
+    }
+    QToolButton* button(const char* name)
+    {
+        return window.findChild<QToolButton*>(QLatin1String(name));
+    }
+    ScanValuePlot& plot() { return window.Plot(); }
+};
+
+QStringList g_errors;
+
+} // namespace
+
+class TestPlotWindow : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        ErrorReport::SetPresenter([](const QString& text) { g_errors << text; });
+    }
+    void init() { g_errors.clear(); }
+    void opensFromEachTrendPlot_data();
+    void opensFromEachTrendPlot();
+    void feedsWhileShownOnly();
+    void clearEmptiesChannel1Only();
+    void autoScaleFitsOrKeepsAxes_data();
+    void autoScaleFitsOrKeepsAxes();
+    void zoomButtonsAndTracking();
+    void toggleButtonsShowAndHide_data();
+    void toggleButtonsShowAndHide();
+    void linesAndAxesFollowTheMouse();
+    void hiddenChannelStaysHiddenAfterReopening();
+    void dataFilesSaveAndLoad();
+    void failuresAreReportedAndChangeNothing();
+    void imagesInEveryFormat_data();
+    void imagesInEveryFormat();
+    void everyControlIsNamed();
+};
+
+void TestPlotWindow::opensFromEachTrendPlot_data()
+{
+    QTest::addColumn<QString>("plotName");
+    QTest::addColumn<bool>("measured"); // measurements arrived before the opening
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<double>("shown"); // the value the window shows of channel 2
+    QTest::newRow("voltage, at start") << "iPlotVoltage" << false << "Voltage(V)" << 5.5;
+    QTest::newRow("voltage, measured") << "iPlotVoltage" << true << "Voltage(V)" << 5.5;
+    QTest::newRow("current, at start") << "iPlotCurrent" << false << "Current(A)" << 0.25;
+    QTest::newRow("current, measured") << "iPlotCurrent" << true << "Current(A)" << 0.25;
+}
+
+// A double-click on a trend plot opens the window modally on that plot's quantity: empty at
+// start, filling as replies arrive while it is open.
+void TestPlotWindow::opensFromEachTrendPlot()
+{
+    QFETCH(QString, plotName);
+    QFETCH(bool, measured);
+    QFETCH(QString, title);
+    QFETCH(double, shown);
+    QTemporaryDir programDir;
+    FakeSerialPort* port = new FakeSerialPort;
+    Instrument instrument(port);
+    TForm_Main main(instrument, programDir.path());
+    const auto reply = [&](const QByteArray& command, const QByteArray& line) {
+        instrument.Pipeline().Start({command, "next\n"});
+        port->receive(line + '\n');
+    };
+    if (measured) {
+        reply(Scpi::MeasureVoltages, "1.000,5.500,3.300");
+        reply(Scpi::MeasureCurrents, "0.100,0.250,0.300");
+    }
+    auto* window = main.findChild<TFormVAWindow*>();
+    qint64 rowsAtOpening = -1;
+    QTimer::singleShot(0, window, [&] {
+        QVERIFY(window->isModal() && window->isVisible());
+        rowsAtOpening = window->Span().endRow();
+        reply(Scpi::MeasureVoltages, "1.000,5.500,3.300");
+        reply(Scpi::MeasureCurrents, "0.100,0.250,0.300");
+        window->refreshIfChanged();
+        window->reject();
+    });
+    QWidget* plot = main.findChild<QWidget*>(plotName);
+    QTest::mouseDClick(plot, Qt::LeftButton, {}, plot->rect().center());
+
+    QCOMPARE(rowsAtOpening, qint64(measured ? 2 : 0));
+    QCOMPARE(window->Plot().title().text(), title);
+    QCOMPARE(window->Span().endRow(), rowsAtOpening + 2);
+    QCOMPARE(window->Span().statistics(2).max, shown);
+}
+
+// While the window is shown, rows appended join it; once closed, its rows stay as they were
+// until the next opening, which shows every row again.
+void TestPlotWindow::feedsWhileShownOnly()
+{
+    Window w;
+    w.append(1);
+    w.window.refreshIfChanged();
+    QCOMPARE(w.window.Span().endRow(), qint64(1));
+    w.append(2);
+    w.window.reject();
+    QCOMPARE(w.window.Span().endRow(), qint64(2));
+    w.append(3);
+    w.window.refreshIfChanged();
+    QCOMPARE(w.window.Span().endRow(), qint64(2));
+    QCOMPARE(w.window.Span().statistics(1).max, 2.0);
+    w.window.Open(w.store, Quantity::Voltage);
+    QCOMPARE(w.window.Span().endRow(), qint64(3));
+    QCOMPARE(w.window.Span().statistics(1).max, 3.0);
+}
+
+void TestPlotWindow::clearEmptiesChannel1Only()
+{
+    Window w;
+    for (double value : {1, 2, 3})
+        w.append(value);
+    w.window.refreshIfChanged();
+    w.button("sbClear")->click();
+    QVERIFY(w.window.Span().statistics(1).isEmpty());
+    QCOMPARE(w.window.Span().statistics(2).count, qint64(3));
+    QCOMPARE(w.window.Span().statistics(3).count, qint64(3));
+    QVERIFY(w.plot().legendText().endsWith("Channel 3\t3.000\t1.000\t2.000"));
+    QCOMPARE(w.store.rowCount(), qint64(3)); // the trend keeps its rows
+    w.append(7);
+    w.window.refreshIfChanged();
+    QCOMPARE(w.window.Span().statistics(1).min, 7.0);
+    QCOMPARE(w.window.Span().statistics(2).min, 1.0);
+}
+
+void TestPlotWindow::autoScaleFitsOrKeepsAxes_data()
+{
+    QTest::addColumn<QVector<double>>("values");
+    QTest::addColumn<bool>("fitsY");
+    QTest::newRow("no points") << QVector<double>{} << false;
+    QTest::newRow("all equal") << QVector<double>{4, 4, 4} << false;
+    QTest::newRow("spread") << QVector<double>{4, -1, 9} << true;
+}
+
+void TestPlotWindow::autoScaleFitsOrKeepsAxes()
+{
+    QFETCH(QVector<double>, values);
+    QFETCH(bool, fitsY);
+    Window w;
+    for (const double value : values)
+        w.append(value);
+    w.window.refreshIfChanged();
+    w.button("sbZoomIn")->click(); // moves the axes off the data
+    const QwtInterval before = axisRange(w.plot(), QwtPlot::yLeft);
+    w.button("sbResume")->click();
+    QCOMPARE(axisRange(w.plot(), QwtPlot::yLeft), fitsY ? QwtInterval(-1, 9) : before);
+    if (values.size() > 1)
+        QCOMPARE(axisRange(w.plot(), QwtPlot::xBottom),
+                 QwtInterval(kStart, kStart + 20 * (values.size() - 1)));
+}
+
+// Zoom out magnifies and Zoom in widens, both about the centre, and both stop the axes from
+// following new rows; Resume tracking makes them follow again.
+void TestPlotWindow::zoomButtonsAndTracking()
+{
+    Window w;
+    for (double value : {0, 10})
+        w.append(value);
+    w.window.refreshIfChanged();
+    QVERIFY(w.plot().isTracking());
+    QCOMPARE(axisRange(w.plot(), QwtPlot::yLeft), QwtInterval(0, 10));
+    w.button("sbZoomOut")->click();
+    QVERIFY(!w.plot().isTracking());
+    QCOMPARE(axisRange(w.plot(), QwtPlot::yLeft), QwtInterval(2.5, 7.5));
+    w.button("sbZoomIn")->click();
+    w.button("sbZoomIn")->click();
+    QCOMPARE(axisRange(w.plot(), QwtPlot::yLeft), QwtInterval(-5, 15));
+    w.append(30);
+    w.window.refreshIfChanged();
+    QCOMPARE(axisRange(w.plot(), QwtPlot::yLeft), QwtInterval(-5, 15));
+    w.button("sbTrack")->click();
+    QVERIFY(w.plot().isTracking());
+    QCOMPARE(axisRange(w.plot(), QwtPlot::yLeft), QwtInterval(0, 30));
+}
+
+void TestPlotWindow::toggleButtonsShowAndHide_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("cursor"); // 0: the limit lines
+    QTest::addColumn<QString>("reads");
+    QTest::newRow("Peak-Peak") << "sbVerMarker" << 1 << "Peak-Peak: ";
+    QTest::newRow("Period") << "sbHorMarker" << 2 << "Period: 00:00:";
+    QTest::newRow("Value X-Y") << "sbXYMarker" << 3 << "Value X-Y: ";
+    QTest::newRow("limits") << "sbLimit" << 0 << QString();
+}
+
+// A toggle button pressed once shows its cursor (inside the axes) or the limit lines, pressed
+// again hides them.
+void TestPlotWindow::toggleButtonsShowAndHide()
+{
+    QFETCH(QString, name);
+    QFETCH(int, cursor);
+    QFETCH(QString, reads);
+    Window w;
+    PlotMarkers& markers = w.plot().markers();
+    const auto shown = [&] {
+        return cursor ? markers.isCursorShown(cursor) : markers.limitsShown();
+    };
+    QToolButton* button = w.button(name.toLatin1());
+    button->click();
+    QVERIFY(shown());
+    QVERIFY(button->isChecked());
+    if (cursor)
+        QVERIFY2(markers.cursorText(cursor).startsWith(reads), qPrintable(markers.cursorText(cursor)));
+    else
+        QCOMPARE((QVector<double>{markers.limit(1), markers.limit(2)}), (QVector<double>{75, 50}));
+    button->click();
+    QVERIFY(!shown());
+    QCOMPARE(markers.cursorText(cursor), QString());
+}
+
+// A limit line or cursor line under a press follows the mouse; a drag on an axis scrolls it or,
+// in zoom axes mode, zooms it.
+void TestPlotWindow::linesAndAxesFollowTheMouse()
+{
+    Window w;
+    for (double value : {0, 100})
+        w.append(value);
+    w.window.refreshIfChanged();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    w.button("sbLimit")->click();
+    QWidget* canvas = w.plot().canvas();
+    const QwtScaleMap yMap = w.plot().canvasMap(QwtPlot::yLeft);
+    const QPoint onLimit(canvas->width() / 2, int(yMap.transform(75)));
+    QTest::mousePress(canvas, Qt::LeftButton, {}, onLimit);
+    QMouseEvent move(QEvent::MouseMove, onLimit + QPoint(0, int(yMap.transform(25) - yMap.transform(75))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &move);
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, move.pos());
+    QVERIFY(qAbs(w.plot().markers().limit(1) - 25) < 1);
+    QCOMPARE(w.plot().markers().limit(2), 50.0);
+
+    QWidget* axis = w.plot().axisWidget(QwtPlot::yLeft);
+    const auto dragAxis = [axis](int pixels) {
+        const QPoint start(axis->width() / 2, axis->height() / 2);
+        QTest::mousePress(axis, Qt::LeftButton, {}, start);
+        QMouseEvent move(QEvent::MouseMove, start - QPoint(0, pixels), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(axis, &move);
+        QTest::mouseRelease(axis, Qt::LeftButton, {}, move.pos());
+    };
+    dragAxis(axis->height() / 10);
+    QwtInterval range = axisRange(w.plot(), QwtPlot::yLeft);
+    QVERIFY(!w.plot().isTracking());
+    QVERIFY(range.minValue() < -5 && range.minValue() > -15);
+    QCOMPARE(range.width(), 100.0);
+    w.button("sbZoomAxesMode")->click();
+    QVERIFY(!w.button("sbScrollAxesMode")->isChecked());
+    dragAxis(axis->height() / 2);
+    range = axisRange(w.plot(), QwtPlot::yLeft);
+    QVERIFY(qAbs(range.width() - 50) < 1);
+}
+
+void TestPlotWindow::hiddenChannelStaysHiddenAfterReopening()
+{
+    Window w;
+    auto* box = w.window.findChild<QCheckBox*>(QStringLiteral("TeThemeCheckBox2"));
+    box->click();
+    QVERIFY(!w.plot().isChannelShown(2));
+    w.window.reject();
+    w.window.Open(w.store, Quantity::Current);
+    w.window.show();
+    QVERIFY(!box->isChecked());
+    QVERIFY(!w.plot().isChannelShown(2));
+    QVERIFY(w.plot().isChannelShown(1));
+}
+
+// Saving under a name without extension writes that very file; loading it (or any file) shows
+// the file's rows, which no longer grow.
+void TestPlotWindow::dataFilesSaveAndLoad()
+{
+    Window w(Quantity::Current);
+    for (double value : {1, 2, 3})
+        w.append(value);
+    w.window.refreshIfChanged();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("test"));
+    w.window.SavePlotFile(path);
+    QCOMPARE(g_errors, QStringList());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("test")});
+
+    Window other(Quantity::Voltage);
+    other.append(9);
+    other.window.LoadPlotFile(path);
+    QCOMPARE(g_errors, QStringList());
+    QCOMPARE(other.window.ShownQuantity(), Quantity::Current);
+    QCOMPARE(other.plot().title().text(), QStringLiteral("Current(A)"));
+    QCOMPARE(other.window.Span().endRow(), qint64(3));
+    QCOMPARE(other.window.Span().statistics(3).mean(), 2.0);
+    other.append(10);
+    other.window.refreshIfChanged();
+    QCOMPARE(other.window.Span().endRow(), qint64(3));
+}
+
+// A damaged file leaves the plot as it was; a write that fails leaves the old file.
+void TestPlotWindow::failuresAreReportedAndChangeNothing()
+{
+    Window w;
+    for (double value : {1, 2})
+        w.append(value);
+    w.window.refreshIfChanged();
+    QTemporaryDir dir;
+    const QString damaged = dir.filePath(QStringLiteral("damaged.plt"));
+    QFile file(damaged);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Time\tCH1 Voltage(V)\tCH2 Voltage(V)\tCH3 Voltage(V)\nnoon\t1\t2\t3\n");
+    file.close();
+    w.window.LoadPlotFile(damaged);
+    QCOMPARE(g_errors.size(), 1);
+    QVERIFY2(g_errors.first().startsWith("Error Loading Data - ") &&
+                 g_errors.first().contains("line 2: \"noon\" is no time"),
+             qPrintable(g_errors.first()));
+    QCOMPARE(w.window.Span().store(), &w.store);
+    QCOMPARE(w.window.Span().endRow(), qint64(2));
+
+    for (int i = 0; i < 20000; ++i)
+        w.append(i);
+    w.window.refreshIfChanged();
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("old");
+    file.close();
+    {
+        const FileSizeLimit limit(4096);
+        w.window.SavePlotFile(damaged);
+    }
+    QCOMPARE(g_errors.size(), 2);
+    QVERIFY2(g_errors.last().startsWith("Error Saving Data - Cannot write"),
+             qPrintable(g_errors.last()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("old"));
+}
+
+void TestPlotWindow::imagesInEveryFormat_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QByteArray>("signature");
+    QTest::newRow("PNG") << QByteArray("png") << QByteArray("\x89PNG");
+    QTest::newRow("JPEG") << QByteArray("jpg") << QByteArray("\xff\xd8\xff");
+    QTest::newRow("BMP") << QByteArray("bmp") << QByteArray("BM");
+    QTest::newRow("SVG") << QByteArray("svg") << QByteArray("<?xml");
+    QTest::newRow("PDF") << QByteArray("pdf") << QByteArray("%PDF");
+}
+
+void TestPlotWindow::imagesInEveryFormat()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(QByteArray, signature);
+    Window w;
+    for (double value : {1, 5, 2})
+        w.append(value);
+    w.window.refreshIfChanged();
+    w.button("sbXYMarker")->click();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plot"));
+    w.window.SavePlotImage(path, format);
+    QCOMPARE(g_errors, QStringList());
+    QFile image(path);
+    QVERIFY(image.open(QIODevice::ReadOnly));
+    QCOMPARE(image.read(signature.size()), signature);
+    // the markers drew into the image and are the plot's items no longer
+    QCOMPARE(w.plot().itemList(QwtPlotItem::Rtti_PlotMarker).size(), 0);
+    w.window.SavePlotImage(dir.filePath(QStringLiteral("missing/plot")), format);
+    QCOMPARE(g_errors.size(), 1);
+}
+
+void TestPlotWindow::everyControlIsNamed()
+{
+    Window w;
+    QCOMPARE(UnnamedControls(w.window), QStringList());
+    const QStringList hints{"Vertical Marker", "Horizontal Marker", "XY Value Marker", "Limit",
+                            "Scroll axes mode", "Zoom axes mode", "Zoom out", "Zoom in",
+                            "Zoom rectange", "Auto scale", "Resume tracking", "Clear all data",
+                            "Print plot", "Save Plot To Image", "Load Plot From File",
+                            "Save Plot To File"};
+    QStringList shown;
+    for (QToolButton* button : w.window.findChildren<QToolButton*>())
+        shown << button->accessibleName();
+    QCOMPARE(shown, hints);
+}
+
+QTEST_MAIN(TestPlotWindow)
+#include "tst_plotwindow.moc"
