@@ -2,11 +2,13 @@
 //  (a) without line pacing: exchanges per second and the program's CPU time per exchange;
 //  (b) with the simulator pacing both directions at 9600 and 38400 baud (10 bits per byte):
 //      the exchange rate reached as a share of what the line allows for the bytes exchanged.
+//  Both again with the plot window open on the voltages, fed by the polling.
 
 #include "ErrorReport.h"
 #include "PumpingWait.h"
 #include "SettingsFile.h"
 #include "SystemSerialPort.h"
+#include "TFormVAWindow.h"
 #include "TForm_Main.h"
 #include "support/SimProcess.h"
 
@@ -45,7 +47,7 @@ struct Figures
     double cpuSeconds = 0;
 };
 
-Figures Measure(int baudRate)
+Figures Measure(int baudRate, bool plotWindowOpen)
 {
     SimProcess sim(baudRate ? QStringList{QStringLiteral("--baud"), QString::number(baudRate)}
                             : QStringList{});
@@ -58,6 +60,11 @@ Figures Measure(int baudRate)
     TForm_Main window(instrument, programDir.path());
     window.show();
     PumpingWait(kSettleMs);
+    if (plotWindowOpen) {
+        auto* plotWindow = window.findChild<TFormVAWindow*>();
+        plotWindow->Open(instrument.Trend(), Quantity::Voltage);
+        plotWindow->show();
+    }
 
     Figures figures;
     QObject::connect(&instrument.Pipeline(), &CommandPipeline::ReplyTakenIn,
@@ -84,21 +91,24 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "error: %s\n", qPrintable(text));
     });
 
-    const Figures own = Measure(0);
-    std::printf("polling, no line pacing: %d exchanges in %.2f s = %.0f exchanges/s, "
-                "CPU %.1f us per exchange\n",
-                own.exchanges, own.wallSeconds, own.exchanges / own.wallSeconds,
-                own.cpuSeconds / own.exchanges * 1e6);
+    for (const bool plotWindowOpen : {false, true}) {
+        const char* with = plotWindowOpen ? ", plot window open" : "";
+        const Figures own = Measure(0, plotWindowOpen);
+        std::printf("polling, no line pacing%s: %d exchanges in %.2f s = %.0f exchanges/s, "
+                    "CPU %.1f us per exchange\n",
+                    with, own.exchanges, own.wallSeconds, own.exchanges / own.wallSeconds,
+                    own.cpuSeconds / own.exchanges * 1e6);
 
-    for (const int baudRate : {9600, 38400}) {
-        const Figures paced = Measure(baudRate);
+        for (const int baudRate : {9600, 38400}) {
+            const Figures paced = Measure(baudRate, plotWindowOpen);
 
-        const double lineSeconds = paced.lineBytes * 10.0 / baudRate;
-        const double limit = paced.exchanges / lineSeconds;
-        std::printf("polling at %5d baud: %.1f exchanges/s, line-rate limit for these bytes "
-                    "%.1f exchanges/s, ratio %.3f (goal >= 0.95)\n",
-                    baudRate, paced.exchanges / paced.wallSeconds, limit,
-                    lineSeconds / paced.wallSeconds);
+            const double lineSeconds = paced.lineBytes * 10.0 / baudRate;
+            const double limit = paced.exchanges / lineSeconds;
+            std::printf("polling at %5d baud%s: %.1f exchanges/s, line-rate limit for these "
+                        "bytes %.1f exchanges/s, ratio %.3f (goal >= 0.95)\n",
+                        baudRate, with, paced.exchanges / paced.wallSeconds, limit,
+                        lineSeconds / paced.wallSeconds);
+        }
     }
     return 0;
 }

@@ -280,10 +280,10 @@ void TestPlotWindow::linesAndAxesFollowTheMouse()
     const auto dragAxis = [axis](int pixels) {
         const QPoint start(axis->width() / 2, axis->height() / 2);
         QTest::mousePress(axis, Qt::LeftButton, {}, start);
-        QMouseEvent move(QEvent::MouseMove, start - QPoint(0, pixels), Qt::NoButton,
+        QMouseEvent step(QEvent::MouseMove, start - QPoint(0, pixels), Qt::NoButton,
                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(axis, &move);
-        QTest::mouseRelease(axis, Qt::LeftButton, {}, move.pos());
+        QApplication::sendEvent(axis, &step);
+        QTest::mouseRelease(axis, Qt::LeftButton, {}, step.pos());
     };
     dragAxis(axis->height() / 10);
     QwtInterval range = axisRange(w.plot(), QwtPlot::yLeft);

@@ -1,0 +1,186 @@
+// Plot window benchmark on a trend of 10^7 rows per channel:
+//  - the first paint of an opening and the memory an opening adds;
+//  - a replot with all three data cursors and both limit lines shown, the canvas 1000 pixels
+//    wide, against repainting only the markers' overlay, as dragging a line does;
+//  - saving and loading a plot data file of 10^6 rows;
+//  - loading a file of 10^7 rows: time, and the memory the loaded rows hold.
+
+#include "PlotDataFile.h"
+#include "PlotMarkers.h"
+#include "PlotTimeText.h"
+#include "ScanValuePlot.h"
+#include "TFormVAWindow.h"
+#include "TrendStore.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <qwt_plot_canvas.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr qint64 kRows = 10000000;
+constexpr qint64 kFileRows = 1000000;
+constexpr int kCanvasWidth = 1000;
+constexpr int kRepeats = 9;
+// two rows per polling cycle at 38400 baud
+constexpr double kRowMs = 1000.0 / 62 / 2;
+
+qint64 ResidentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+}
+
+double Mb(qint64 bytes)
+{
+    return bytes / 1048576.0;
+}
+
+TrendValues Reading(qint64 row)
+{
+    const double wave = std::sin(row * 0.001);
+    return {12 + wave, 5 - wave, 3.3 + 0.01 * wave, 1 + 0.1 * wave, 0.5, 0.1};
+}
+
+void Fill(TrendStore& store, qint64 rows, qint64 startMs)
+{
+    for (qint64 row = store.rowCount(); row < rows; ++row)
+        store.append(startMs + qint64(row * kRowMs), Reading(row));
+}
+
+double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+template <typename Work> double Milliseconds(const Work& work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return clock.nsecsElapsed() / 1e6;
+}
+
+// writes a plot data file of `rows` rows line by line, as the program writes them
+void WriteLargeFile(const QString& path, qint64 rows, qint64 startMs)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    PlotTimeWriter times;
+    QByteArray chunk = "Time\tCH1 Voltage(V)\tCH2 Voltage(V)\tCH3 Voltage(V)\n";
+    for (qint64 row = 0; row < rows; ++row) {
+        const TrendValues values = Reading(row);
+        times.append(startMs + qint64(row * kRowMs), chunk);
+        for (int c = 0; c < 3; ++c)
+            chunk += '\t' + QByteArray::number(values[size_t(c)], 'g', 15);
+        chunk += '\n';
+        if (chunk.size() > (1 << 20)) {
+            file.write(chunk);
+            chunk.clear();
+        }
+    }
+    file.write(chunk);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const qint64 startMs = QDateTime::currentMSecsSinceEpoch() - qint64(kRows * kRowMs);
+
+    TFormVAWindow window;
+    window.resize(kCanvasWidth + 100, 600);
+    TrendStore store;
+    Fill(store, kRows, startMs);
+    std::printf("trend store: %lld rows, %.1f MB\n", static_cast<long long>(store.rowCount()),
+                Mb(store.memoryBytes()));
+
+    // the first opening, then more openings of the same window
+    const qint64 residentBefore = ResidentBytes();
+    std::vector<double> openings;
+    for (int i = 0; i < kRepeats; ++i) {
+        openings.push_back(Milliseconds([&] {
+            window.Open(store, Quantity::Voltage);
+            window.show();
+            window.grab();
+        }));
+        if (i == 0)
+            std::printf("opening on %lld rows: first paint %.1f ms (goal < 100 ms), memory added "
+                        "%.1f MB (goal < 10 MB)\n",
+                        static_cast<long long>(kRows), openings[0],
+                        Mb(ResidentBytes() - residentBefore));
+        window.hide();
+    }
+    std::printf("further openings: median %.1f ms, memory added after %d openings %.1f MB\n",
+                Median(openings), kRepeats, Mb(ResidentBytes() - residentBefore));
+
+    window.Open(store, Quantity::Voltage);
+    window.show();
+    QApplication::processEvents();
+    QWidget* canvas = window.Plot().canvas();
+    for (int i = 0; i < 3 && canvas->width() != kCanvasWidth; ++i) {
+        window.resize(window.width() + kCanvasWidth - canvas->width(), window.height());
+        QApplication::processEvents();
+    }
+    for (const char* name : {"sbVerMarker", "sbHorMarker", "sbXYMarker", "sbLimit"})
+        window.findChild<QToolButton*>(QLatin1String(name))->click();
+    std::vector<double> replots;
+    std::vector<double> overlays;
+    for (int i = 0; i < kRepeats; ++i) {
+        Fill(store, store.rowCount() + 1, startMs);
+        replots.push_back(Milliseconds([&] {
+            window.refreshIfChanged();
+            window.Plot().grab();
+        }));
+        overlays.push_back(Milliseconds([&] {
+            window.Plot().markers().moveLimit(1, 12 + i * 0.1);
+            canvas->repaint();
+        }));
+    }
+    std::printf("canvas %d px wide, 3 cursors and 2 limit lines: replot median %.1f ms "
+                "(goal < 50 ms); moving a limit line repaints the overlay only: median %.2f ms\n",
+                canvas->width(), Median(replots), Median(overlays));
+    window.hide();
+
+    QTemporaryDir dir;
+    TrendStore fileRows;
+    Fill(fileRows, kFileRows, startMs);
+    window.Open(fileRows, Quantity::Voltage);
+    const QString path = dir.filePath(QStringLiteral("million.plt"));
+    const double saveMs = Milliseconds([&] { window.SavePlotFile(path); });
+    const double loadMs = Milliseconds([&] { window.LoadPlotFile(path); });
+    std::printf("plot data file of %lld rows (%.1f MB): save %.2f s, load %.2f s (goal < 2 s "
+                "each), %lld rows loaded\n",
+                static_cast<long long>(kFileRows), Mb(QFileInfo(path).size()), saveMs / 1000,
+                loadMs / 1000, static_cast<long long>(window.Span().endRow()));
+
+    const QString large = dir.filePath(QStringLiteral("ten-million.plt"));
+    WriteLargeFile(large, kRows, startMs);
+    window.Open(store, Quantity::Voltage); // the loaded million rows go
+    const qint64 residentBeforeLoad = ResidentBytes();
+    PlotFileContent content;
+    const double largeMs = Milliseconds([&] { content = ReadPlotFile(large); });
+    std::printf("plot data file of %lld rows (%.0f MB): load %.1f s, the loaded rows hold "
+                "%.1f MB (bound about 95 MB), resident memory added %.1f MB%s\n",
+                static_cast<long long>(kRows), Mb(QFileInfo(large).size()), largeMs / 1000,
+                content.store ? Mb(content.store->memoryBytes()) : 0.0,
+                Mb(ResidentBytes() - residentBeforeLoad),
+                content.error.isEmpty() ? "" : qPrintable(QStringLiteral(" error: ") + content.error));
+    return 0;
+}
