@@ -37,6 +37,21 @@ void fill(TrendStore& store, qint64 rows)
     }
 }
 
+// a span over every row of a store of `rows` rows of voltages, and a folder for its files
+struct SpanOfRows
+{
+    TrendStore store;
+    TrendSpan span;
+    QTemporaryDir dir;
+
+    explicit SpanOfRows(qint64 rows)
+    {
+        fill(store, rows);
+        span.open(store, 0);
+    }
+    QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
+};
+
 bool sameValue(double a, double b)
 {
     return (std::isnan(a) && std::isnan(b)) || a == b;
@@ -235,12 +250,9 @@ void TestPlotFile::damagedFilesAreRefusedWithTheirLine()
 
 void TestPlotFile::failedOrCancelledWriteKeepsTheOldFile()
 {
-    TrendStore store;
-    fill(store, 20000);
-    TrendSpan span;
-    span.open(store, 0);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("old.plt"));
+    const SpanOfRows rows(20000);
+    const TrendSpan& span = rows.span;
+    const QString path = rows.path("old.plt");
     writeFile(path, "the old content\n");
     {
         const FileSizeLimit limit(64 * 1024);
@@ -253,20 +265,16 @@ void TestPlotFile::failedOrCancelledWriteKeepsTheOldFile()
                            [&reports](qint64, qint64) { return ++reports < 1; }),
              QString());
     QCOMPARE(readAll(path), QByteArray("the old content\n"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.plt")});
-    QCOMPARE(ReadPlotFile(dir.filePath(QStringLiteral("missing.plt"))).error.left(13),
+    QCOMPARE(QDir(rows.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.plt")});
+    QCOMPARE(ReadPlotFile(rows.path("missing.plt")).error.left(13),
              QStringLiteral("Cannot read \""));
 }
 
 void TestPlotFile::cancelledReadGivesNothing()
 {
-    TrendStore store;
-    fill(store, 200000);
-    TrendSpan span;
-    span.open(store, 0);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("big.plt"));
-    QCOMPARE(WritePlotFile(path, span, Quantity::Voltage), QString());
+    const SpanOfRows rows(200000);
+    const QString path = rows.path("big.plt");
+    QCOMPARE(WritePlotFile(path, rows.span, Quantity::Voltage), QString());
     qint64 lastDone = -1;
     const PlotFileContent content = ReadPlotFile(path, [&lastDone](qint64 done, qint64 total) {
         lastDone = done;

@@ -83,8 +83,7 @@ qint64 TrendSpan::firstTime() const
 {
     qint64 time = std::numeric_limits<qint64>::max();
     for (const SpanStatistics& statistics : m_statistics)
-        if (!statistics.isEmpty())
-            time = qMin(time, statistics.firstTime);
+        time = statistics.isEmpty() ? time : qMin(time, statistics.firstTime);
     return time;
 }
 
@@ -92,8 +91,7 @@ qint64 TrendSpan::lastTime() const
 {
     qint64 time = std::numeric_limits<qint64>::min();
     for (const SpanStatistics& statistics : m_statistics)
-        if (!statistics.isEmpty())
-            time = qMax(time, statistics.lastTime);
+        time = statistics.isEmpty() ? time : qMax(time, statistics.lastTime);
     return time;
 }
 
