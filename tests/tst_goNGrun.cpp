@@ -21,6 +21,27 @@
 #include <QTimer>
 #include <QtTest>
 
+namespace {
+
+// The main window with a program folder of its own, set to reach the simulator.
+struct ConnectedWindow
+{
+    SimProcess sim{{QStringLiteral("--load"), QStringLiteral("1=10,2=1,3=100")}};
+    QTemporaryDir programDir;
+    QString settingsError = WriteSettingsFor(programDir, sim.portName());
+    Instrument instrument{new SystemSerialPort};
+    TForm_Main window{instrument, programDir.path()};
+
+    static QString WriteSettingsFor(const QTemporaryDir& folder, const QString& portName)
+    {
+        SettingsImage settings = DefaultSettingsImage();
+        settings.comm->setPortName(portName);
+        return WriteSettingsImage(folder.filePath(QStringLiteral("Config.dat")), settings);
+    }
+};
+
+} // namespace
+
 // A GO/NG run of the real main window against the simulator: channel 1 draws 0.5 A through its
 // 10 ohm load and passes, channel 2 is held at its 1 A current limit by a 1 ohm load and fails,
 // channel 3 takes no part.
@@ -43,13 +64,10 @@ void TestGoNGRun::initTestCase()
 
 void TestGoNGRun::runRecordsVerdictsAndStopRecordsNothing()
 {
-    SimProcess sim({QStringLiteral("--load"), QStringLiteral("1=10,2=1,3=100")});
-    QTemporaryDir programDir;
-    SettingsImage settings = DefaultSettingsImage();
-    settings.comm->setPortName(sim.portName());
-    QVERIFY(WriteSettingsImage(programDir.filePath("Config.dat"), settings).isEmpty());
-    Instrument instrument(new SystemSerialPort);
-    TForm_Main window(instrument, programDir.path());
+    ConnectedWindow bench;
+    QVERIFY(bench.settingsError.isEmpty());
+    const QTemporaryDir& programDir = bench.programDir;
+    TForm_Main& window = bench.window;
     window.show();
     QTRY_VERIFY_WITH_TIMEOUT(window.Session().IsChannelSynced(), 5000);
 
@@ -186,13 +204,10 @@ QByteArray TabSeparated(const QList<QStringList>& rows)
 // shown, handed on as text and workbook, corrected, deleted.
 void TestGoNGRun::managerShowsExportsCorrectsAndDeletesTheRecordedTable()
 {
-    SimProcess sim({QStringLiteral("--load"), QStringLiteral("1=10,2=1,3=100")});
-    QTemporaryDir programDir;
-    SettingsImage settings = DefaultSettingsImage();
-    settings.comm->setPortName(sim.portName());
-    QVERIFY(WriteSettingsImage(programDir.filePath("Config.dat"), settings).isEmpty());
-    Instrument instrument(new SystemSerialPort);
-    TForm_Main window(instrument, programDir.path());
+    ConnectedWindow bench;
+    QVERIFY(bench.settingsError.isEmpty());
+    const QTemporaryDir& programDir = bench.programDir;
+    TForm_Main& window = bench.window;
     window.show();
     QTRY_VERIFY_WITH_TIMEOUT(window.Session().IsChannelSynced(), 5000);
     window.Session().Pipeline().Append("OUTP 1;:Syst:Err?\n");
