@@ -85,6 +85,10 @@ private Q_SLOTS:
     void acceptedTexts();
     void typedEditsReachTheRecords();
     void typingRefusesTooLongAndBadCharacters();
+    void keyTypedOntoSelectedCell_data();
+    void keyTypedOntoSelectedCell();
+    void refusalHintSaysWhatTheColumnTakes_data();
+    void refusalHintSaysWhatTheColumnTakes();
     void emptyFirstTimeIsRefilledWhenEditingStarts();
     void goNGResultColumnsNeverEdit();
     void recorderNameIsEditedIntoTheList();
@@ -249,6 +253,86 @@ void TestSequenceGrids::typingRefusesTooLongAndBadCharacters()
     QCOMPARE(f.programList.records()[0].Voltage[0], QByteArray("1.5123456"));
     QVERIFY(refused.count() >= 3);
     QVERIFY(refused.last().first().toString().contains(QLatin1String("9 characters")));
+}
+
+// A key typed onto a selected cell replaces its text, unless it is a separator ("." "," "N") and
+// the cell's current text already holds one: then the key is discarded and the cell, its record
+// and the current cell stay as they were.
+void TestSequenceGrids::keyTypedOntoSelectedCell_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("cellText");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("point onto N") << "program" << 2 << "N" << "." << "N";
+    QTest::newRow("N onto point") << "program" << 2 << "1.5" << "N" << "1.5";
+    QTest::newRow("comma onto comma") << "program" << 3 << "1,5" << "," << "1,5";
+    QTest::newRow("point onto point") << "program" << 3 << "1.5" << "." << "1.5";
+    QTest::newRow("N onto N") << "program" << 2 << "N" << "N" << "N";
+    QTest::newRow("comma onto point") << "GO/NG" << 4 << "0.5" << "," << "0.5";
+    QTest::newRow("point onto comma time") << "program" << 4 << "2,5" << "." << "2,5";
+    QTest::newRow("point onto N scan") << "scan" << 1 << "N" << "." << "N";
+    QTest::newRow("point onto whole number") << "program" << 2 << "12" << "." << ".";
+    QTest::newRow("N onto whole number") << "GO/NG" << 5 << "0" << "N" << "N";
+    QTest::newRow("comma onto whole time") << "GO/NG" << 6 << "1" << "," << ",";
+    QTest::newRow("digit onto point") << "program" << 2 << "1.5" << "7" << "7";
+    QTest::newRow("digit onto N") << "scan" << 3 << "N" << "2" << "2";
+    QTest::newRow("N onto time") << "program" << 4 << "1" << "N" << "1";
+    QTest::newRow("letter") << "program" << 2 << "1" << "x" << "1";
+    QTest::newRow("lower-case n") << "GO/NG" << 2 << "1" << "n" << "1";
+}
+
+void TestSequenceGrids::keyTypedOntoSelectedCell()
+{
+    QFETCH(QString, grid);
+    QFETCH(int, column);
+    QFETCH(QString, cellText);
+    QFETCH(QString, key);
+    QFETCH(QString, result);
+    Pages f;
+    SequenceGrid& view = grid == "scan" ? f.scan : grid == "GO/NG" ? f.goNG : f.program;
+    view.show();
+    QAbstractItemModel& table = *view.model();
+    const QModelIndex cell = table.index(1, column);
+    QVERIFY(table.setData(cell, cellText));
+    view.setCurrentIndex(cell);
+    QTest::keyClick(&view, key.at(0).toLatin1());
+    if (auto* editor = view.findChild<QLineEdit*>()) {
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!view.findChild<QLineEdit*>());
+    }
+    QCOMPARE(cell.data().toString(), result);
+    QCOMPARE(view.currentIndex(), cell);
+    if (grid == "program" && column == 2)
+        QCOMPARE(f.programList.records()[0].Voltage[1], result.toLatin1());
+}
+
+void TestSequenceGrids::refusalHintSaysWhatTheColumnTakes_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("time") << 4 << "N" << "one decimal separator";
+    QTest::newRow("voltage") << 2 << "x" << "or N for a channel";
+}
+
+// The hint names what the column takes: a time column takes "." and "," as well as digits.
+void TestSequenceGrids::refusalHintSaysWhatTheColumnTakes()
+{
+    QFETCH(int, column);
+    QFETCH(QString, refused);
+    QFETCH(QString, hint);
+    Pages f;
+    f.program.show();
+    QSignalSpy hints(&f.program, &SequenceGrid::entryRefused);
+    f.program.setCurrentIndex(f.program.model()->index(0, column));
+    QTest::keyClick(&f.program, refused.at(0).toLatin1());
+    QCOMPARE(hints.count(), 1);
+    const QString shown = hints.first().first().toString();
+    QVERIFY2(shown.contains(hint), qPrintable(shown));
+    QVERIFY2(!shown.contains(QLatin1String("digits only")), qPrintable(shown));
+    QVERIFY(f.program.acceptsText(column, QStringLiteral("2.5")));
 }
 
 void TestSequenceGrids::emptyFirstTimeIsRefilledWhenEditingStarts()

@@ -4,10 +4,13 @@
 
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <QValidator>
+
+#include <algorithm>
 
 // Puts the page's column captions in front of the table.
 class HeaderCaptions : public QIdentityProxyModel
@@ -37,6 +40,17 @@ namespace {
 
 constexpr int kRowHeight = 21;
 constexpr int kLabelColumnWidth = 30;
+
+bool IsDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// ".", "," and, where a channel may be left out, "N": a cell holds at most one of them
+bool IsSeparator(QChar c, bool timeColumn)
+{
+    return c == QLatin1Char('.') || c == QLatin1Char(',') || (c == QLatin1Char('N') && !timeColumn);
+}
 
 // Refuses any editor text the grid does not accept, and says why.
 class CellValidator : public QValidator
@@ -70,9 +84,7 @@ public:
         editor->setFrame(false);
         editor->setValidator(new CellValidator(m_grid, index.column(), editor));
         QObject::connect(editor, &QLineEdit::inputRejected, editor, [this, editor, index] {
-            const QString hint = m_grid.refusalHint(index.column());
-            QToolTip::showText(editor->mapToGlobal(QPoint(0, editor->height())), hint, editor);
-            Q_EMIT m_grid.entryRefused(hint);
+            m_grid.refuseEntry(editor->mapToGlobal(QPoint(0, editor->height())), index.column());
         });
         Q_UNUSED(option);
         return editor;
@@ -174,22 +186,33 @@ bool SequenceGrid::acceptsText(int column, const QString& text) const
 {
     if (text.size() > m_layout.maxTextLength)
         return false;
+    const bool timeColumn = column == m_table.timeColumn();
     int separators = 0;
     for (const QChar c : text) {
-        const bool separator = c == QLatin1Char('.') || c == QLatin1Char(',') ||
-                               (c == QLatin1Char('N') && column != m_table.timeColumn());
-        if (separator)
+        if (IsSeparator(c, timeColumn))
             ++separators;
-        else if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+        else if (!IsDigit(c))
             return false;
     }
     return separators <= 1;
 }
 
+bool SequenceGrid::acceptsKey(int column, const QString& cellText, QChar key) const
+{
+    // The key replaces the cell's text, yet a separator is judged against the text it would
+    // replace: it is discarded where the cell already holds a ".", a "," or an "N".
+    if (IsSeparator(key, column == m_table.timeColumn()))
+        return std::none_of(cellText.begin(), cellText.end(),
+                            [](QChar c) { return IsSeparator(c, false); });
+    return IsDigit(key) || key == QLatin1Char('\b');
+}
+
 QString SequenceGrid::refusalHint(int column) const
 {
     if (column == m_table.timeColumn())
-        return tr("A time is a whole number of seconds: digits only.");
+        return tr("Enter a time in seconds (digits and one decimal separator); a run takes whole "
+                  "seconds only; at most %1 characters.")
+            .arg(m_layout.maxTextLength);
     return tr("Enter a number (digits and one decimal separator) or N for a channel that does "
               "not take part; at most %1 characters.")
         .arg(m_layout.maxTextLength);
@@ -205,11 +228,31 @@ QBrush SequenceGrid::cellBackground(const QModelIndex& index) const
 
 bool SequenceGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
+    if (trigger == AnyKeyPressed && (index.flags() & Qt::ItemIsEditable)) {
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        if (typed.size() == 1 && !acceptsKey(index.column(), index.data().toString(), typed[0])) {
+            refuseEntry(viewport()->mapToGlobal(visualRect(index).bottomLeft()), index.column());
+            return false;
+        }
+    }
     // An edit starting anywhere in the time column first lets the table put back an emptied
     // first time.
     if (trigger != NoEditTriggers && index.column() == m_table.timeColumn())
         m_table.RefillEmptyFirstTime();
     return QTableView::edit(index, trigger, event);
+}
+
+void SequenceGrid::refuseEntry(const QPoint& hintPosition, int column)
+{
+    const QString hint = refusalHint(column);
+    QToolTip::showText(hintPosition, hint, this);
+    Q_EMIT entryRefused(hint);
+}
+
+void SequenceGrid::keyboardSearch(const QString& search)
+{
+    // A typed key edits the current cell or is discarded; it never moves to another cell.
+    Q_UNUSED(search);
 }
 
 void SequenceGrid::mergeBlocks()

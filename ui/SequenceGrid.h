@@ -38,6 +38,9 @@ public:
     // Whether `text` may stand in a cell of `column`: the characters typed into the grid are
     // checked with this, so a cell never holds what the operator could not type.
     bool acceptsText(int column, const QString& text) const;
+    // Whether `key`, typed onto a selected cell of `column` that holds `cellText`, starts an
+    // edit; a key it refuses is discarded and the cell keeps its text.
+    bool acceptsKey(int column, const QString& cellText, QChar key) const;
     // what the operator may type into a cell of `column`
     QString refusalHint(int column) const;
     // fixed columns in the button colour; with shading, the rows of every other step in the
@@ -45,6 +48,10 @@ public:
     QBrush cellBackground(const QModelIndex& index) const;
 
     QSize sizeHint() const override;
+    void keyboardSearch(const QString& search) override;
+
+    // shows the hint of `column` at `hintPosition` (global) and emits entryRefused
+    void refuseEntry(const QPoint& hintPosition, int column);
 
 Q_SIGNALS:
     // a refused keystroke: the hint says why
