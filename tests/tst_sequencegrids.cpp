@@ -3,8 +3,11 @@
 #include "ScanTableModel.h"
 #include "SequencePages.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QtTest>
 
 namespace {
@@ -91,6 +94,7 @@ private Q_SLOTS:
     void refusalHintSaysWhatTheColumnTakes();
     void emptyFirstTimeIsRefilledWhenEditingStarts();
     void goNGResultColumnsNeverEdit();
+    void goNGStepAndChannelStayInView();
     void recorderNameIsEditedIntoTheList();
 };
 
@@ -358,6 +362,74 @@ void TestSequenceGrids::goNGResultColumnsNeverEdit()
     TypeInto(f.goNG, 1, 5, QStringLiteral("0.1"));
     QCOMPARE(f.goNGList.records()[0].Min[1], QByteArray("0.1"));
     QCOMPARE(f.goNGList.records()[0].Max[1], QByteArray("1"));
+}
+
+// Scrolled sideways, the GO/NG grid keeps its step and channel columns in view, in a second view
+// over the same table and selection; selecting, editing and the keys still work on the grid.
+void TestSequenceGrids::goNGStepAndChannelStayInView()
+{
+    Pages f;
+    for (int step = 1; step < 12; ++step)
+        f.pages.goNGMenu->Append(); // more rows than the view shows
+    f.pages.TeThemePageControl->setCurrentIndex(2);
+    f.pages.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.pages));
+    SequenceGrid& grid = f.goNG;
+    grid.setColumnWidth(7, 400); // wider than the view: the grid scrolls sideways
+    QCoreApplication::processEvents();
+    const QAbstractItemModel& table = *grid.model();
+    auto* frozen = grid.findChild<QTableView*>(QStringLiteral("frozenColumns"));
+    QVERIFY(frozen && frozen->isVisible());
+    QCOMPARE(frozen->model(), grid.model());
+    QCOMPARE(frozen->selectionModel(), grid.selectionModel());
+    QVERIFY(!frozen->accessibleName().isEmpty());
+    const int covered = grid.columnWidth(0) + grid.columnWidth(1);
+    QCOMPARE(frozen->geometry(),
+             QRect(grid.frameWidth(), grid.frameWidth(), covered,
+                   grid.horizontalHeader()->height() + grid.viewport()->height()));
+    for (int column = 0; column < table.columnCount(); ++column)
+        QCOMPARE(frozen->isColumnHidden(column), column >= 2);
+    QCOMPARE(frozen->rowSpan(3, 0), 3);
+
+    // from the verdict column back to the setting column, each cell comes out from under the
+    // frozen columns
+    grid.setFocus();
+    grid.setCurrentIndex(table.index(0, 7));
+    QVERIFY(grid.horizontalScrollBar()->value() > 0);
+    for (int column = 6; column >= 2; --column) {
+        QTest::keyClick(&grid, Qt::Key_Left);
+        QCOMPARE(grid.currentIndex().column(), column);
+        QVERIFY(grid.visualRect(grid.currentIndex()).left() >= covered);
+    }
+    // the two views scroll up and down together
+    grid.setCurrentIndex(table.index(table.rowCount() - 1, 4));
+    QVERIFY(grid.verticalScrollBar()->value() > 0);
+    QCOMPARE(frozen->verticalScrollBar()->value(), grid.verticalScrollBar()->value());
+    grid.scrollToTop();
+    QCOMPARE(frozen->verticalScrollBar()->value(), 0);
+
+    // a click on a channel label selects its row for the grid, where the keys go on
+    grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+    const QModelIndex label = table.index(4, 1);
+    QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, frozen->visualRect(label).center());
+    QCOMPARE(grid.currentIndex(), label);
+    QVERIFY(grid.hasFocus());
+    QTest::keyClick(&grid, Qt::Key_Right);
+    QCOMPARE(grid.currentIndex(), table.index(4, 2));
+    QVERIFY(grid.visualRect(grid.currentIndex()).left() >= covered);
+    QTest::keyClick(&grid, Qt::Key_7);
+    auto* editor = grid.findChild<QLineEdit*>();
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!grid.findChild<QLineEdit*>());
+    QCOMPARE(f.goNGList.records()[1].Setting[1], QByteArray("7"));
+
+    // the step list's menu opens from the frozen columns too
+    QSignalSpy menuAsked(&grid, &QWidget::customContextMenuRequested);
+    Q_EMIT frozen->customContextMenuRequested(frozen->visualRect(label).center());
+    QCOMPARE(menuAsked.count(), 1);
+    QCOMPARE(grid.indexAt(menuAsked.first().first().toPoint()), label);
+    grid.findChild<QMenu*>()->close();
 }
 
 void TestSequenceGrids::recorderNameIsEditedIntoTheList()

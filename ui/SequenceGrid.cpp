@@ -1,11 +1,14 @@
 #include "SequenceGrid.h"
 
+#include "FrozenColumns.h"
 #include "SequenceTableModel.h"
 
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <QValidator>
@@ -40,6 +43,7 @@ namespace {
 
 constexpr int kRowHeight = 21;
 constexpr int kLabelColumnWidth = 30;
+constexpr int kDefaultColumnWidth = 64;
 
 bool IsDigit(QChar c)
 {
@@ -118,17 +122,20 @@ SequenceGrid::SequenceGrid(const Layout& layout, SequenceTableModel& table, QWid
     verticalHeader()->setDefaultSectionSize(kRowHeight);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultSectionSize(kDefaultColumnWidth);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     setItemDelegate(new CellDelegate(*this));
-    for (int column = 0; column < m_layout.fixedColumns; ++column)
-        if (!m_layout.fittedColumns.contains(column))
-            setColumnWidth(column, kLabelColumnWidth);
+    applyFirstWidths();
     if (m_layout.heightFitsRows) {
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    if (m_layout.freezeFixedColumns) {
+        m_frozen = new FrozenColumns(*this, m_layout.fixedColumns);
+        setHorizontalScrollMode(ScrollPerPixel); // the columns slide out from under the frozen ones
     }
     connect(m_captions, &QAbstractItemModel::rowsInserted, this, &SequenceGrid::mergeBlocks);
     connect(m_captions, &QAbstractItemModel::rowsRemoved, this, &SequenceGrid::mergeBlocks);
@@ -144,6 +151,24 @@ QStringList SequenceGrid::headerTexts() const
 void SequenceGrid::setHeaderTexts(const QStringList& texts)
 {
     m_captions->setCaptions(texts);
+    applyFirstWidths();
+    updateGeometry(); // the captions set the least width
+}
+
+void SequenceGrid::applyFirstWidths()
+{
+    for (int column = 0; column < model()->columnCount(); ++column)
+        if (!m_layout.fittedColumns.contains(column))
+            setColumnWidth(column, firstWidth(column));
+}
+
+int SequenceGrid::firstWidth(int column) const
+{
+    // label columns are narrow; any other column takes the grid's default width, or more where
+    // its caption needs it
+    if (column < m_layout.fixedColumns)
+        return kLabelColumnWidth;
+    return qMax(kDefaultColumnWidth, horizontalHeader()->sectionSizeHint(column));
 }
 
 QSize SequenceGrid::sizeHint() const
@@ -155,10 +180,56 @@ QSize SequenceGrid::sizeHint() const
     return hint;
 }
 
+QSize SequenceGrid::minimumSizeHint() const
+{
+    int width = minimumColumnsWidth() + 2 * frameWidth();
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        width += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const QSize hint = QTableView::minimumSizeHint();
+    return {qMax(hint.width(), width),
+            m_layout.heightFitsRows ? sizeHint().height() : hint.height()};
+}
+
+int SequenceGrid::minimumColumnsWidth() const
+{
+    // Fitted columns share the width equally, so each needs room for the widest caption among
+    // them; a frozen grid asks for all its columns at their first widths.
+    int widestFitted = 0;
+    int width = 0;
+    for (int column = 0; column < model()->columnCount(); ++column) {
+        if (m_layout.fittedColumns.contains(column))
+            widestFitted = qMax(widestFitted, horizontalHeader()->sectionSizeHint(column));
+        else
+            width += firstWidth(column);
+    }
+    return width + widestFitted * m_layout.fittedColumns.size();
+}
+
 void SequenceGrid::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
     fitColumns();
+    if (m_frozen)
+        m_frozen->followGrid();
+}
+
+void SequenceGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (!m_frozen) {
+        QTableView::scrollTo(index, hint);
+        return;
+    }
+    // A frozen cell is always in view sideways; any other cell is moved out from under them.
+    QScrollBar* sideways = horizontalScrollBar();
+    const int x = sideways->value();
+    QTableView::scrollTo(index, hint);
+    if (index.column() < m_layout.fixedColumns) {
+        sideways->setValue(x);
+        return;
+    }
+    const int hidden = m_frozen->coveredWidth() - visualRect(index).left();
+    if (hidden > 0)
+        sideways->setValue(sideways->value() - hidden);
 }
 
 void SequenceGrid::fitColumns()
@@ -258,10 +329,15 @@ void SequenceGrid::keyboardSearch(const QString& search)
 void SequenceGrid::mergeBlocks()
 {
     updateGeometry(); // the height hint follows the row count
-    clearSpans();
+    QList<QTableView*> views = {this};
+    if (m_frozen)
+        views << m_frozen;
     const int blockRows = SequenceTableModel::RowsPerBlock;
-    for (int first = 0; first + blockRows <= model()->rowCount(); first += blockRows)
-        for (int column = 0; column < model()->columnCount(); ++column)
-            if (m_table.isBlockColumn(column))
-                setSpan(first, column, blockRows, 1);
+    for (QTableView* view : views) {
+        view->clearSpans();
+        for (int first = 0; first + blockRows <= model()->rowCount(); first += blockRows)
+            for (int column = 0; column < model()->columnCount(); ++column)
+                if (m_table.isBlockColumn(column))
+                    view->setSpan(first, column, blockRows, 1);
+    }
 }

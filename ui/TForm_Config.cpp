@@ -117,7 +117,6 @@ TForm_Config::TForm_Config(QWidget* parent) : QDialog(parent)
 
     m_stepSizeMessage = new QLabel;
     m_stepSizeMessage->setObjectName(QStringLiteral("stepSizeMessage"));
-    m_stepSizeMessage->setWordWrap(true);
     m_stepSizeMessage->hide();
 
     auto* buttons = new QDialogButtonBox;
@@ -204,7 +203,7 @@ void TForm_Config::accept()
     const size_t i = static_cast<size_t>(unusable);
     const QGroupBox* group = i < 3 ? m_voltageGroup : m_currentGroup;
     m_stepSizeMessage->setText(
-        tr("%1 %2: '%3' is not a valid step size. A knob steps by a number above 0.")
+        tr("%1 %2: '%3' is not a valid step size.\nA knob steps by a number above 0.")
             .arg(group->title(), m_labels[2 + i]->text(),
                  FormatGeneralLocal(m_steps[i]->stepSize())));
     m_steps[i]->setFocus();
