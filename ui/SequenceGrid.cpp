@@ -275,7 +275,7 @@ bool SequenceGrid::acceptsKey(int column, const QString& cellText, QChar key) co
     if (IsSeparator(key, column == m_table.timeColumn()))
         return std::none_of(cellText.begin(), cellText.end(),
                             [](QChar c) { return IsSeparator(c, false); });
-    return IsDigit(key) || key == QLatin1Char('\b');
+    return IsDigit(key);
 }
 
 QString SequenceGrid::refusalHint(int column) const
@@ -301,7 +301,9 @@ bool SequenceGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* e
 {
     if (trigger == AnyKeyPressed && (index.flags() & Qt::ItemIsEditable)) {
         const QString typed = static_cast<QKeyEvent*>(event)->text();
-        if (typed.size() == 1 && !acceptsKey(index.column(), index.data().toString(), typed[0])) {
+        // control keys such as backspace are left to the cell editor
+        if (typed.size() == 1 && typed[0].isPrint() &&
+            !acceptsKey(index.column(), index.data().toString(), typed[0])) {
             refuseEntry(viewport()->mapToGlobal(visualRect(index).bottomLeft()), index.column());
             return false;
         }

@@ -42,8 +42,8 @@ public:
     // Whether `text` may stand in a cell of `column`: the characters typed into the grid are
     // checked with this, so a cell never holds what the operator could not type.
     bool acceptsText(int column, const QString& text) const;
-    // Whether `key`, typed onto a selected cell of `column` that holds `cellText`, starts an
-    // edit; a key it refuses is discarded and the cell keeps its text.
+    // Whether the printable `key`, typed onto a selected cell of `column` that holds `cellText`,
+    // starts an edit; a key it refuses is discarded and the cell keeps its text.
     bool acceptsKey(int column, const QString& cellText, QChar key) const;
     // what the operator may type into a cell of `column`
     QString refusalHint(int column) const;
