@@ -373,7 +373,9 @@ void TestSequenceGrids::goNGStepAndChannelStayInView()
         f.pages.goNGMenu->Append(); // more rows than the view shows
     f.pages.TeThemePageControl->setCurrentIndex(2);
     f.pages.show();
-    QVERIFY(QTest::qWaitForWindowActive(&f.pages));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.pages));
+    // active, so that the keyboard focus follows, also without a window manager
+    QApplication::setActiveWindow(&f.pages);
     SequenceGrid& grid = f.goNG;
     grid.setColumnWidth(7, 400); // wider than the view: the grid scrolls sideways
     QCoreApplication::processEvents();

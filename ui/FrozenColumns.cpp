@@ -34,10 +34,10 @@ FrozenColumns::FrozenColumns(QTableView& grid, int columns)
             m_grid.viewport()->mapFromGlobal(viewport()->mapToGlobal(position)));
     });
 
-    for (int column = 0; column < model()->columnCount(); ++column) {
+    for (int column = 0; column < model()->columnCount(); ++column)
         setColumnHidden(column, column >= m_columns);
+    for (int column = 0; column < m_columns; ++column)
         setColumnWidth(column, grid.columnWidth(column));
-    }
     connect(grid.horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int column, int, int width) {
                 if (column < m_columns)

@@ -95,7 +95,8 @@ TForm_Config::TForm_Config(QWidget* parent) : QDialog(parent)
     const char* names[] = {"iAnalogOutputKA1", "iAnalogOutputKP1", "iAnalogOutputMW1",
                            "iAnalogOutputKA2", "iAnalogOutputKP2", "iAnalogOutputMW2"};
     for (size_t i = 0; i < m_steps.size(); ++i)
-        m_steps[i] = new StepSizeEntry(names[i], i < 3 ? QStringLiteral(" V") : QStringLiteral(" A"));
+        m_steps[i] =
+            new StepSizeEntry(names[i], i < 3 ? QStringLiteral(" V") : QStringLiteral(" A"));
 
     const QStringList labelTexts = {tr("BaudRate"),  tr("CommPort"),  tr("Key--Arrow"),
                                     tr("Key--Page"), tr("Mouse--wheel"), tr("Key--Arrow"),
