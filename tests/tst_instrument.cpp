@@ -45,7 +45,7 @@ struct Session
     // answers the opening queries as the simulator does at power-on
     void answerOpening()
     {
-        for (const QByteArray& reply :
+        for (const char* reply :
              {"PSU-SIM,5837P,000001,1.00", "0", "1", "1.000,2.000,3.000", "0.100,0.200,0.300"})
             port->receive(QByteArray(reply) + '\n');
     }
