@@ -231,7 +231,8 @@ void PlotMarkers::refreshLabels()
     }
     for (QwtPlotMarker* line : m_limits) {
         QwtText label(Number(line->yValue()));
-        label.setColor(line->linePen().color());
+        // lighter than the line, to read on the black canvas
+        label.setColor(line->linePen().color().lighter(160));
         line->setLabel(label);
     }
     update();

@@ -25,6 +25,9 @@ const QColor kChannelColors[ScanValuePlot::kChannels] = {Qt::red, Qt::yellow, Qt
 const QColor kBackground(206, 206, 206);
 const QColor kGridColor(128, 128, 128);
 constexpr double kScreenDpi = 96;
+// room above and below the traces while tracking, as a share of their range
+constexpr double kTrackingMargin = 0.05;
+constexpr int kLegendPointSize = 8;
 
 QString Number(double value)
 {
@@ -225,9 +228,12 @@ void ScanValuePlot::fitAxes()
     }
     if (!values)
         return;
-    // a flat trace sits in the middle of a range one unit wide on either side
+    // a flat trace sits in the middle of a range one unit wide on either side; others keep a
+    // small margin, so that no trace runs along the edge of the canvas
     if (!(values->minValue() < values->maxValue()))
         values = QwtInterval(values->minValue() - 1, values->maxValue() + 1);
+    else
+        values = ZoomedAbout(*values, 1 + 2 * kTrackingMargin);
     setAxisScale(yLeft, values->minValue(), values->maxValue());
 }
 
@@ -235,7 +241,7 @@ void ScanValuePlot::fitAxes()
 // the channels with their maximum, minimum and mean.
 void ScanValuePlot::writeLegend()
 {
-    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\"><tr><td></td>");
+    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\"><tr><td></td>");
     for (const QString& caption : m_legendCaptions)
         html += QStringLiteral("<td align=\"right\"><b>%1</b></td>").arg(caption.toHtmlEscaped());
     html += QStringLiteral("</tr>");
@@ -253,6 +259,9 @@ void ScanValuePlot::writeLegend()
     }
     html += QStringLiteral("</table>");
     QwtText footer(html, QwtText::RichText);
+    QFont font = footer.font();
+    font.setPointSize(kLegendPointSize);
+    footer.setFont(font);
     setFooter(footer);
 }
 

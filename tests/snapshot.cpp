@@ -145,8 +145,8 @@ bool SavePlotWindow(TForm_Main& window, const QDir& output, const QString& prefi
         PumpingWait(1500);
         for (const char* name : {"sbVerMarker", "sbHorMarker", "sbXYMarker", "sbLimit"})
             plotWindow->findChild<QToolButton*>(QLatin1String(name))->click();
-        plotWindow->Plot().markers().moveLimit(1, 5.5);
-        plotWindow->Plot().markers().moveLimit(2, 4.5);
+        plotWindow->Plot().markers().moveLimit(1, 4.2);
+        plotWindow->Plot().markers().moveLimit(2, 0.8);
         PumpingWait(300);
         saved = Save(plotWindow, output, prefix + "plot-window");
         plotWindow->reject();

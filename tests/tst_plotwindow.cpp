@@ -203,20 +203,21 @@ void TestPlotWindow::zoomButtonsAndTracking()
     for (double value : {0, 10})
         w.append(value);
     w.window.refreshIfChanged();
+    // tracking keeps a margin of 5 % above and below the traces
     QVERIFY(w.plot().isTracking());
-    QCOMPARE(axisRange(w.plot(), QwtPlot::yLeft), QwtInterval(0, 10));
+    QCOMPARE(axisRange(w.plot(), QwtPlot::yLeft), QwtInterval(-0.5, 10.5));
     w.button("sbZoomOut")->click();
     QVERIFY(!w.plot().isTracking());
-    QCOMPARE(axisRange(w.plot(), QwtPlot::yLeft), QwtInterval(2.5, 7.5));
+    QCOMPARE(axisRange(w.plot(), QwtPlot::yLeft), QwtInterval(2.25, 7.75));
     w.button("sbZoomIn")->click();
     w.button("sbZoomIn")->click();
-    QCOMPARE(axisRange(w.plot(), QwtPlot::yLeft), QwtInterval(-5, 15));
+    QCOMPARE(axisRange(w.plot(), QwtPlot::yLeft), QwtInterval(-6, 16));
     w.append(30);
     w.window.refreshIfChanged();
-    QCOMPARE(axisRange(w.plot(), QwtPlot::yLeft), QwtInterval(-5, 15));
+    QCOMPARE(axisRange(w.plot(), QwtPlot::yLeft), QwtInterval(-6, 16));
     w.button("sbTrack")->click();
     QVERIFY(w.plot().isTracking());
-    QCOMPARE(axisRange(w.plot(), QwtPlot::yLeft), QwtInterval(0, 30));
+    QCOMPARE(axisRange(w.plot(), QwtPlot::yLeft), QwtInterval(-1.5, 31.5));
 }
 
 void TestPlotWindow::toggleButtonsShowAndHide_data()
@@ -288,13 +289,13 @@ void TestPlotWindow::linesAndAxesFollowTheMouse()
     dragAxis(axis->height() / 10);
     QwtInterval range = axisRange(w.plot(), QwtPlot::yLeft);
     QVERIFY(!w.plot().isTracking());
-    QVERIFY(range.minValue() < -5 && range.minValue() > -15);
-    QCOMPARE(range.width(), 100.0);
+    QVERIFY(range.minValue() < -10 && range.minValue() > -20);
+    QCOMPARE(range.width(), 110.0);
     w.button("sbZoomAxesMode")->click();
     QVERIFY(!w.button("sbScrollAxesMode")->isChecked());
     dragAxis(axis->height() / 2);
     range = axisRange(w.plot(), QwtPlot::yLeft);
-    QVERIFY(qAbs(range.width() - 50) < 1);
+    QVERIFY(qAbs(range.width() - 55) < 1);
 }
 
 void TestPlotWindow::hiddenChannelStaysHiddenAfterReopening()
