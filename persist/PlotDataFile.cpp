@@ -190,9 +190,10 @@ public:
 private:
     QString lineError(const QString& what) const
     {
+        // an empty file lacks its first line
         return Tr("\"%1\", line %2: %3")
             .arg(QFileInfo(m_path).absoluteFilePath())
-            .arg(m_lines.number())
+            .arg(qMax<qint64>(m_lines.number(), 1))
             .arg(what);
     }
     QString readColumnLine();
@@ -274,6 +275,12 @@ QString PlotFileReader::readRow(TrendValues& values, qint64& time)
 
 PlotFileContent PlotFileReader::read()
 {
+    // Opening a named pipe or a device would wait for a writer, and the program with it.
+    if (QFileInfo(m_path).exists() && !QFileInfo(m_path).isFile()) {
+        m_content.error = Tr("Cannot read \"%1\": it is not a regular file.")
+                              .arg(QFileInfo(m_path).absoluteFilePath());
+        return std::move(m_content);
+    }
     if (!m_file.open(QIODevice::ReadOnly)) {
         m_content.error = readError();
         return std::move(m_content);

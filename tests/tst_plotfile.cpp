@@ -3,6 +3,7 @@
 #include "TrendSpan.h"
 #include "support/FileSizeLimit.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -212,7 +213,9 @@ void TestPlotFile::damagedFilesAreRefusedWithTheirLine_data()
     const QByteArray good = "2023-11-14T22:13:20.123Z\t1\t2\t3\n";
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("empty file") << QByteArray() << "line 0: this is no plot data file";
+    QTest::newRow("empty file") << QByteArray() << "line 1: this is no plot data file";
+    QTest::newRow("notes only") << QByteArray("# psu-control plot data\n")
+                                << "line 1: this is no plot data file";
     QTest::newRow("foreign file") << QByteArray("a,b,c\n1,2,3\n")
                                   << "line 1: this is no plot data file";
     QTest::newRow("other columns") << QByteArray("Time\tCH1\tCH2\tCH3\n")
@@ -268,6 +271,9 @@ void TestPlotFile::failedOrCancelledWriteKeepsTheOldFile()
     QCOMPARE(QDir(rows.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.plt")});
     QCOMPARE(ReadPlotFile(rows.path("missing.plt")).error.left(13),
              QStringLiteral("Cannot read \""));
+    // a named pipe would wait for a writer
+    QVERIFY(QProcess::execute(QStringLiteral("mkfifo"), {rows.path("pipe.plt")}) == 0);
+    QVERIFY(ReadPlotFile(rows.path("pipe.plt")).error.endsWith("it is not a regular file."));
 }
 
 void TestPlotFile::cancelledReadGivesNothing()

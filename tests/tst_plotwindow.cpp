@@ -9,6 +9,7 @@
 #include "support/UnnamedControls.h"
 
 #include <QCheckBox>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -72,11 +73,13 @@ private Q_SLOTS:
     void toggleButtonsShowAndHide_data();
     void toggleButtonsShowAndHide();
     void linesAndAxesFollowTheMouse();
+    void zoomRectangleZoomsToTheBox();
     void hiddenChannelStaysHiddenAfterReopening();
     void dataFilesSaveAndLoad();
     void failuresAreReportedAndChangeNothing();
     void imagesInEveryFormat_data();
     void imagesInEveryFormat();
+    void printsThroughTheRenderer();
     void everyControlIsNamed();
 };
 
@@ -298,6 +301,41 @@ void TestPlotWindow::linesAndAxesFollowTheMouse()
     QVERIFY(qAbs(range.width() - 55) < 1);
 }
 
+// With the zoom rectangle on, a box dragged on the canvas becomes the axes' ranges; with it off,
+// a drag on the canvas changes nothing.
+void TestPlotWindow::zoomRectangleZoomsToTheBox()
+{
+    Window w;
+    for (double value : {0, 100})
+        w.append(value);
+    w.window.refreshIfChanged();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    QWidget* canvas = w.plot().canvas();
+    const QPoint from(canvas->width() / 4, canvas->height() / 4);
+    const QPoint to(canvas->width() / 2, canvas->height() / 2);
+    const auto dragBox = [&] {
+        QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+        QMouseEvent step(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &step);
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
+    };
+    const QwtInterval before = axisRange(w.plot(), QwtPlot::yLeft);
+    dragBox();
+    QCOMPARE(axisRange(w.plot(), QwtPlot::yLeft), before);
+    QVERIFY(w.plot().isTracking());
+
+    w.button("sbZoomRectange")->click();
+    QVERIFY(w.plot().zoomBoxMode());
+    const QwtScaleMap yMap = w.plot().canvasMap(QwtPlot::yLeft);
+    dragBox();
+    const QwtInterval after = axisRange(w.plot(), QwtPlot::yLeft);
+    QVERIFY(!w.plot().isTracking());
+    QVERIFY(qAbs(after.maxValue() - yMap.invTransform(from.y())) < 1);
+    QVERIFY(qAbs(after.minValue() - yMap.invTransform(to.y())) < 1);
+    w.button("sbZoomRectange")->click();
+    QVERIFY(!w.plot().zoomBoxMode());
+}
+
 void TestPlotWindow::hiddenChannelStaysHiddenAfterReopening()
 {
     Window w;
@@ -408,6 +446,21 @@ void TestPlotWindow::imagesInEveryFormat()
     QCOMPARE(w.plot().itemList(QwtPlotItem::Rtti_PlotMarker).size(), 0);
     w.window.SavePlotImage(dir.filePath(QStringLiteral("missing/plot")), format);
     QCOMPARE(g_errors.size(), 1);
+}
+
+void TestPlotWindow::printsThroughTheRenderer()
+{
+    Window w;
+    w.append(1);
+    w.window.refreshIfChanged();
+    QTemporaryDir dir;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    w.plot().print(printer);
+    QFile printed(printer.outputFileName());
+    QVERIFY(printed.open(QIODevice::ReadOnly));
+    QCOMPARE(printed.read(4), QByteArray("%PDF"));
 }
 
 void TestPlotWindow::everyControlIsNamed()
