@@ -60,9 +60,8 @@ public:
     {
         if (row >= m_store.firstKept(0)) {
             const TrendRow& stored = m_store.row(row);
-            appendLine(stored.time, row + 1, [&](int column) {
-                return stored.values[size_t(column)];
-            });
+            appendLine(stored.time, row + 1,
+                       [&](int column) { return stored.values[size_t(column)]; });
             return row + 1;
         }
         int level = 1;
@@ -88,8 +87,7 @@ public:
     }
 
 private:
-    template <typename Value>
-    void appendLine(qint64 time, qint64 end, const Value& value)
+    template <typename Value> void appendLine(qint64 time, qint64 end, const Value& value)
     {
         m_times.append(time, m_out);
         for (int channel = 1; channel <= kChannels; ++channel) {
@@ -334,9 +332,8 @@ QString WritePlotFile(const QString& path, const TrendSpan& span, Quantity quant
 {
     if (!span.store())
         return QString();
-    return WriteWholeFile(path, [&](QIODevice& file) {
-        return WriteLines(file, span, quantity, progress);
-    });
+    return WriteWholeFile(
+        path, [&](QIODevice& file) { return WriteLines(file, span, quantity, progress); });
 }
 
 PlotFileContent ReadPlotFile(const QString& path, const PlotFileProgress& progress)

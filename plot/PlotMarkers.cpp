@@ -20,8 +20,7 @@ const QColor kLabelColor(Qt::white);
 
 QString TimeOfDay(double msecsSinceEpoch, const QString& format)
 {
-    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(msecsSinceEpoch)))
-        .toString(format);
+    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(msecsSinceEpoch))).toString(format);
 }
 
 QString Number(double value)
@@ -43,8 +42,8 @@ QString PeriodText(double x1, double x2)
     const QTime time = QTime(0, 0).addMSecs(int(ms % 86400000));
     const qint64 days = ms / 86400000;
     const QString text = time.toString(QStringLiteral("hh:mm:ss.zzz"));
-    return QStringLiteral("Period: %1").arg(days ? QStringLiteral("%1d %2").arg(days).arg(text)
-                                                 : text);
+    return QStringLiteral("Period: %1")
+        .arg(days ? QStringLiteral("%1d %2").arg(days).arg(text) : text);
 }
 
 QString ValueXYText(double x, double y)
@@ -252,8 +251,8 @@ std::optional<PlotMarkers::Grip> PlotMarkers::gripAt(const QPoint& position) con
         const bool vertical = style != QwtPlotMarker::HLine;
         const double dy = std::fabs(yMap.transform(item->yValue()) - position.y());
         const double dx = std::fabs(xMap.transform(item->xValue()) - position.x());
-        const double distance = qMin(horizontal ? dy : kGripPixels * 2,
-                                     vertical ? dx : kGripPixels * 2);
+        const double distance =
+            qMin(horizontal ? dy : kGripPixels * 2, vertical ? dx : kGripPixels * 2);
         if (distance <= nearestDistance) {
             nearestDistance = distance;
             nearest = Grip{item.get(), vertical, horizontal};

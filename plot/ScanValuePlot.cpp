@@ -50,8 +50,8 @@ void SetUpTimeAxis(QwtPlot& plot)
 } // namespace
 
 ScanValuePlot::ScanValuePlot(const TrendSpan& span, QWidget* parent)
-    : QwtPlot(parent), m_span(span),
-      m_legendCaptions{tr("Channel"), tr("Max"), tr("Min"), tr("Mean")}
+    : QwtPlot(parent),
+      m_span(span), m_legendCaptions{tr("Channel"), tr("Max"), tr("Min"), tr("Mean")}
 {
     setAutoFillBackground(true);
     QPalette background = palette();
@@ -184,8 +184,7 @@ void ScanValuePlot::zoomAboutCentre(double factor)
 void ScanValuePlot::autoScale()
 {
     const bool hasNumbers = m_span.hasNumbers();
-    const auto time =
-        FittedTo(hasNumbers, double(m_span.firstTime()), double(m_span.lastTime()));
+    const auto time = FittedTo(hasNumbers, double(m_span.firstTime()), double(m_span.lastTime()));
     double smallest = 0;
     double largest = 0;
     bool first = true;
@@ -247,12 +246,12 @@ void ScanValuePlot::writeLegend()
     html += QStringLiteral("</tr>");
     for (int i = 0; i < kChannels; ++i) {
         const SpanStatistics& statistics = m_span.statistics(i + 1);
-        html += QStringLiteral("<tr><td bgcolor=\"%1\">&nbsp;&nbsp;&nbsp;&nbsp;</td>"
-                               "<td align=\"left\">%2</td>")
-                    .arg(kChannelColors[i].name(),
-                         m_curves[size_t(i)]->title().text().toHtmlEscaped());
-        for (const auto& cell : {statistics.max, statistics.min,
-                                 statistics.isEmpty() ? 0.0 : statistics.mean()})
+        html +=
+            QStringLiteral("<tr><td bgcolor=\"%1\">&nbsp;&nbsp;&nbsp;&nbsp;</td>"
+                           "<td align=\"left\">%2</td>")
+                .arg(kChannelColors[i].name(), m_curves[size_t(i)]->title().text().toHtmlEscaped());
+        for (const auto& cell :
+             {statistics.max, statistics.min, statistics.isEmpty() ? 0.0 : statistics.mean()})
             html += QStringLiteral("<td align=\"right\">&nbsp;&nbsp;%1</td>")
                         .arg(statistics.isEmpty() ? QString() : Number(cell));
         html += QStringLiteral("</tr>");

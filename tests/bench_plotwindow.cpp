@@ -181,6 +181,7 @@ int main(int argc, char* argv[])
                 static_cast<long long>(kRows), Mb(QFileInfo(large).size()), largeMs / 1000,
                 content.store ? Mb(content.store->memoryBytes()) : 0.0,
                 Mb(ResidentBytes() - residentBeforeLoad),
-                content.error.isEmpty() ? "" : qPrintable(QStringLiteral(" error: ") + content.error));
+                content.error.isEmpty() ? ""
+                                        : qPrintable(QStringLiteral(" error: ") + content.error));
     return 0;
 }

@@ -127,8 +127,8 @@ void TestPlotFile::roundTripKeepsEveryRow_data()
     QTest::addColumn<qint64>("clearedAt"); // channel 1 starts at this row; -1: not cleared
     QTest::addColumn<qint64>("rows");
     QTest::newRow("voltages") << int(Quantity::Voltage) << qint64(-1) << qint64(1000);
-    QTest::newRow("currents, channel 1 cleared") << int(Quantity::Current) << qint64(400)
-                                                 << qint64(1000);
+    QTest::newRow("currents, channel 1 cleared")
+        << int(Quantity::Current) << qint64(400) << qint64(1000);
     QTest::newRow("no rows") << int(Quantity::Voltage) << qint64(-1) << qint64(0);
 }
 
@@ -218,8 +218,8 @@ void TestPlotFile::damagedFilesAreRefusedWithTheirLine_data()
                                 << "line 1: this is no plot data file";
     QTest::newRow("foreign file") << QByteArray("a,b,c\n1,2,3\n")
                                   << "line 1: this is no plot data file";
-    QTest::newRow("other columns") << QByteArray("Time\tCH1\tCH2\tCH3\n")
-                                   << "line 1: this is no plot data file";
+    QTest::newRow("other columns")
+        << QByteArray("Time\tCH1\tCH2\tCH3\n") << "line 1: this is no plot data file";
     QTest::newRow("too few columns") << header + good + "2023-11-14T22:13:21.000Z\t1\t2\n"
                                      << "line 4: 3 columns where 4 are expected";
     QTest::newRow("too many columns") << header + "2023-11-14T22:13:21.000Z\t1\t2\t3\t4\n"

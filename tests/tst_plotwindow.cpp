@@ -251,7 +251,8 @@ void TestPlotWindow::toggleButtonsShowAndHide()
     QVERIFY(shown());
     QVERIFY(button->isChecked());
     if (cursor)
-        QVERIFY2(markers.cursorText(cursor).startsWith(reads), qPrintable(markers.cursorText(cursor)));
+        QVERIFY2(markers.cursorText(cursor).startsWith(reads),
+                 qPrintable(markers.cursorText(cursor)));
     else
         QCOMPARE((QVector<double>{markers.limit(1), markers.limit(2)}), (QVector<double>{75, 50}));
     button->click();
@@ -273,7 +274,8 @@ void TestPlotWindow::linesAndAxesFollowTheMouse()
     const QwtScaleMap yMap = w.plot().canvasMap(QwtPlot::yLeft);
     const QPoint onLimit(canvas->width() / 2, int(yMap.transform(75)));
     QTest::mousePress(canvas, Qt::LeftButton, {}, onLimit);
-    QMouseEvent move(QEvent::MouseMove, onLimit + QPoint(0, int(yMap.transform(25) - yMap.transform(75))),
+    QMouseEvent move(QEvent::MouseMove,
+                     onLimit + QPoint(0, int(yMap.transform(25) - yMap.transform(75))),
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(canvas, &move);
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, move.pos());
@@ -284,8 +286,8 @@ void TestPlotWindow::linesAndAxesFollowTheMouse()
     const auto dragAxis = [axis](int pixels) {
         const QPoint start(axis->width() / 2, axis->height() / 2);
         QTest::mousePress(axis, Qt::LeftButton, {}, start);
-        QMouseEvent step(QEvent::MouseMove, start - QPoint(0, pixels), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent step(QEvent::MouseMove, start - QPoint(0, pixels), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(axis, &step);
         QTest::mouseRelease(axis, Qt::LeftButton, {}, step.pos());
     };
@@ -467,10 +469,21 @@ void TestPlotWindow::everyControlIsNamed()
 {
     Window w;
     QCOMPARE(UnnamedControls(w.window), QStringList());
-    const QStringList hints{"Vertical Marker", "Horizontal Marker", "XY Value Marker", "Limit",
-                            "Scroll axes mode", "Zoom axes mode", "Zoom out", "Zoom in",
-                            "Zoom rectange", "Auto scale", "Resume tracking", "Clear all data",
-                            "Print plot", "Save Plot To Image", "Load Plot From File",
+    const QStringList hints{"Vertical Marker",
+                            "Horizontal Marker",
+                            "XY Value Marker",
+                            "Limit",
+                            "Scroll axes mode",
+                            "Zoom axes mode",
+                            "Zoom out",
+                            "Zoom in",
+                            "Zoom rectange",
+                            "Auto scale",
+                            "Resume tracking",
+                            "Clear all data",
+                            "Print plot",
+                            "Save Plot To Image",
+                            "Load Plot From File",
                             "Save Plot To File"};
     QStringList shown;
     for (QToolButton* button : w.window.findChildren<QToolButton*>())

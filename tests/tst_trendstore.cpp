@@ -277,10 +277,10 @@ void TestTrendStore::reductionMatchesEveryRow_data()
     QTest::newRow("more pixels than rows") << 3000 << 5000 << 0.0 << 1.0 << qint64(0) << all;
     QTest::newRow("zoomed into the middle") << 200000 << 800 << 0.4 << 0.41 << qint64(0) << all;
     QTest::newRow("zoomed, uneven edges") << 200000 << 333 << 0.123 << 0.789 << qint64(0) << all;
-    QTest::newRow("rows cut inside buckets") << 200000 << 997 << 0.0 << 1.0 << qint64(12345)
-                                             << qint64(150001);
-    QTest::newRow("rows cut, zoomed") << 200000 << 500 << 0.05 << 0.7 << qint64(4097)
-                                      << qint64(100003);
+    QTest::newRow("rows cut inside buckets")
+        << 200000 << 997 << 0.0 << 1.0 << qint64(12345) << qint64(150001);
+    QTest::newRow("rows cut, zoomed")
+        << 200000 << 500 << 0.05 << 0.7 << qint64(4097) << qint64(100003);
     QTest::newRow("no rows") << 200000 << 500 << 0.0 << 1.0 << qint64(777) << qint64(777);
 }
 

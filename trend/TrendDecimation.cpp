@@ -176,8 +176,8 @@ void PixelReducer::flushPixel()
 bool isValid(const TrendViewRequest& request)
 {
     return request.pixels > 0 && request.from <= request.to && request.firstRow <= request.endRow &&
-           request.firstColumn >= 0 &&
-           request.columnCount >= 0 && request.firstColumn + request.columnCount <= kTrendColumns;
+           request.firstColumn >= 0 && request.columnCount >= 0 &&
+           request.firstColumn + request.columnCount <= kTrendColumns;
 }
 
 } // namespace

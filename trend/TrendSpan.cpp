@@ -33,8 +33,8 @@ void TrendSpan::open(const TrendStore& store, int firstColumn)
         statistics = SpanStatistics();
         if (total.count == 0)
             continue;
-        statistics = {total.count, total.sum, range.min, range.max, store.firstTime(),
-                      store.lastTime()};
+        statistics = {total.count, total.sum,         range.min,
+                      range.max,   store.firstTime(), store.lastTime()};
     }
 }
 

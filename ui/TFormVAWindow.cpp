@@ -142,16 +142,29 @@ TFormVAWindow::TFormVAWindow(QWidget* parent) : QDialog(parent)
 
     iPlotScanValue = new ScanValuePlot(m_span);
     iPlotScanValue->setObjectName(QStringLiteral("iPlotScanValue"));
+    // until the first opening
+    iPlotScanValue->setTitle(tr("Value"));
+    buildLayout();
+    resize(kDesignClientSize);
+
+    m_frameTimer.setParent(this);
+    m_frameTimer.setObjectName(QStringLiteral("frameTimer"));
+    m_frameTimer.setInterval(kFrameMs);
+    connect(&m_frameTimer, &QTimer::timeout, this, &TFormVAWindow::refreshIfChanged);
+    nameControls();
+}
+
+// The button row with the check boxes at its right, the plot, the notice and Cancel.
+void TFormVAWindow::buildLayout()
+{
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
     auto* top = new QHBoxLayout;
     top->setSpacing(1);
     column->addLayout(top);
     buildButtons();
-    for (QToolButton* button : m_tagged)
+    for (QToolButton* button : buttons())
         top->addWidget(button);
-    top->addWidget(TeThemeSpeedButton2);
-    top->addWidget(TeThemeSpeedButton1);
     top->addStretch();
     for (int channel = 1; channel <= 3; ++channel) {
         auto* box = new QCheckBox(tr("Select CH%1").arg(channel));
@@ -178,15 +191,6 @@ TFormVAWindow::TFormVAWindow(QWidget* parent) : QDialog(parent)
     bottom->addStretch();
     bottom->addWidget(tbCancel);
     column->addLayout(bottom);
-    resize(kDesignClientSize);
-
-    m_frameTimer.setParent(this);
-    m_frameTimer.setObjectName(QStringLiteral("frameTimer"));
-    m_frameTimer.setInterval(kFrameMs);
-    connect(&m_frameTimer, &QTimer::timeout, this, &TFormVAWindow::refreshIfChanged);
-    // until the first opening
-    iPlotScanValue->setTitle(tr("Value"));
-    nameControls();
 }
 
 // The plot reaches the span and the loaded rows through references; it goes first.
@@ -195,8 +199,8 @@ TFormVAWindow::~TFormVAWindow()
     delete iPlotScanValue;
 }
 
-QToolButton* TFormVAWindow::addButton(const char* name, int tag, int hintText,
-                                      const QString& hint, bool toggle)
+QToolButton* TFormVAWindow::addButton(const char* name, int tag, int hintText, const QString& hint,
+                                      bool toggle)
 {
     auto* button = new QToolButton;
     button->setObjectName(QLatin1String(name));
@@ -206,11 +210,9 @@ QToolButton* TFormVAWindow::addButton(const char* name, int tag, int hintText,
     button->setToolTip(hint);
     button->setCheckable(toggle);
     button->setProperty("hintText", hintText);
-    if (tag >= 0) {
-        button->setProperty("tag", tag);
+    if (tag >= 0)
         connect(button, &QToolButton::clicked, this,
                 [this, tag](bool down) { sbVerMarkerClick(tag, down); });
-    }
     return button;
 }
 
@@ -226,24 +228,31 @@ void TFormVAWindow::buildButtons()
     };
     // left to right
     const Button buttons[] = {
-        {"sbVerMarker", VerMarker, 87, "Vertical Marker", true},
-        {"sbHorMarker", HorMarker, 88, "Horizontal Marker", true},
-        {"sbXYMarker", XYMarker, 89, "XY Value Marker", true},
-        {"sbLimit", Limit, 90, "Limit", true},
-        {"sbScrollAxesMode", ScrollAxesMode, 91, "Scroll axes mode", true},
-        {"sbZoomAxesMode", ZoomAxesMode, 92, "Zoom axes mode", true},
-        {"sbZoomOut", ZoomOut, 93, "Zoom out", false},
-        {"sbZoomIn", ZoomIn, 94, "Zoom in", false},
-        {"sbZoomRectange", ZoomRectangle, 95, "Zoom rectange", true},
-        {"sbResume", AutoScale, 96, "Auto scale", false},
-        {"sbTrack", Track, 97, "Resume tracking", false},
-        {"sbClear", Clear, 149, "Clear all data", false},
-        {"sbPrint", Print, 98, "Print plot", false},
-        {"sbSave", SaveImage, 99, "Save Plot To Image", false},
+        {"sbVerMarker", VerMarker, 87, QT_TR_NOOP("Vertical Marker"), true},
+        {"sbHorMarker", HorMarker, 88, QT_TR_NOOP("Horizontal Marker"), true},
+        {"sbXYMarker", XYMarker, 89, QT_TR_NOOP("XY Value Marker"), true},
+        {"sbLimit", Limit, 90, QT_TR_NOOP("Limit"), true},
+        {"sbScrollAxesMode", ScrollAxesMode, 91, QT_TR_NOOP("Scroll axes mode"), true},
+        {"sbZoomAxesMode", ZoomAxesMode, 92, QT_TR_NOOP("Zoom axes mode"), true},
+        {"sbZoomOut", ZoomOut, 93, QT_TR_NOOP("Zoom out"), false},
+        {"sbZoomIn", ZoomIn, 94, QT_TR_NOOP("Zoom in"), false},
+        {"sbZoomRectange", ZoomRectangle, 95, QT_TR_NOOP("Zoom rectange"), true},
+        {"sbResume", AutoScale, 96, QT_TR_NOOP("Auto scale"), false},
+        {"sbTrack", Track, 97, QT_TR_NOOP("Resume tracking"), false},
+        {"sbClear", Clear, 149, QT_TR_NOOP("Clear all data"), false},
+        {"sbPrint", Print, 98, QT_TR_NOOP("Print plot"), false},
+        {"sbSave", SaveImage, 99, QT_TR_NOOP("Save Plot To Image"), false},
     };
-    for (size_t i = 0; i < std::size(buttons); ++i)
-        m_tagged[i] = addButton(buttons[i].name, buttons[i].tag, buttons[i].hintText,
-                                tr(buttons[i].hint), buttons[i].toggle);
+    // one of the two axis modes is always down
+    auto* modes = new QButtonGroup(this);
+    modes->setExclusive(true);
+    for (size_t i = 0; i < std::size(buttons); ++i) {
+        const Button& b = buttons[i];
+        m_tagged[i] = addButton(b.name, b.tag, b.hintText, tr(b.hint), b.toggle);
+        if (b.tag == ScrollAxesMode || b.tag == ZoomAxesMode)
+            modes->addButton(m_tagged[i]);
+        m_tagged[i]->setChecked(b.tag == ScrollAxesMode);
+    }
     TeThemeSpeedButton2 =
         addButton("TeThemeSpeedButton2", -2, 101, tr("Load Plot From File"), false);
     TeThemeSpeedButton1 = addButton("TeThemeSpeedButton1", -1, 100, tr("Save Plot To File"), false);
@@ -251,17 +260,6 @@ void TFormVAWindow::buildButtons()
             &TFormVAWindow::TeThemeSpeedButton2Click);
     connect(TeThemeSpeedButton1, &QToolButton::clicked, this,
             &TFormVAWindow::TeThemeSpeedButton1Click);
-
-    // one of the two axis modes is always down
-    auto* modes = new QButtonGroup(this);
-    modes->setExclusive(true);
-    for (QToolButton* button : m_tagged) {
-        const int tag = button->property("tag").toInt();
-        if (tag == ScrollAxesMode || tag == ZoomAxesMode)
-            modes->addButton(button);
-        if (tag == ScrollAxesMode)
-            button->setChecked(true);
-    }
 }
 
 void TFormVAWindow::LoadCaptions(const TextTable& texts)
@@ -399,8 +397,10 @@ void TFormVAWindow::sbPrintClick()
 void TFormVAWindow::sbSaveClick()
 {
     const std::pair<QString, QByteArray> formats[] = {
-        {QStringLiteral("PNG image (*.png)"), "png"},   {QStringLiteral("JPEG image (*.jpg)"), "jpg"},
-        {QStringLiteral("Bitmap (*.bmp)"), "bmp"},      {QStringLiteral("SVG drawing (*.svg)"), "svg"},
+        {QStringLiteral("PNG image (*.png)"), "png"},
+        {QStringLiteral("JPEG image (*.jpg)"), "jpg"},
+        {QStringLiteral("Bitmap (*.bmp)"), "bmp"},
+        {QStringLiteral("SVG drawing (*.svg)"), "svg"},
         {QStringLiteral("PDF document (*.pdf)"), "pdf"}};
     QStringList filters;
     for (const auto& format : formats)
@@ -429,9 +429,9 @@ void TFormVAWindow::SavePlotImage(const QString& path, const QByteArray& format)
 // does not ask before replacing a file, so the file is written under the name as typed.
 void TFormVAWindow::TeThemeSpeedButton1Click()
 {
-    const QString path = QFileDialog::getSaveFileName(
-        this, QString(), QCoreApplication::applicationDirPath(), kPlotFilter, nullptr,
-        QFileDialog::DontConfirmOverwrite);
+    const QString path =
+        QFileDialog::getSaveFileName(this, QString(), QCoreApplication::applicationDirPath(),
+                                     kPlotFilter, nullptr, QFileDialog::DontConfirmOverwrite);
     if (!path.isEmpty())
         SavePlotFile(path);
 }

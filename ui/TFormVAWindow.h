@@ -79,6 +79,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void buildLayout();
     void buildButtons();
     QToolButton* addButton(const char* name, int tag, int hintText, const QString& hint,
                            bool toggle);
@@ -94,11 +95,11 @@ private:
     TrendSpan m_span;
     std::unique_ptr<TrendStore> m_loaded; // the rows of a loaded file, while the span shows them
     Quantity m_quantity = Quantity::Current;
-    std::array<QString, 2> m_titles;      // voltage and current
+    std::array<QString, 2> m_titles; // voltage and current
     QTimer m_frameTimer;
 
     ScanValuePlot* iPlotScanValue = nullptr;
-    std::array<QToolButton*, 14> m_tagged{}; // the buttons with a tag, left to right
+    std::array<QToolButton*, 14> m_tagged{};    // the buttons with a tag, left to right
     QToolButton* TeThemeSpeedButton1 = nullptr; // save data
     QToolButton* TeThemeSpeedButton2 = nullptr; // load data
     std::array<QCheckBox*, 3> m_channelBoxes{}; // TeThemeCheckBox1..3

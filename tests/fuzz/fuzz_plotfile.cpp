@@ -16,7 +16,8 @@ namespace {
 QString WorkFile(const char* name)
 {
     static const QString folder = [] {
-        const QString path = QDir::temp().filePath(QStringLiteral("fuzz_plotfile-%1").arg(getpid()));
+        const QString path =
+            QDir::temp().filePath(QStringLiteral("fuzz_plotfile-%1").arg(getpid()));
         QDir().mkpath(path);
         return path;
     }();
