@@ -34,14 +34,15 @@ QString Number(double value)
     return QString::number(value, 'f', 3);
 }
 
-// the time axis labels its ticks as the time of day, whatever their step
+// The time axis labels its ticks as the time of day, whatever their step; ticks less than a
+// second apart, as when zoomed in closely, show the milliseconds too.
 void SetUpTimeAxis(QwtPlot& plot)
 {
     auto* draw = new QwtDateScaleDraw(Qt::LocalTime);
-    for (const auto interval :
-         {QwtDate::Millisecond, QwtDate::Second, QwtDate::Minute, QwtDate::Hour, QwtDate::Day,
-          QwtDate::Week, QwtDate::Month, QwtDate::Year})
+    for (const auto interval : {QwtDate::Second, QwtDate::Minute, QwtDate::Hour, QwtDate::Day,
+                                QwtDate::Week, QwtDate::Month, QwtDate::Year})
         draw->setDateFormat(interval, QStringLiteral("hh:mm:ss"));
+    draw->setDateFormat(QwtDate::Millisecond, QStringLiteral("hh:mm:ss.zzz"));
     plot.setAxisScaleDraw(QwtPlot::xBottom, draw);
     plot.setAxisScaleEngine(QwtPlot::xBottom, new QwtDateScaleEngine(Qt::LocalTime));
     plot.setAxisMaxMajor(QwtPlot::xBottom, 6);

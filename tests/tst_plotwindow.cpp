@@ -157,9 +157,9 @@ void TestPlotWindow::feedsWhileShownOnly()
 void TestPlotWindow::clearEmptiesChannel1Only()
 {
     Window w;
+    // rows that arrived since the last frame are cleared with the others
     for (double value : {1, 2, 3})
         w.append(value);
-    w.window.refreshIfChanged();
     w.button("sbClear")->click();
     QVERIFY(w.window.Span().statistics(1).isEmpty());
     QCOMPARE(w.window.Span().statistics(2).count, qint64(3));

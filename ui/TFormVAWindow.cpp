@@ -360,6 +360,8 @@ void TFormVAWindow::sbVerMarkerClick(int tag, bool down)
         plot.autoScale();
         break;
     case Clear:
+        // the rows that arrived before the click belong to the cleared part
+        m_span.catchUp();
         m_span.clearChannel(1);
         plot.spanChanged();
         break;
@@ -446,6 +448,8 @@ void TFormVAWindow::TeThemeSpeedButton2Click()
 
 void TFormVAWindow::SavePlotFile(const QString& path)
 {
+    // the file holds every row the window has been fed up to now
+    refreshIfChanged();
     QProgressDialog progress(tr("Saving %1").arg(path), tr("Cancel"), 0, 0, this);
     const QString error = WritePlotFile(path, m_span, m_quantity, ProgressOf(progress));
     if (!error.isEmpty())
