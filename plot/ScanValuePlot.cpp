@@ -242,8 +242,12 @@ void ScanValuePlot::fitAxes()
 void ScanValuePlot::writeLegend()
 {
     QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\"><tr><td></td>");
-    for (const QString& caption : m_legendCaptions)
-        html += QStringLiteral("<td align=\"right\"><b>%1</b></td>").arg(caption.toHtmlEscaped());
+    // the title column on the left, the numbers' columns right-aligned and kept apart
+    for (int i = 0; i < m_legendCaptions.size(); ++i)
+        html += QStringLiteral("<td align=\"%1\"><b>%2%3</b></td>")
+                    .arg(i == 0 ? QStringLiteral("left") : QStringLiteral("right"),
+                         i == 0 ? QString() : QStringLiteral("&nbsp;&nbsp;"),
+                         m_legendCaptions.at(i).toHtmlEscaped());
     html += QStringLiteral("</tr>");
     for (int i = 0; i < kChannels; ++i) {
         const SpanStatistics& statistics = m_span.statistics(i + 1);
