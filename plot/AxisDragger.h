@@ -24,7 +24,6 @@ public:
     AxisDragger(QwtPlot& plot, std::function<void()> moved);
 
     void setMode(Mode mode) { m_mode = mode; }
-    Mode mode() const { return m_mode; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

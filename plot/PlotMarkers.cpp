@@ -172,16 +172,6 @@ double PlotMarkers::limit(int line) const
     return m_limits[size_t(qBound(1, line, 2) - 1)]->yValue();
 }
 
-void PlotMarkers::moveCursor(int cursor, int part, double x, double y)
-{
-    if (cursor < 1 || cursor > 3)
-        return;
-    QwtPlotMarker* line = m_cursors[size_t(cursor - 1)][size_t(qBound(0, part, 1))];
-    if (line)
-        line->setValue(x, y);
-    refreshLabels();
-}
-
 void PlotMarkers::moveLimit(int line, double y)
 {
     m_limits[size_t(qBound(1, line, 2) - 1)]->setYValue(y);

@@ -53,9 +53,7 @@ public:
     // the Y values of the limit lines
     double limit(int line) const;
 
-    // Moves one of the lines a cursor or limit line has (for tests and for the mouse): `part` 0
-    // or 1 of cursor 1 or 2, the cross of cursor 3 (x and y), or limit line 1 or 2 (y).
-    void moveCursor(int cursor, int part, double x, double y);
+    // Moves limit line 1 or 2 to `y`, as dragging it does.
     void moveLimit(int line, double y);
 
     // redraws the overlay after the axes have changed

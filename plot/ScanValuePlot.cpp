@@ -115,13 +115,6 @@ void ScanValuePlot::setLegendCaptions(const QStringList& captions)
     writeLegend();
 }
 
-void ScanValuePlot::setChannelTitle(int channel, const QString& title)
-{
-    if (channel >= 1 && channel <= kChannels)
-        m_curves[size_t(channel - 1)]->setTitle(title);
-    writeLegend();
-}
-
 void ScanValuePlot::setChannelShown(int channel, bool shown)
 {
     if (channel < 1 || channel > kChannels)
@@ -153,11 +146,6 @@ void ScanValuePlot::refresh()
 void ScanValuePlot::setAxisMode(AxisDragger::Mode mode)
 {
     m_dragger->setMode(mode);
-}
-
-AxisDragger::Mode ScanValuePlot::axisMode() const
-{
-    return m_dragger->mode();
 }
 
 void ScanValuePlot::setZoomBoxMode(bool on)

@@ -35,7 +35,6 @@ public:
     // the captions of the legend's columns: title, maximum, minimum, mean
     void setLegendCaptions(const QStringList& captions);
     // `channel` 1..3
-    void setChannelTitle(int channel, const QString& title);
     void setChannelShown(int channel, bool shown);
     bool isChannelShown(int channel) const;
 
@@ -45,7 +44,6 @@ public:
     void refresh();
 
     void setAxisMode(AxisDragger::Mode mode);
-    AxisDragger::Mode axisMode() const;
     // dragging a rectangle on the canvas zooms to it
     void setZoomBoxMode(bool on);
     bool zoomBoxMode() const;

@@ -70,6 +70,8 @@ private Q_SLOTS:
     void autoScaleFitsOrKeepsAxes_data();
     void autoScaleFitsOrKeepsAxes();
     void zoomButtonsAndTracking();
+    void cursorTexts_data();
+    void cursorTexts();
     void toggleButtonsShowAndHide_data();
     void toggleButtonsShowAndHide();
     void linesAndAxesFollowTheMouse();
@@ -221,6 +223,29 @@ void TestPlotWindow::zoomButtonsAndTracking()
     w.button("sbTrack")->click();
     QVERIFY(w.plot().isTracking());
     QCOMPARE(axisRange(w.plot(), QwtPlot::yLeft), QwtInterval(-1.5, 31.5));
+}
+
+void TestPlotWindow::cursorTexts_data()
+{
+    // X values are times in milliseconds since the epoch, shown as local time
+    const qint64 noon = QDateTime(QDate(2026, 12, 13), QTime(12, 0)).toMSecsSinceEpoch();
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("peak-peak, either order") << PeakPeakText(1.25, 13.5) << "Peak-Peak: 12.250";
+    QTest::newRow("period under a second") << PeriodText(noon + 16, noon) << "Period: 00:00:00.016";
+    QTest::newRow("period of hours")
+        << PeriodText(noon, noon + 3723004.0) << "Period: 01:02:03.004";
+    QTest::newRow("period over a day")
+        << PeriodText(noon, noon + 90000000.0) << "Period: 1d 01:00:00.000";
+    QTest::newRow("value X-Y") << ValueXYText(noon + 61499, -0.0005)
+                               << "Value X-Y: 12:01:01, -0.001";
+}
+
+void TestPlotWindow::cursorTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(text, expected);
 }
 
 void TestPlotWindow::toggleButtonsShowAndHide_data()
