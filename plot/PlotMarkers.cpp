@@ -1,5 +1,7 @@
 #include "PlotMarkers.h"
 
+#include "PlotLook.h"
+
 #include <QDateTime>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,16 +25,11 @@ QString TimeOfDay(double msecsSinceEpoch, const QString& format)
     return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(msecsSinceEpoch))).toString(format);
 }
 
-QString Number(double value)
-{
-    return QString::number(value, 'f', 3);
-}
-
 } // namespace
 
 QString PeakPeakText(double y1, double y2)
 {
-    return QStringLiteral("Peak-Peak: %1").arg(Number(std::fabs(y1 - y2)));
+    return QStringLiteral("Peak-Peak: %1").arg(ValueText(std::fabs(y1 - y2)));
 }
 
 QString PeriodText(double x1, double x2)
@@ -49,7 +46,7 @@ QString PeriodText(double x1, double x2)
 QString ValueXYText(double x, double y)
 {
     return QStringLiteral("Value X-Y: %1, %2")
-        .arg(TimeOfDay(x, QStringLiteral("hh:mm:ss")), Number(y));
+        .arg(TimeOfDay(x, QStringLiteral("hh:mm:ss")), ValueText(y));
 }
 
 // Draws the shown markers over the canvas with the plot's current scale maps.
@@ -219,7 +216,7 @@ void PlotMarkers::refreshLabels()
         m_cursors[size_t(cursor - 1)][0]->setLabel(label);
     }
     for (QwtPlotMarker* line : m_limits) {
-        QwtText label(Number(line->yValue()));
+        QwtText label(ValueText(line->yValue()));
         // lighter than the line, to read on the black canvas
         label.setColor(line->linePen().color().lighter(160));
         line->setLabel(label);

@@ -1,7 +1,7 @@
 #include "ScanValuePlot.h"
 
 #include "AxisRanges.h"
-#include "PlotLayoutCompat.h"
+#include "PlotLook.h"
 #include "PlotMarkers.h"
 #include "SpanCurve.h"
 #include "TrendSpan.h"
@@ -11,42 +11,18 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
-#include <qwt_date_scale_draw.h>
-#include <qwt_date_scale_engine.h>
 #include <qwt_plot_canvas.h>
-#include <qwt_plot_grid.h>
 #include <qwt_plot_renderer.h>
 #include <qwt_plot_zoomer.h>
 
 namespace {
 
-// channel 1 in the plot's default trace colour
-const QColor kChannelColors[ScanValuePlot::kChannels] = {Qt::red, Qt::yellow, Qt::blue};
 const QColor kBackground(206, 206, 206);
-const QColor kGridColor(128, 128, 128);
 constexpr double kScreenDpi = 96;
 // room above and below the traces while tracking, as a share of their range
 constexpr double kTrackingMargin = 0.05;
 constexpr int kLegendPointSize = 8;
-
-QString Number(double value)
-{
-    return QString::number(value, 'f', 3);
-}
-
-// The time axis labels its ticks as the time of day, whatever their step; ticks less than a
-// second apart, as when zoomed in closely, show the milliseconds too.
-void SetUpTimeAxis(QwtPlot& plot)
-{
-    auto* draw = new QwtDateScaleDraw(Qt::LocalTime);
-    for (const auto interval : {QwtDate::Second, QwtDate::Minute, QwtDate::Hour, QwtDate::Day,
-                                QwtDate::Week, QwtDate::Month, QwtDate::Year})
-        draw->setDateFormat(interval, QStringLiteral("hh:mm:ss"));
-    draw->setDateFormat(QwtDate::Millisecond, QStringLiteral("hh:mm:ss.zzz"));
-    plot.setAxisScaleDraw(QwtPlot::xBottom, draw);
-    plot.setAxisScaleEngine(QwtPlot::xBottom, new QwtDateScaleEngine(Qt::LocalTime));
-    plot.setAxisMaxMajor(QwtPlot::xBottom, 6);
-}
+constexpr int kTimeLabels = 6;
 
 } // namespace
 
@@ -54,22 +30,15 @@ ScanValuePlot::ScanValuePlot(const TrendSpan& span, QWidget* parent)
     : QwtPlot(parent),
       m_span(span), m_legendCaptions{tr("Channel"), tr("Max"), tr("Min"), tr("Mean")}
 {
-    setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, kBackground);
-    setPalette(background);
+    SetUpLook(*this, kBackground);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(2);
-    setCanvasBackground(Qt::black);
-    AlignCanvasToScales(*this);
     // the overlay of the markers repaints over the canvas's stored image
     if (auto* canvas = qobject_cast<QwtPlotCanvas*>(this->canvas()))
         canvas->setPaintAttribute(QwtPlotCanvas::BackingStore, true);
 
-    auto* grid = new QwtPlotGrid;
-    grid->setMajorPen(kGridColor, 0, Qt::DotLine);
-    grid->attach(this);
-    SetUpTimeAxis(*this);
+    SetUpTimeOfDayAxis(*this);
+    setAxisMaxMajor(xBottom, kTimeLabels);
     setAxisTitle(xBottom, tr("Time"));
     setAxisTitle(yLeft, QStringLiteral("Value"));
     setAxisScale(yLeft, 0, 100);
@@ -246,7 +215,7 @@ void ScanValuePlot::writeLegend()
         for (const auto& cell :
              {statistics.max, statistics.min, statistics.isEmpty() ? 0.0 : statistics.mean()})
             html += QStringLiteral("<td align=\"right\">&nbsp;&nbsp;%1</td>")
-                        .arg(statistics.isEmpty() ? QString() : Number(cell));
+                        .arg(statistics.isEmpty() ? QString() : ValueText(cell));
         html += QStringLiteral("</tr>");
     }
     html += QStringLiteral("</table>");
@@ -264,7 +233,8 @@ QString ScanValuePlot::legendText() const
         const SpanStatistics& statistics = m_span.statistics(i + 1);
         QStringList cells{m_curves[size_t(i)]->title().text()};
         if (!statistics.isEmpty())
-            cells << Number(statistics.max) << Number(statistics.min) << Number(statistics.mean());
+            cells << ValueText(statistics.max) << ValueText(statistics.min)
+                  << ValueText(statistics.mean());
         lines << cells.join(QLatin1Char('\t'));
     }
     return lines.join(QLatin1Char('\n'));

@@ -1,22 +1,17 @@
 #include "TrendPlot.h"
 
-#include "PlotLayoutCompat.h"
+#include "PlotLook.h"
 #include "TrendCurve.h"
 #include "TrendStore.h"
 
 #include <QAbstractScrollArea>
 #include <QDateTime>
 #include <QMouseEvent>
-#include <qwt_date_scale_draw.h>
-#include <qwt_date_scale_engine.h>
 #include <qwt_legend.h>
-#include <qwt_plot_grid.h>
 
 namespace {
 
-const QColor kChannelColors[TrendPlot::kChannels] = {Qt::red, Qt::yellow, Qt::blue};
 const QColor kSilver(192, 192, 192);
-const QColor kGridColor(128, 128, 128);
 // room a time label needs on the X axis, in pixels
 constexpr int kTimeLabelSpacing = 90;
 constexpr int kInitialTimeLabels = 3;
@@ -30,7 +25,7 @@ TrendPlot::TrendPlot(const TrendStore& store, int firstColumn, const QwtInterval
       m_initialRange(initialRange.normalized()),
       m_samples(std::make_unique<TrendSamples>(store, m_firstColumn, kChannels))
 {
-    setUpLook();
+    SetUpLook(*this, kSilver);
     setUpTimeAxis();
     for (int i = 0; i < kChannels; ++i) {
         m_curves[size_t(i)] = new TrendCurve(*m_samples, i, tr("Channel %1").arg(i + 1));
@@ -118,31 +113,9 @@ void TrendPlot::fitAxes()
     setAxisScale(yLeft, values.minValue(), values.maxValue());
 }
 
-void TrendPlot::setUpLook()
-{
-    setAutoFillBackground(true);
-    QPalette silver = palette();
-    silver.setColor(QPalette::Window, kSilver);
-    setPalette(silver);
-    setCanvasBackground(Qt::black);
-    // the traces reach the canvas edges: the ends of the axes are the edges of the canvas
-    AlignCanvasToScales(*this);
-
-    auto* grid = new QwtPlotGrid;
-    grid->setMajorPen(kGridColor, 0, Qt::DotLine);
-    grid->attach(this);
-}
-
 void TrendPlot::setUpTimeAxis()
 {
-    auto* draw = new QwtDateScaleDraw(Qt::LocalTime);
-    const QString timeOfDay = QStringLiteral("hh:mm:ss");
-    for (const auto interval :
-         {QwtDate::Millisecond, QwtDate::Second, QwtDate::Minute, QwtDate::Hour, QwtDate::Day,
-          QwtDate::Week, QwtDate::Month, QwtDate::Year})
-        draw->setDateFormat(interval, timeOfDay);
-    setAxisScaleDraw(xBottom, draw);
-    setAxisScaleEngine(xBottom, new QwtDateScaleEngine(Qt::LocalTime));
+    SetUpTimeOfDayAxis(*this);
     // The axis asks for room for all its labels; a few keep the plot narrow until the first
     // resize fits their number to the width.
     setAxisMaxMajor(xBottom, kInitialTimeLabels);

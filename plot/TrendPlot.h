@@ -50,7 +50,6 @@ protected:
 
 private:
     void fitAxes();
-    void setUpLook();
     void setUpTimeAxis();
 
     const TrendStore& m_store;

@@ -43,6 +43,13 @@ struct Window
         values.fill(value);
         store.append(kStart + store.rowCount() * 20, values);
     }
+    // rows of these values, taken into the window
+    void feed(std::initializer_list<double> values)
+    {
+        for (const double value : values)
+            append(value);
+        window.refreshIfChanged();
+    }
     QToolButton* button(const char* name)
     {
         return window.findChild<QToolButton*>(QLatin1String(name));
@@ -141,8 +148,7 @@ void TestPlotWindow::opensFromEachTrendPlot()
 void TestPlotWindow::feedsWhileShownOnly()
 {
     Window w;
-    w.append(1);
-    w.window.refreshIfChanged();
+    w.feed({1});
     QCOMPARE(w.window.Span().endRow(), qint64(1));
     w.append(2);
     w.window.reject();
@@ -205,9 +211,7 @@ void TestPlotWindow::autoScaleFitsOrKeepsAxes()
 void TestPlotWindow::zoomButtonsAndTracking()
 {
     Window w;
-    for (double value : {0, 10})
-        w.append(value);
-    w.window.refreshIfChanged();
+    w.feed({0, 10});
     // tracking keeps a margin of 5 % above and below the traces
     QVERIFY(w.plot().isTracking());
     QCOMPARE(axisRange(w.plot(), QwtPlot::yLeft), QwtInterval(-0.5, 10.5));
@@ -290,9 +294,7 @@ void TestPlotWindow::toggleButtonsShowAndHide()
 void TestPlotWindow::linesAndAxesFollowTheMouse()
 {
     Window w;
-    for (double value : {0, 100})
-        w.append(value);
-    w.window.refreshIfChanged();
+    w.feed({0, 100});
     QVERIFY(QTest::qWaitForWindowExposed(&w.window));
     w.button("sbLimit")->click();
     QWidget* canvas = w.plot().canvas();
@@ -333,9 +335,7 @@ void TestPlotWindow::linesAndAxesFollowTheMouse()
 void TestPlotWindow::zoomRectangleZoomsToTheBox()
 {
     Window w;
-    for (double value : {0, 100})
-        w.append(value);
-    w.window.refreshIfChanged();
+    w.feed({0, 100});
     QVERIFY(QTest::qWaitForWindowExposed(&w.window));
     QWidget* canvas = w.plot().canvas();
     const QPoint from(canvas->width() / 4, canvas->height() / 4);
@@ -382,9 +382,7 @@ void TestPlotWindow::hiddenChannelStaysHiddenAfterReopening()
 void TestPlotWindow::dataFilesSaveAndLoad()
 {
     Window w(Quantity::Current);
-    for (double value : {1, 2, 3})
-        w.append(value);
-    w.window.refreshIfChanged();
+    w.feed({1, 2, 3});
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("test"));
     w.window.SavePlotFile(path);
@@ -408,9 +406,7 @@ void TestPlotWindow::dataFilesSaveAndLoad()
 void TestPlotWindow::failuresAreReportedAndChangeNothing()
 {
     Window w;
-    for (double value : {1, 2})
-        w.append(value);
-    w.window.refreshIfChanged();
+    w.feed({1, 2});
     QTemporaryDir dir;
     const QString damaged = dir.filePath(QStringLiteral("damaged.plt"));
     QFile file(damaged);
@@ -458,9 +454,7 @@ void TestPlotWindow::imagesInEveryFormat()
     QFETCH(QByteArray, format);
     QFETCH(QByteArray, signature);
     Window w;
-    for (double value : {1, 5, 2})
-        w.append(value);
-    w.window.refreshIfChanged();
+    w.feed({1, 5, 2});
     w.button("sbXYMarker")->click();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plot"));
@@ -478,8 +472,7 @@ void TestPlotWindow::imagesInEveryFormat()
 void TestPlotWindow::printsThroughTheRenderer()
 {
     Window w;
-    w.append(1);
-    w.window.refreshIfChanged();
+    w.feed({1});
     QTemporaryDir dir;
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
