@@ -119,6 +119,8 @@ void TForm_Main::showEvent(QShowEvent* event)
 void TForm_Main::FormShow()
 {
     m_instrument.ClearTrend();
+    iPlotVoltage->refresh();
+    iPlotCurrent->refresh();
     m_instrument.EnableControlGroups(false);
     m_instrument.ConnectPort();
 }
@@ -165,6 +167,10 @@ void TForm_Main::connectLink()
 {
     Instrument& session = m_instrument;
     connect(&session, &Instrument::measured, this, &TForm_Main::presentMeasured);
+    // Measured values arrive right after the next command has gone out, when the line stays
+    // busy for a while: the plots redraw then, so that no redraw delays a reply.
+    iPlotVoltage->takeOverFramePacing();
+    iPlotCurrent->takeOverFramePacing();
     connect(&session, &Instrument::setpointChanged, this, &TForm_Main::presentSetpoint);
     connect(&session, &Instrument::outputChanged, this, [this](bool on) {
         // the session has echoed the state already; the switch only shows it
@@ -193,6 +199,8 @@ void TForm_Main::presentMeasured(Quantity quantity, const std::array<double, 3>&
         summary[i]->setValue(values[i]);
         m_channelPages[i]->present(quantity)->setValue(values[i]);
     }
+    // one plot after each reply of the polling pair, so each redraw has a whole reply's time
+    (quantity == Quantity::Voltage ? iPlotVoltage : iPlotCurrent)->refreshIfDue();
 }
 
 void TForm_Main::presentSetpoint(int channel, Quantity quantity, double value)

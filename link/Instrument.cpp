@@ -38,6 +38,7 @@ Instrument::Instrument(SerialPort* port, const Timing& timing, QObject* parent)
     connect(PowerComPort, &SerialPort::readyRead, this, &Instrument::PowerComPortRxChar);
     connect(PowerComPort, &SerialPort::failed, this, &Instrument::PowerComPortFailed);
     connect(&m_pipeline, &CommandPipeline::CommandSent, this, &Instrument::commandSent);
+    connect(&m_pipeline, &CommandPipeline::ReplyTakenIn, this, &Instrument::showReply);
     connect(&m_pipeline, &CommandPipeline::ReplyTimedOut, this,
             [this] { EnableControlGroups(false); });
     connect(&m_pipeline, &CommandPipeline::WriteFailed, this, &Instrument::errorOccurred);
@@ -124,12 +125,14 @@ void Instrument::PowerComPortRxChar()
 {
     if (m_closing)
         return;
-    if (!m_pipeline.IsSuspended()) {
+    const bool exchanging = !m_pipeline.IsSuspended();
+    // a reply completed here is answered by the next command before anything is shown
+    m_pipeline.Receive();
+    if (exchanging) {
         Q_EMIT received();
         if (!m_controlGroupsEnabled && !m_sequenceRunning)
             EnableControlGroups(true);
     }
-    m_pipeline.Receive();
 }
 
 void Instrument::PowerComPortFailed(const QString& message)
@@ -213,6 +216,9 @@ double Instrument::Setpoint(int channel, Quantity quantity) const
     return (quantity == Quantity::Voltage ? m_voltageSetpoint : m_currentSetpoint)[Slot(channel)];
 }
 
+// Judges the line against the head. What changes the traffic (the output state, which is echoed,
+// and the selected channel) is taken in at once, before the next command is written; everything
+// else waits in m_replyToShow until that command has gone out (showReply).
 CommandPipeline::Verdict Instrument::DispatchReply(const QByteArray& head, const QByteArray& line)
 {
     const ReplyMeaning reply = InterpretReply(head, line);
@@ -221,33 +227,44 @@ CommandPipeline::Verdict Instrument::DispatchReply(const QByteArray& head, const
         return CommandPipeline::Verdict::Refused;
     case ReplyMeaning::Stray:
         return CommandPipeline::Verdict::Stray;
-    case ReplyMeaning::Identity:
-        m_model = reply.model;
-        Q_EMIT identityReceived(m_model);
-        break;
-    case ReplyMeaning::MeasuredVoltages:
-        takeMeasured(Quantity::Voltage, reply.values);
-        break;
-    case ReplyMeaning::MeasuredCurrents:
-        takeMeasured(Quantity::Current, reply.values);
-        break;
-    case ReplyMeaning::VoltageSetpoints:
-        takeSetpoints(Quantity::Voltage, reply.values);
-        break;
-    case ReplyMeaning::CurrentSetpoints:
-        takeSetpoints(Quantity::Current, reply.values);
-        break;
     case ReplyMeaning::OutputState:
         takeOutputState(reply.outputOn);
         break;
     case ReplyMeaning::SelectedChannel:
         takeSelectedChannel(reply.channel);
         break;
-    case ReplyMeaning::Acknowledgement:
+    default:
+        m_replyToShow = reply;
         break;
     }
-    setStatus(LinkStatus::Normal);
     return CommandPipeline::Verdict::Accepted;
+}
+
+void Instrument::showReply()
+{
+    if (const std::optional<ReplyMeaning> reply = std::exchange(m_replyToShow, std::nullopt)) {
+        switch (reply->kind) {
+        case ReplyMeaning::Identity:
+            m_model = reply->model;
+            Q_EMIT identityReceived(m_model);
+            break;
+        case ReplyMeaning::MeasuredVoltages:
+            takeMeasured(Quantity::Voltage, reply->values);
+            break;
+        case ReplyMeaning::MeasuredCurrents:
+            takeMeasured(Quantity::Current, reply->values);
+            break;
+        case ReplyMeaning::VoltageSetpoints:
+            takeSetpoints(Quantity::Voltage, reply->values);
+            break;
+        case ReplyMeaning::CurrentSetpoints:
+            takeSetpoints(Quantity::Current, reply->values);
+            break;
+        default:
+            break;
+        }
+    }
+    setStatus(LinkStatus::Normal);
 }
 
 void Instrument::takeMeasured(Quantity quantity, const std::array<double, 3>& values)

@@ -3,12 +3,14 @@
 #include "CommConfig.h"
 #include "CommandPipeline.h"
 #include "Quantity.h"
+#include "ReplyParsing.h"
 #include "TrendStore.h"
 
 #include <QObject>
 #include <QTimer>
 
 #include <array>
+#include <optional>
 
 class SerialPort;
 
@@ -135,6 +137,7 @@ private:
     void finishConnect();
     void watchPort();
     void setStatus(LinkStatus status);
+    void showReply();
     void takeMeasured(Quantity quantity, const std::array<double, 3>& values);
     void takeSetpoints(Quantity quantity, const std::array<double, 3>& values);
     void takeOutputState(bool on);
@@ -157,6 +160,7 @@ private:
     bool m_sequenceRunning = false;
     bool m_controlGroupsEnabled = true;
     LinkStatus m_status = LinkStatus::Waiting;
+    std::optional<ReplyMeaning> m_replyToShow; // taken in, shown once the next command is out
     QString m_model;
     std::array<double, 3> m_measuredVoltage{};
     std::array<double, 3> m_measuredCurrent{};

@@ -128,6 +128,9 @@ bool SystemSerialPort::write(const QByteArray& bytes)
                       .arg(m_portName, SerialErrorText(m_port.error(), m_port.errorString()));
         return false;
     }
+    // Hands the bytes to the driver now rather than when the event loop next looks at the port,
+    // which may be after the redraws that the reply just asked for.
+    m_port.flush();
     return true;
 }
 

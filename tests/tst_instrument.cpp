@@ -186,6 +186,10 @@ void TestInstrument::repliesBecomeTheInstrumentsState()
     QCOMPARE(s.instrument.Setpoint(3, Quantity::Current), 4.0);
     QCOMPARE(setpoints.count(), 6);
 
+    // readings are shown once the next command has gone out
+    QByteArrayList writtenWhenShown;
+    QObject::connect(&s.instrument, &Instrument::measured,
+                     [&s, &writtenWhenShown] { writtenWhenShown << s.port->written.last(); });
     s.port->receive("12.000,5.500,3.300\n");
     QCOMPARE(s.instrument.Measured(2, Quantity::Voltage), 5.5);
     QCOMPARE(s.instrument.Measured(2, Quantity::Current), 0.0);
@@ -195,6 +199,7 @@ void TestInstrument::repliesBecomeTheInstrumentsState()
     QCOMPARE(s.instrument.Trend().rowCount(), 2);
     QCOMPARE(s.instrument.Trend().row(1).values[0], 12.0);
     QCOMPARE(s.instrument.Trend().row(1).values[3], 0.123456);
+    QCOMPARE(writtenWhenShown, (QByteArrayList{Scpi::MeasureCurrents, Scpi::MeasureVoltages}));
     QCOMPARE(status.count(), 1);
 }
 
