@@ -38,6 +38,8 @@ constexpr quint32 kCloseWaitMs = 1000;
 
 // The fixed English text of the communication panel once the port has broken.
 const QString kLinkLost = QStringLiteral("Link lost");
+// The last panel's text while the port's driver passes received bytes on at once.
+const QString kLowLatency = QStringLiteral("Low latency");
 
 } // namespace
 
@@ -184,6 +186,9 @@ void TForm_Main::connectLink()
         TeThemeStatusBar->setPanelText(0, m_texts->text(25, tr("Power Type:")) + model);
     });
     connect(&session, &Instrument::linkStatusChanged, this, &TForm_Main::presentLinkStatus);
+    connect(&session, &Instrument::lowLatencyChanged, this, [this](bool on) {
+        TeThemeStatusBar->setPanelText(3, on ? kLowLatency : QString());
+    });
     connect(&session, &Instrument::controlGroupsEnabledChanged, this,
             &TForm_Main::presentControlGroupsEnabled);
     connect(&session, &Instrument::received, iLedRectangleRx, &LedIndicator::toggle);

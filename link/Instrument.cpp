@@ -66,6 +66,7 @@ void Instrument::ConnectPort()
     m_pipeline.Suspend();
     if (PowerComPort->isOpen())
         PowerComPort->close();
+    setLowLatency(false);
     m_stage = Stage::ReopenWait;
     m_connectTimer.start(m_timing.reopenWaitMs);
 }
@@ -86,6 +87,7 @@ void Instrument::openPort()
     if (const std::optional<qint32> baudRate = BaudRateForIndex(m_commConfig.BaudRateIndex))
         PowerComPort->setBaudRate(*baudRate);
     if (PowerComPort->open(m_commConfig.portNameText())) {
+        setLowLatency(PowerComPort->isLowLatency());
         m_stage = Stage::SettleWait;
         m_connectTimer.start(m_timing.settleWaitMs);
         return;
@@ -119,6 +121,7 @@ void Instrument::FinishClose()
 {
     m_pipeline.Suspend();
     PowerComPort->close();
+    setLowLatency(false);
 }
 
 void Instrument::PowerComPortRxChar()
@@ -140,6 +143,7 @@ void Instrument::PowerComPortFailed(const QString& message)
     // The port is closed already; nothing answers until it comes back.
     m_pipeline.DisarmTimeout();
     EnableControlGroups(false);
+    setLowLatency(false);
     Q_EMIT errorOccurred(message);
     if (m_closing)
         return;
@@ -162,6 +166,14 @@ void Instrument::setStatus(LinkStatus status)
         return;
     m_status = status;
     Q_EMIT linkStatusChanged(status);
+}
+
+void Instrument::setLowLatency(bool on)
+{
+    if (m_lowLatency == on)
+        return;
+    m_lowLatency = on;
+    Q_EMIT lowLatencyChanged(on);
 }
 
 void Instrument::EnableControlGroups(bool enabled)

@@ -327,11 +327,14 @@ void TestInstrument::lostPortIsWatchedAndReconnectedByName()
     TCommConfig config;
     config.setPortName(QStringLiteral("ttyUSB0"));
     s.instrument.SetCommConfig(config);
+    s.port->setLowLatency(true); // an adapter whose driver takes low-latency mode
     s.connect();
     s.answerOpening();
+    QVERIFY(s.instrument.LowLatency());
     QSignalSpy status(&s.instrument, &Instrument::linkStatusChanged);
 
     s.port->breakDown();
+    QVERIFY(!s.instrument.LowLatency());
     QCOMPARE(s.errors, QStringList{QStringLiteral("fake port stopped working")});
     QCOMPARE(s.instrument.Status(), Instrument::LinkStatus::Lost);
     QVERIFY(!s.instrument.ControlGroupsEnabled());
@@ -345,6 +348,7 @@ void TestInstrument::lostPortIsWatchedAndReconnectedByName()
     QTRY_COMPARE(s.port->written.size(), opensBefore + 1);
     QCOMPARE(s.port->written.last(), Scpi::Identify);
     QCOMPARE(s.port->portName(), QStringLiteral("ttyUSB0"));
+    QVERIFY(s.instrument.LowLatency());
     s.answerOpening();
     QCOMPARE(s.instrument.Status(), Instrument::LinkStatus::Normal);
     QVERIFY(s.instrument.ControlGroupsEnabled());
