@@ -25,6 +25,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTabWidget>
@@ -43,8 +44,8 @@ const QString kLowLatency = QStringLiteral("Low latency");
 
 } // namespace
 
-TForm_Main::TForm_Main(Instrument& instrument, const QString& programDir, QWidget* parent)
-    : QMainWindow(parent), m_instrument(instrument), m_programDir(programDir),
+TForm_Main::TForm_Main(Instrument& instrument, const ProgramFolders& folders, QWidget* parent)
+    : QMainWindow(parent), m_instrument(instrument), m_folders(folders),
       TeThemeGroupBoxFastKey(new HotkeyPanel(m_presets)),
       m_pages(new SequencePages(TeThemeGroupBoxFastKey, m_scanTable, m_programList, m_goNGList)),
       m_scan(m_scanTable, [this](const QByteArray& c) { appendCommand(c); }, this),
@@ -65,14 +66,22 @@ TForm_Main::~TForm_Main()
 
 QString TForm_Main::SettingsPath() const
 {
-    return QDir(m_programDir).filePath(QStringLiteral("Config.dat"));
+    return QDir(m_folders.data).filePath(QStringLiteral("Config.dat"));
+}
+
+QString TForm_Main::startSettingsPath() const
+{
+    // Until the operator's own settings exist, those beside the program are the starting point.
+    const QString own = SettingsPath();
+    const QString besideProgram = QDir(m_folders.program).filePath(QStringLiteral("Config.dat"));
+    return QFile::exists(own) || !QFile::exists(besideProgram) ? own : besideProgram;
 }
 
 void TForm_Main::FormCreate()
 {
     setObjectName(QStringLiteral("Form_Main"));
     const quint16 language = SystemLanguageId();
-    m_texts = std::make_unique<TLoadSource>(m_programDir, language);
+    m_texts = std::make_unique<TLoadSource>(m_folders.program, language);
     m_texts->LoadTexts();
     m_codePage = AnsiCodePage(language);
     buildLayout();
@@ -81,7 +90,7 @@ void TForm_Main::FormCreate()
     connectControls();
     connectSequences();
     SetDefaults();
-    ReadSettingsFile(SettingsPath());
+    ReadSettingsFile(startSettingsPath());
 }
 
 void TForm_Main::createWindows()
@@ -93,7 +102,7 @@ void TForm_Main::createWindows()
     m_configDialog = new TForm_Config(this);
     m_configDialog->LoadCaptions(*m_texts);
     m_aboutBox = new TForm_About(this);
-    m_goNGManager = new TForm_GoNGTable(m_programDir, this);
+    m_goNGManager = new TForm_GoNGTable(m_folders.data, this);
     m_goNGManager->LoadCaptions(*m_texts);
     m_plotWindow = new TFormVAWindow(this);
     m_hotkeys =
@@ -253,7 +262,7 @@ bool TForm_Main::SequenceRunning() const
 void TForm_Main::SaveGoNGResults()
 {
     const QString error =
-        GoNGResultStore::SaveGoNGResults(m_programDir, m_goNGList.recorderName(), m_goNGList);
+        GoNGResultStore::SaveGoNGResults(m_folders.data, m_goNGList.recorderName(), m_goNGList);
     if (!error.isEmpty())
         ErrorReport::Show(error);
 }
