@@ -256,8 +256,5 @@ void TForm_Main::TeThemePageControlChange(int page)
 {
     if (!m_instrument.IsChannelSynced())
         return;
-    SequencePages& pages = *m_pages;
-    pages.Panel_ScanVoltageCommandPanel->setVisible(page == 0);
-    pages.Panel_RunProgramPanel->setVisible(page == 1);
-    pages.Panel_GoNGRun->setVisible(page > 1);
+    m_pages->ShowCommandPanel(page);
 }

@@ -26,6 +26,9 @@
 namespace {
 
 constexpr QSize kDesignClientSize(970, 627);
+// The read-outs of the summary row give way first when the window is narrow, so that the
+// sequence pages keep room for every column of the GO/NG grid.
+constexpr int kSummaryReadoutMinimumWidth = 100;
 
 template <typename Widget>
 Widget* Named(Widget* widget, const QString& name)
@@ -153,6 +156,10 @@ QWidget* TForm_Main::buildSummaryGroups()
                           QStringLiteral("TeThemeGroupBox%1").arg(channel + 4));
         m_measuredVoltage[i] = Named(new SevenSegmentReadout, QStringLiteral("CH%1_Voltage").arg(channel));
         m_measuredCurrent[i] = Named(new SevenSegmentReadout, QStringLiteral("CH%1_Current").arg(channel));
+        for (SevenSegmentReadout* readout : {m_measuredVoltage[i], m_measuredCurrent[i]}) {
+            readout->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+            readout->setMinimumWidth(kSummaryReadoutMinimumWidth);
+        }
         auto* grid = new QGridLayout(box);
         grid->setContentsMargins(4, 2, 4, 2);
         grid->addWidget(m_measuredVoltage[i], 0, 0);

@@ -1,5 +1,6 @@
 #include "CommConfig.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -41,6 +42,11 @@ bool TCommConfig::operator==(const TCommConfig& other) const
     return BaudRateIndex == other.BaudRateIndex &&
            PortName.left(PortNameSize) == other.PortName.left(PortNameSize) &&
            std::memcmp(mine.data(), theirs.data(), sizeof mine) == 0;
+}
+
+bool IsUsableStepSize(double step)
+{
+    return std::isfinite(step) && step > 0;
 }
 
 std::optional<qint32> BaudRateForIndex(qint32 index)

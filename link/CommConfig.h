@@ -34,6 +34,10 @@ struct TCommConfig
     bool operator!=(const TCommConfig& other) const { return !(*this == other); }
 };
 
+// Whether a knob can step by `step`: a finite number above 0. A knob keeps its old step size
+// instead of taking another, and the configuration dialog refuses another.
+bool IsUsableStepSize(double step);
+
 // The baud rate of a BaudRateIndex (0..3: 4800, 9600, 19200, 38400); none for any other index,
 // in which case the port keeps the rate it has.
 std::optional<qint32> BaudRateForIndex(qint32 index);

@@ -5,6 +5,9 @@ SequenceRunner::SequenceRunner(CommandSink sink, const QString& timerName, QObje
 {
     m_timer.setParent(this);
     m_timer.setObjectName(timerName);
+    // A coarse timer may end a step up to 5 % early and rounds long steps to whole seconds; a
+    // step, in particular a GO/NG step that judges for its whole time, must never end early.
+    m_timer.setTimerType(Qt::PreciseTimer);
 }
 
 void SequenceRunner::setStepInterval(int ms)

@@ -16,6 +16,7 @@
 #include "TForm_Config.h"
 #include "TForm_FastKey.h"
 #include "SystemSerialPort.h"
+#include "TExportProgressForm.h"
 #include "TForm_GoNGTable.h"
 #include "TForm_Main.h"
 #include "support/SimProcess.h"
@@ -115,6 +116,19 @@ bool SaveManagerAndReport(TForm_Main& window, const QDir& output, const QString&
     return saved && previewSaved;
 }
 
+// The progress window of an export, halfway through.
+bool SaveExportProgress(const QDir& output, const QString& prefix)
+{
+    qint64 now = 0;
+    TExportProgressForm progress(TExportProgressForm::Progress, [&now] { return now; });
+    progress.Present();
+    progress.RecordsCounted(1000);
+    now += TExportProgressForm::PaintIntervalMs;
+    progress.RecordWritten(500);
+    PumpingWait(200);
+    return Save(&progress, output, prefix + "export-progress");
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -170,6 +184,7 @@ int main(int argc, char* argv[])
         SaveDialog(config, output, prefix + "dialog-config") &&
         SaveDialog(window.findChild<TForm_FastKey*>(), output, prefix + "dialog-hotkey") &&
         SaveDialog(window.findChild<TForm_About*>(), output, prefix + "dialog-about");
-    const bool manager = RecordGoNGRun(window) && SaveManagerAndReport(window, output, prefix);
+    const bool manager = RecordGoNGRun(window) && SaveManagerAndReport(window, output, prefix) &&
+                         SaveExportProgress(output, prefix);
     return dialogs && manager ? 0 : 1;
 }

@@ -5,11 +5,14 @@
 #include "SystemSerialPort.h"
 #include "TForm_GoNGTable.h"
 #include "TForm_Main.h"
+#include "TDBGridExport.h"
 #include "support/ResultTable.h"
 #include "support/SimProcess.h"
+#include "support/XlsxContents.h"
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -17,6 +20,27 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+namespace {
+
+// The main window with a program folder of its own, set to reach the simulator.
+struct ConnectedWindow
+{
+    SimProcess sim{{QStringLiteral("--load"), QStringLiteral("1=10,2=1,3=100")}};
+    QTemporaryDir programDir;
+    QString settingsError = WriteSettingsFor(programDir, sim.portName());
+    Instrument instrument{new SystemSerialPort};
+    TForm_Main window{instrument, programDir.path()};
+
+    static QString WriteSettingsFor(const QTemporaryDir& folder, const QString& portName)
+    {
+        SettingsImage settings = DefaultSettingsImage();
+        settings.comm->setPortName(portName);
+        return WriteSettingsImage(folder.filePath(QStringLiteral("Config.dat")), settings);
+    }
+};
+
+} // namespace
 
 // A GO/NG run of the real main window against the simulator: channel 1 draws 0.5 A through its
 // 10 ohm load and passes, channel 2 is held at its 1 A current limit by a 1 ohm load and fails,
@@ -27,7 +51,7 @@ class TestGoNGRun : public QObject
 private Q_SLOTS:
     void initTestCase();
     void runRecordsVerdictsAndStopRecordsNothing();
-    void reportOperationShowsTheRecordedTable();
+    void managerShowsExportsCorrectsAndDeletesTheRecordedTable();
 
 private:
     QStringList errors;
@@ -40,13 +64,10 @@ void TestGoNGRun::initTestCase()
 
 void TestGoNGRun::runRecordsVerdictsAndStopRecordsNothing()
 {
-    SimProcess sim({QStringLiteral("--load"), QStringLiteral("1=10,2=1,3=100")});
-    QTemporaryDir programDir;
-    SettingsImage settings = DefaultSettingsImage();
-    settings.comm->setPortName(sim.portName());
-    QVERIFY(WriteSettingsImage(programDir.filePath("Config.dat"), settings).isEmpty());
-    Instrument instrument(new SystemSerialPort);
-    TForm_Main window(instrument, programDir.path());
+    ConnectedWindow bench;
+    QVERIFY(bench.settingsError.isEmpty());
+    const QTemporaryDir& programDir = bench.programDir;
+    TForm_Main& window = bench.window;
     window.show();
     QTRY_VERIFY_WITH_TIMEOUT(window.Session().IsChannelSynced(), 5000);
 
@@ -123,46 +144,70 @@ struct ManagerVisit
     QList<QStringList> shown; // after Display
 };
 
-// Opens the GoNG Manager with "Report Operation" and, inside its modal loop, looks at the list,
-// presses Display when there is a table, and closes the window.
-ManagerVisit VisitManager(TForm_Main& window)
+// Opens the GoNG Manager with "Report Operation", runs `visit` inside its modal loop and closes
+// the window as the operator does.
+void WhileManagerOpen(TForm_Main& window, const std::function<void(TForm_GoNGTable&)>& visit)
 {
     auto* manager = window.findChild<TForm_GoNGTable*>();
     auto* reportOperation =
         window.findChild<QPushButton*>(QStringLiteral("TeThemeButton_ReportOperation"));
-    ManagerVisit visit;
     QTimer::singleShot(0, manager, [manager, &visit] {
-        visit.modal = QApplication::activeModalWidget() == manager;
-        const auto* names = manager->findChild<QComboBox*>(QStringLiteral("TeThemeComboBox1"));
+        visit(*manager);
+        manager->findChild<QPushButton*>(QStringLiteral("TeThemeButton5"))->click();
+    });
+    reportOperation->click();
+}
+
+QTableView& ManagerGrid(TForm_GoNGTable& manager)
+{
+    return *manager.findChild<QTableView*>(QStringLiteral("DBGrid1"));
+}
+
+void Press(TForm_GoNGTable& manager, const char* button)
+{
+    manager.findChild<QPushButton*>(QLatin1String(button))->click();
+}
+
+// Looks at the list, presses Display when there is a table, and notes what the grid shows.
+ManagerVisit VisitManager(TForm_Main& window)
+{
+    ManagerVisit visit;
+    WhileManagerOpen(window, [&visit](TForm_GoNGTable& manager) {
+        visit.modal = QApplication::activeModalWidget() == &manager;
+        const auto* names = manager.findChild<QComboBox*>(QStringLiteral("TeThemeComboBox1"));
         for (int item = 0; item < names->count(); ++item)
             visit.listed << names->itemText(item);
-        manager->findChild<QPushButton*>(QStringLiteral("TeThemeButton6"))->click();
-        const QAbstractItemModel& rows =
-            *manager->findChild<QTableView*>(QStringLiteral("DBGrid1"))->model();
+        Press(manager, "TeThemeButton6");
+        const QAbstractItemModel& rows = *ManagerGrid(manager).model();
         for (int row = 0; row < rows.rowCount(); ++row) {
             QStringList fields;
             for (int column = 0; column < rows.columnCount(); ++column)
                 fields << rows.index(row, column).data().toString();
             visit.shown << fields;
         }
-        manager->findChild<QPushButton*>(QStringLiteral("TeThemeButton5"))->click();
     });
-    reportOperation->click();
     return visit;
+}
+
+// The delimited text the exporter writes for `rows` under the table's field names.
+QByteArray TabSeparated(const QList<QStringList>& rows)
+{
+    QByteArray text = "Channel\tSetting\tReal\tMax\tMin\tPass\r\n";
+    for (const QStringList& row : rows)
+        text += row.join(QLatin1Char('\t')).toLatin1() + "\r\n";
+    return text;
 }
 
 } // namespace
 
-// A completed run's table in the GoNG Manager, opened from the GO/NG page as the operator does.
-void TestGoNGRun::reportOperationShowsTheRecordedTable()
+// A completed run's table in the GoNG Manager, opened from the GO/NG page as the operator does:
+// shown, handed on as text and workbook, corrected, deleted.
+void TestGoNGRun::managerShowsExportsCorrectsAndDeletesTheRecordedTable()
 {
-    SimProcess sim({QStringLiteral("--load"), QStringLiteral("1=10,2=1,3=100")});
-    QTemporaryDir programDir;
-    SettingsImage settings = DefaultSettingsImage();
-    settings.comm->setPortName(sim.portName());
-    QVERIFY(WriteSettingsImage(programDir.filePath("Config.dat"), settings).isEmpty());
-    Instrument instrument(new SystemSerialPort);
-    TForm_Main window(instrument, programDir.path());
+    ConnectedWindow bench;
+    QVERIFY(bench.settingsError.isEmpty());
+    const QTemporaryDir& programDir = bench.programDir;
+    TForm_Main& window = bench.window;
     window.show();
     QTRY_VERIFY_WITH_TIMEOUT(window.Session().IsChannelSynced(), 5000);
     window.Session().Pipeline().Append("OUTP 1;:Syst:Err?\n");
@@ -195,6 +240,56 @@ void TestGoNGRun::reportOperationShowsTheRecordedTable()
     QVERIFY(second.modal);
     QCOMPARE(second.listed, QStringList{"GoNG.db"});
     QCOMPARE(second.shown, recorded);
+
+    // handed on as text and as a workbook, one cell corrected, then the table deleted
+    QTemporaryDir handedOn;
+    const QString textFile = handedOn.filePath(QStringLiteral("results.txt"));
+    QStringList workbooks;
+    WhileManagerOpen(window, [&](TForm_GoNGTable& manager) {
+        Press(manager, "TeThemeButton6");
+        manager.findChild<TDBGridExport*>()->SetDesktop(
+            {[&](QWidget*) { return textFile; },
+             [&](const QString& path) {
+                 workbooks << path;
+                 return true;
+             },
+             handedOn.filePath(QStringLiteral("workbooks"))});
+        manager.findChild<QRadioButton*>(QStringLiteral("TeThemeRadioButton3"))->setChecked(true);
+        Press(manager, "TeThemeButton3");
+        manager.findChild<QRadioButton*>(QStringLiteral("TeThemeRadioButton4"))->setChecked(true);
+        Press(manager, "TeThemeButton3");
+        QAbstractItemModel& rows = *ManagerGrid(manager).model();
+        QVERIFY(rows.setData(rows.index(1, 5), QStringLiteral("Pass")));
+    });
+    QFile text(textFile);
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    QCOMPARE(text.readAll(), TabSeparated(recorded));
+    QCOMPARE(workbooks.size(), 1);
+    const XlsxContents workbook = ReadXlsx(workbooks.first());
+    QVERIFY2(workbook.error.isEmpty(), qPrintable(workbook.error));
+    const QString columns = QStringLiteral("ABCDEF");
+    const QStringList titles{"Channel", "Setting", "Real", "Max", "Min", "Pass"};
+    for (int column = 0; column < titles.size(); ++column)
+        QCOMPARE(workbook.cells.value(columns[column] + QStringLiteral("1")), Text(titles[column]));
+    for (int row = 0; row < recorded.size(); ++row) {
+        const QString line = QString::number(row + 2);
+        QCOMPARE(workbook.cells.value(QStringLiteral("A") + line), Number(recorded[row][0]));
+        QCOMPARE(workbook.cells.value(QStringLiteral("F") + line).text, recorded[row][5]);
+    }
+    QList<QStringList> corrected = recorded;
+    corrected[1][5] = QStringLiteral("Pass");
+    QCOMPARE(ReadResultTable(programDir.filePath(QStringLiteral("db/GoNG.db"))), corrected);
+
+    QStringList listedAfterDeletion;
+    WhileManagerOpen(window, [&](TForm_GoNGTable& manager) {
+        manager.setConfirmation([](QWidget*, const QString&) { return true; });
+        Press(manager, "TeThemeButton7");
+        const auto* names = manager.findChild<QComboBox*>(QStringLiteral("TeThemeComboBox1"));
+        for (int item = 0; item < names->count(); ++item)
+            listedAfterDeletion << names->itemText(item);
+    });
+    QCOMPARE(listedAfterDeletion, QStringList());
+    QVERIFY(!QFileInfo::exists(programDir.filePath(QStringLiteral("db/GoNG.db"))));
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
 }
 

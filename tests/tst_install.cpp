@@ -61,8 +61,8 @@ QStringList FolderContents(const QString& path)
 {
     QStringList contents;
     const QDir folder(path);
-    for (const QFileInfo& entry : folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                                        QDir::Hidden)) {
+    for (const QFileInfo& entry :
+         folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
         contents << entry.fileName();
         if (entry.isDir())
             for (const QString& inner : FolderContents(entry.filePath()))
@@ -167,7 +167,8 @@ void TestInstall::installedProgramKeepsSettingsInPerUserFolder()
     QCOMPARE(program.exitCode(), 0);
 
     const QString userFolder = dataHome + QStringLiteral("/psu-control");
-    const SettingsReadResult written = ReadSettingsImage(userFolder + QStringLiteral("/Config.dat"));
+    const SettingsReadResult written =
+        ReadSettingsImage(userFolder + QStringLiteral("/Config.dat"));
     QCOMPARE(written.status, SettingsReadResult::Read);
     QCOMPARE(written.settings.image.comm->portNameText(), port);
     QVERIFY(QFileInfo(userFolder + QStringLiteral("/db/GoNGReport.frf")).isFile());

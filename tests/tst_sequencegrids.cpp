@@ -3,8 +3,11 @@
 #include "ScanTableModel.h"
 #include "SequencePages.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QtTest>
 
 namespace {
@@ -85,8 +88,13 @@ private Q_SLOTS:
     void acceptedTexts();
     void typedEditsReachTheRecords();
     void typingRefusesTooLongAndBadCharacters();
+    void keyTypedOntoSelectedCell_data();
+    void keyTypedOntoSelectedCell();
+    void refusalHintSaysWhatTheColumnTakes_data();
+    void refusalHintSaysWhatTheColumnTakes();
     void emptyFirstTimeIsRefilledWhenEditingStarts();
     void goNGResultColumnsNeverEdit();
+    void goNGStepAndChannelStayInView();
     void recorderNameIsEditedIntoTheList();
 };
 
@@ -251,6 +259,86 @@ void TestSequenceGrids::typingRefusesTooLongAndBadCharacters()
     QVERIFY(refused.last().first().toString().contains(QLatin1String("9 characters")));
 }
 
+// A key typed onto a selected cell replaces its text, unless it is a separator ("." "," "N") and
+// the cell's current text already holds one: then the key is discarded and the cell, its record
+// and the current cell stay as they were.
+void TestSequenceGrids::keyTypedOntoSelectedCell_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("cellText");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("point onto N") << "program" << 2 << "N" << "." << "N";
+    QTest::newRow("N onto point") << "program" << 2 << "1.5" << "N" << "1.5";
+    QTest::newRow("comma onto comma") << "program" << 3 << "1,5" << "," << "1,5";
+    QTest::newRow("point onto point") << "program" << 3 << "1.5" << "." << "1.5";
+    QTest::newRow("N onto N") << "program" << 2 << "N" << "N" << "N";
+    QTest::newRow("comma onto point") << "GO/NG" << 4 << "0.5" << "," << "0.5";
+    QTest::newRow("point onto comma time") << "program" << 4 << "2,5" << "." << "2,5";
+    QTest::newRow("point onto N scan") << "scan" << 1 << "N" << "." << "N";
+    QTest::newRow("point onto whole number") << "program" << 2 << "12" << "." << ".";
+    QTest::newRow("N onto whole number") << "GO/NG" << 5 << "0" << "N" << "N";
+    QTest::newRow("comma onto whole time") << "GO/NG" << 6 << "1" << "," << ",";
+    QTest::newRow("digit onto point") << "program" << 2 << "1.5" << "7" << "7";
+    QTest::newRow("digit onto N") << "scan" << 3 << "N" << "2" << "2";
+    QTest::newRow("N onto time") << "program" << 4 << "1" << "N" << "1";
+    QTest::newRow("letter") << "program" << 2 << "1" << "x" << "1";
+    QTest::newRow("lower-case n") << "GO/NG" << 2 << "1" << "n" << "1";
+}
+
+void TestSequenceGrids::keyTypedOntoSelectedCell()
+{
+    QFETCH(QString, grid);
+    QFETCH(int, column);
+    QFETCH(QString, cellText);
+    QFETCH(QString, key);
+    QFETCH(QString, result);
+    Pages f;
+    SequenceGrid& view = grid == "scan" ? f.scan : grid == "GO/NG" ? f.goNG : f.program;
+    view.show();
+    QAbstractItemModel& table = *view.model();
+    const QModelIndex cell = table.index(1, column);
+    QVERIFY(table.setData(cell, cellText));
+    view.setCurrentIndex(cell);
+    QTest::keyClick(&view, key.at(0).toLatin1());
+    if (auto* editor = view.findChild<QLineEdit*>()) {
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!view.findChild<QLineEdit*>());
+    }
+    QCOMPARE(cell.data().toString(), result);
+    QCOMPARE(view.currentIndex(), cell);
+    if (grid == "program" && column == 2)
+        QCOMPARE(f.programList.records()[0].Voltage[1], result.toLatin1());
+}
+
+void TestSequenceGrids::refusalHintSaysWhatTheColumnTakes_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("time") << 4 << "N" << "one decimal separator";
+    QTest::newRow("voltage") << 2 << "x" << "or N for a channel";
+}
+
+// The hint names what the column takes: a time column takes "." and "," as well as digits.
+void TestSequenceGrids::refusalHintSaysWhatTheColumnTakes()
+{
+    QFETCH(int, column);
+    QFETCH(QString, refused);
+    QFETCH(QString, hint);
+    Pages f;
+    f.program.show();
+    QSignalSpy hints(&f.program, &SequenceGrid::entryRefused);
+    f.program.setCurrentIndex(f.program.model()->index(0, column));
+    QTest::keyClick(&f.program, refused.at(0).toLatin1());
+    QCOMPARE(hints.count(), 1);
+    const QString shown = hints.first().first().toString();
+    QVERIFY2(shown.contains(hint), qPrintable(shown));
+    QVERIFY2(!shown.contains(QLatin1String("digits only")), qPrintable(shown));
+    QVERIFY(f.program.acceptsText(column, QStringLiteral("2.5")));
+}
+
 void TestSequenceGrids::emptyFirstTimeIsRefilledWhenEditingStarts()
 {
     Pages f(2);
@@ -274,6 +362,76 @@ void TestSequenceGrids::goNGResultColumnsNeverEdit()
     TypeInto(f.goNG, 1, 5, QStringLiteral("0.1"));
     QCOMPARE(f.goNGList.records()[0].Min[1], QByteArray("0.1"));
     QCOMPARE(f.goNGList.records()[0].Max[1], QByteArray("1"));
+}
+
+// Scrolled sideways, the GO/NG grid keeps its step and channel columns in view, in a second view
+// over the same table and selection; selecting, editing and the keys still work on the grid.
+void TestSequenceGrids::goNGStepAndChannelStayInView()
+{
+    Pages f;
+    for (int step = 1; step < 12; ++step)
+        f.pages.goNGMenu->Append(); // more rows than the view shows
+    f.pages.TeThemePageControl->setCurrentIndex(2);
+    f.pages.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.pages));
+    // active, so that the keyboard focus follows, also without a window manager
+    QApplication::setActiveWindow(&f.pages);
+    SequenceGrid& grid = f.goNG;
+    grid.setColumnWidth(7, 400); // wider than the view: the grid scrolls sideways
+    QCoreApplication::processEvents();
+    const QAbstractItemModel& table = *grid.model();
+    auto* frozen = grid.findChild<QTableView*>(QStringLiteral("frozenColumns"));
+    QVERIFY(frozen && frozen->isVisible());
+    QCOMPARE(frozen->model(), grid.model());
+    QCOMPARE(frozen->selectionModel(), grid.selectionModel());
+    QVERIFY(!frozen->accessibleName().isEmpty());
+    const int covered = grid.columnWidth(0) + grid.columnWidth(1);
+    QCOMPARE(frozen->geometry(),
+             QRect(grid.frameWidth(), grid.frameWidth(), covered,
+                   grid.horizontalHeader()->height() + grid.viewport()->height()));
+    for (int column = 0; column < table.columnCount(); ++column)
+        QCOMPARE(frozen->isColumnHidden(column), column >= 2);
+    QCOMPARE(frozen->rowSpan(3, 0), 3);
+
+    // from the verdict column back to the setting column, each cell comes out from under the
+    // frozen columns
+    grid.setFocus();
+    grid.setCurrentIndex(table.index(0, 7));
+    QVERIFY(grid.horizontalScrollBar()->value() > 0);
+    for (int column = 6; column >= 2; --column) {
+        QTest::keyClick(&grid, Qt::Key_Left);
+        QCOMPARE(grid.currentIndex().column(), column);
+        QVERIFY(grid.visualRect(grid.currentIndex()).left() >= covered);
+    }
+    // the two views scroll up and down together
+    grid.setCurrentIndex(table.index(table.rowCount() - 1, 4));
+    QVERIFY(grid.verticalScrollBar()->value() > 0);
+    QCOMPARE(frozen->verticalScrollBar()->value(), grid.verticalScrollBar()->value());
+    grid.scrollToTop();
+    QCOMPARE(frozen->verticalScrollBar()->value(), 0);
+
+    // a click on a channel label selects its row for the grid, where the keys go on
+    grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+    const QModelIndex label = table.index(4, 1);
+    QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, frozen->visualRect(label).center());
+    QCOMPARE(grid.currentIndex(), label);
+    QVERIFY(grid.hasFocus());
+    QTest::keyClick(&grid, Qt::Key_Right);
+    QCOMPARE(grid.currentIndex(), table.index(4, 2));
+    QVERIFY(grid.visualRect(grid.currentIndex()).left() >= covered);
+    QTest::keyClick(&grid, Qt::Key_7);
+    auto* editor = grid.findChild<QLineEdit*>();
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!grid.findChild<QLineEdit*>());
+    QCOMPARE(f.goNGList.records()[1].Setting[1], QByteArray("7"));
+
+    // the step list's menu opens from the frozen columns too
+    QSignalSpy menuAsked(&grid, &QWidget::customContextMenuRequested);
+    Q_EMIT frozen->customContextMenuRequested(frozen->visualRect(label).center());
+    QCOMPARE(menuAsked.count(), 1);
+    QCOMPARE(grid.indexAt(menuAsked.first().first().toPoint()), label);
+    grid.findChild<QMenu*>()->close();
 }
 
 void TestSequenceGrids::recorderNameIsEditedIntoTheList()

@@ -2,13 +2,17 @@
 #include "GoNGListModel.h"
 #include "ScpiCommands.h"
 #include "SequenceGrid.h"
+#include "SequencePages.h"
+#include "TextTable.h"
 #include "TForm_Main.h"
 #include "support/UnnamedControls.h"
 #include "support/FakeSerialPort.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -54,6 +58,11 @@ private Q_SLOTS:
     void aRunLocksTheOtherRunners();
     void passCounterLabel();
     void badTimeIsReportedAndNothingRuns();
+    void windowKeepsItsSizeWhenPagesChange();
+    void goNGGridShowsEveryColumn_data();
+    void goNGGridShowsEveryColumn();
+    void headerCaptionsFit_data();
+    void headerCaptionsFit();
     void everyControlHasAName_data();
     void everyControlHasAName();
 };
@@ -136,6 +145,104 @@ void TestSequencePanels::badTimeIsReportedAndNothingRuns()
     QVERIFY(w.window.Session().Pipeline().CommandQueue().isEmpty());
     QVERIFY(w.find<QPushButton>("TeThemeButton_GoNGRun")->isEnabled());
     QVERIFY(w.find<QWidget>("Panel_RunProgramPanel")->isEnabled());
+}
+
+namespace {
+
+// The form defaults, but for one caption.
+class OneCaption : public TextTable
+{
+public:
+    OneCaption(int index, const QString& text) : m_index(index), m_text(text) {}
+    std::optional<QString> text(int index) const override
+    {
+        return index == m_index ? std::optional<QString>(m_text) : std::nullopt;
+    }
+
+private:
+    int m_index;
+    QString m_text;
+};
+
+} // namespace
+
+// The command panel of each page takes the same place; the window's size must not jump when a
+// page with a wider panel is shown, here the GO/NG panel with a long report caption.
+void TestSequencePanels::windowKeepsItsSizeWhenPagesChange()
+{
+    Window w;
+    w.synchronise();
+    w.window.findChild<SequencePages*>()->LoadCaptions(OneCaption(
+        119, QStringLiteral("Report Operation: list, view, delete, print and export the recorded "
+                            "GO/NG tables")));
+    QCoreApplication::processEvents();
+    const QSize size = w.window.size();
+    auto* pages = w.find<QTabWidget>("TeThemePageControl");
+    for (int page : {2, 1, 0, 2, 0}) {
+        pages->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.window.size(), size);
+        QCOMPARE(w.window.minimumSizeHint().width(), size.width());
+    }
+}
+
+// At the window's first size the GO/NG grid shows all its columns, also with more steps than
+// rows in view; columns 2 to 7 are 64 pixels wide unless their caption needs more.
+void TestSequencePanels::goNGGridShowsEveryColumn_data()
+{
+    QTest::addColumn<int>("steps");
+    QTest::newRow("one step") << 1;
+    QTest::newRow("more steps than fit") << 40;
+}
+
+void TestSequencePanels::goNGGridShowsEveryColumn()
+{
+    QFETCH(int, steps);
+    Window w;
+    w.synchronise();
+    auto* grid = w.find<SequenceGrid>("TeThemeStringGridGoNg");
+    for (int step = 1; step < steps; ++step)
+        w.window.findChild<SequencePages*>()->goNGMenu->Append();
+    w.find<QTabWidget>("TeThemePageControl")->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    QCOMPARE(grid->verticalScrollBar()->isVisible(), steps > 1);
+    QVERIFY2(grid->horizontalHeader()->length() <= grid->viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(grid->horizontalHeader()->length())
+                            .arg(grid->viewport()->width())));
+    QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(grid->columnWidth(0), 30);
+    QCOMPARE(grid->columnWidth(1), 30);
+    for (int column = 2; column < GoNGListModel::ColumnCount; ++column) {
+        const int caption = grid->horizontalHeader()->sectionSizeHint(column);
+        QCOMPARE(grid->columnWidth(column), caption > 64 ? caption : 64);
+    }
+}
+
+// No header caption of the three grids is cut off at the window's first size; the 30-pixel
+// step and channel label columns keep their width.
+void TestSequencePanels::headerCaptionsFit_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("labelColumns");
+    QTest::newRow("scan") << "AdvStringGrid_VoltScan" << 0 << 0;
+    QTest::newRow("program") << "TeThemeStringGridList" << 1 << 2;
+    QTest::newRow("GO/NG") << "TeThemeStringGridGoNg" << 2 << 2;
+}
+
+void TestSequencePanels::headerCaptionsFit()
+{
+    QFETCH(QString, grid);
+    QFETCH(int, page);
+    QFETCH(int, labelColumns);
+    Window w;
+    w.synchronise();
+    w.find<QTabWidget>("TeThemePageControl")->setCurrentIndex(page);
+    QCoreApplication::processEvents();
+    auto* view = w.window.findChild<SequenceGrid*>(grid);
+    for (int column = labelColumns; column < view->model()->columnCount(); ++column)
+        QVERIFY2(view->columnWidth(column) >= view->horizontalHeader()->sectionSizeHint(column),
+                 qPrintable(view->model()->headerData(column, Qt::Horizontal).toString()));
 }
 
 // A screen reader names each control of the main window by its caption, or by its hint.

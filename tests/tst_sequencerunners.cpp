@@ -6,7 +6,11 @@
 #include "VoltageScanRunner.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
+
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -111,6 +115,8 @@ private Q_SLOTS:
     void goNGChannelWithoutLimitsIsSentLaterButNeverJudged();
     void goNGCompletesAfterLastStepStopDoesNot();
     void ticksAfterStopChangeNothing();
+    void stepTimersArePrecise_data();
+    void stepTimersArePrecise();
 };
 
 void TestSequenceRunners::scanSequences_data()
@@ -427,6 +433,63 @@ void TestSequenceRunners::ticksAfterStopChangeNothing()
     QCOMPARE(programRunner.StepIndex(), 0);
     QCOMPARE(goNGRunner.StepIndex(), 0);
     QVERIFY(!scan.isRunning() && !programRunner.isRunning() && !goNGRunner.isRunning());
+}
+
+void TestSequenceRunners::stepTimersArePrecise_data()
+{
+    QTest::addColumn<QString>("runner");
+    QTest::addColumn<QString>("firstTime");
+    QTest::addColumn<QString>("secondTime");
+    // A coarse timer ends a 2 s step up to 100 ms early and rounds 21 s to a whole second.
+    QTest::newRow("scan") << "scan" << "21" << "";
+    QTest::newRow("program") << "program" << "2" << "21";
+    QTest::newRow("GO/NG") << "GO/NG" << "21" << "1";
+}
+
+void TestSequenceRunners::stepTimersArePrecise()
+{
+    QFETCH(QString, runner);
+    QFETCH(QString, firstTime);
+    QFETCH(QString, secondTime);
+    const CommandSink sink = [](const QByteArray&) {};
+    const QStringList start = {"1", "6", "1"};
+    ScanTableModel table;
+    FillScan(table, start, start, start, firstTime);
+    VoltageScanRunner scan(table, sink);
+    ProgramListModel program;
+    FillProgram(program, {{{"1", "1", "1"}, {"1", "1", "1"}, firstTime},
+                          {{"2", "2", "2"}, {"1", "1", "1"}, secondTime}});
+    ProgramRunner programRunner(program, sink);
+    const QStringList defaults = {"1", "1", "0"};
+    GoNGListModel goNG;
+    FillGoNG(goNG, {{defaults, defaults, defaults}, {defaults, defaults, defaults}},
+             {firstTime, secondTime});
+    GoNGRunner goNGRunner(goNG, sink);
+    struct Runner
+    {
+        SequenceRunner* runner;
+        std::function<QString()> run;
+        std::function<void()> endStep;
+    };
+    const std::map<QString, Runner> runners = {
+        {"scan", {&scan, [&] { return scan.Run(); }, [&] { scan.Timer_VoltScanTimer(); }}},
+        {"program",
+         {&programRunner, [&] { return programRunner.Run(); },
+          [&] { programRunner.Timer_RunProgramTimer(); }}},
+        {"GO/NG",
+         {&goNGRunner, [&] { return goNGRunner.Run(); },
+          [&] { goNGRunner.Timer_RunGoNGTimer(); }}}};
+    const Runner& tested = runners.at(runner);
+    const QTimer& timer = tested.runner->stepTimer();
+
+    QCOMPARE(tested.run(), QString());
+    QCOMPARE(timer.timerType(), Qt::PreciseTimer);
+    QVERIFY(timer.isActive());
+    QCOMPARE(timer.interval(), firstTime.toInt() * 1000);
+    tested.endStep();
+    QVERIFY(tested.runner->isRunning());
+    QCOMPARE(timer.timerType(), Qt::PreciseTimer);
+    QCOMPARE(timer.interval(), (secondTime.isEmpty() ? firstTime : secondTime).toInt() * 1000);
 }
 
 QTEST_GUILESS_MAIN(TestSequenceRunners)

@@ -1,6 +1,7 @@
 #include "ErrorReport.h"
 #include "ProgramFolders.h"
 #include "ProgramListModel.h"
+#include "RecordImages.h"
 #include "SequenceGrid.h"
 #include "SettingsFile.h"
 #include "TForm_Config.h"
@@ -9,8 +10,11 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <limits>
 
 namespace {
 
@@ -51,6 +55,12 @@ private Q_SLOTS:
     void configDialogIgnoresEmptyPort();
     void writableProgramFolderKeepsEverything();
     void perUserSettingsStartFromThoseBesideProgram();
+    void baudRateIndexIsTheSelectedItem_data();
+    void baudRateIndexIsTheSelectedItem();
+    void untouchedStepSizesKeepTheirValue_data();
+    void untouchedStepSizesKeepTheirValue();
+    void unusableStepSizesAreRefused_data();
+    void unusableStepSizesAreRefused();
 
 private:
     QStringList errors;
@@ -192,10 +202,6 @@ void TestSettingsFiles::configDialogShowsAndEditsSettings()
     QCOMPARE(edited->BaudRateIndex, 3);
     QCOMPARE(edited->portNameText(), QStringLiteral("ttyUSB01234"));
     QCOMPARE(edited->VoltageKeyPageStep, -0.5);
-
-    config.BaudRateIndex = 7; // from a settings file: no item selected, the index stays
-    dialog.Load(config, {});
-    QCOMPARE(dialog.Result(config)->BaudRateIndex, 7);
 }
 
 void TestSettingsFiles::configDialogIgnoresEmptyPort()
@@ -218,7 +224,8 @@ void TestSettingsFiles::writableProgramFolderKeepsEverything()
     const ProgramFolders folders = ChooseProgramFolders(programDir.path(), perUser);
     QCOMPARE(folders.program, programDir.path());
     QCOMPARE(folders.data, programDir.path());
-    QVERIFY(QDir(programDir.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    QVERIFY(QDir(programDir.path())
+                .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     QVERIFY(!QFileInfo::exists(perUser));
 }
 
@@ -248,6 +255,147 @@ void TestSettingsFiles::perUserSettingsStartFromThoseBesideProgram()
     TForm_Main window(instrument, folders);
     QCOMPARE(window.Session().CommConfig().portNameText(), QStringLiteral("ttyACM0"));
     QVERIFY(errors.isEmpty());
+}
+
+// The index of the selected item is stored; an index from a file outside the list selects none
+// and becomes -1 (FF FF FF FF in the file).
+void TestSettingsFiles::baudRateIndexIsTheSelectedItem_data()
+{
+    QTest::addColumn<int>("fromFile");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("first") << 0 << 0;
+    QTest::newRow("last") << 3 << 3;
+    QTest::newRow("one past the list") << 4 << -1;
+    QTest::newRow("7") << 7 << -1;
+    QTest::newRow("none") << -1 << -1;
+}
+
+void TestSettingsFiles::baudRateIndexIsTheSelectedItem()
+{
+    QFETCH(int, fromFile);
+    QFETCH(int, stored);
+    TForm_Config dialog;
+    TCommConfig config;
+    config.BaudRateIndex = fromFile;
+    dialog.Load(config, {});
+    const std::optional<TCommConfig> edited = dialog.Result(config);
+    QVERIFY(edited);
+    QCOMPARE(edited->BaudRateIndex, stored);
+    if (stored < 0)
+        QCOMPARE(CommConfigImage(*edited).left(4), QByteArray(4, '\xFF'));
+}
+
+namespace {
+
+// the six step entries of the dialog, voltage arrow, page, wheel, then current
+QList<QDoubleSpinBox*> StepEntries(const TForm_Config& dialog)
+{
+    QList<QDoubleSpinBox*> entries;
+    for (const char* name : {"iAnalogOutputKA1", "iAnalogOutputKP1", "iAnalogOutputMW1",
+                             "iAnalogOutputKA2", "iAnalogOutputKP2", "iAnalogOutputMW2"})
+        entries << dialog.findChild<QDoubleSpinBox*>(QLatin1String(name));
+    return entries;
+}
+
+// types `text` over the number in `entry` as the operator does
+void TypeStep(QDoubleSpinBox* entry, const QString& text)
+{
+    entry->selectAll();
+    QTest::keyClick(entry, Qt::Key_Delete);
+    QTest::keyClicks(entry, text);
+}
+
+TCommConfig WithSteps(double step)
+{
+    TCommConfig config;
+    config.setStepSizes({step, step, step, step, step, step});
+    return config;
+}
+
+} // namespace
+
+// The entries show three decimals and a bounded range; what the operator did not touch is
+// stored as it came, to the bit.
+void TestSettingsFiles::untouchedStepSizesKeepTheirValue_data()
+{
+    QTest::addColumn<double>("step");
+    QTest::newRow("0.0125") << 0.0125;
+    QTest::newRow("0.0005") << 0.0005;
+    QTest::newRow("1e10") << 1e10;
+    QTest::newRow("1e-9") << 1e-9;
+    QTest::newRow("2.71828") << 2.71828;
+    QTest::newRow("0.01") << 0.01;
+}
+
+void TestSettingsFiles::untouchedStepSizesKeepTheirValue()
+{
+    QFETCH(double, step);
+    TForm_Config dialog;
+    const TCommConfig config = WithSteps(step);
+    dialog.Load(config, {});
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.Result(config), std::optional<TCommConfig>(config));
+
+    // an edited entry takes what was typed; the others keep their value
+    dialog.Load(config, {});
+    TypeStep(StepEntries(dialog).at(4), QStringLiteral("0.25"));
+    const std::optional<TCommConfig> edited = dialog.Result(config);
+    QVERIFY(edited);
+    TCommConfig expected = config;
+    expected.CurrentKeyPageStep = 0.25;
+    QCOMPARE(*edited, expected);
+}
+
+// A step of zero or less, or one that is not a number, would leave a knob that cannot step: Ok
+// says which entry holds it and keeps the dialog open, whether it was typed or came from a file.
+void TestSettingsFiles::unusableStepSizesAreRefused_data()
+{
+    QTest::addColumn<double>("fromFile");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("typed zero") << 0.01 << 0 << "0"
+                                << "VoltageStep Key--Arrow: '0' is not a valid step size.";
+    QTest::newRow("typed below zero") << 0.01 << 5 << "-0.5"
+                                      << "CurrentStep Mouse--wheel: '-0.5' is not a valid";
+    QTest::newRow("typed rounding to zero") << 0.01 << 1 << "0.0001"
+                                            << "VoltageStep Key--Page: '0' is not";
+    QTest::newRow("zero from a file") << 0.0 << -1 << "" << "VoltageStep Key--Arrow: '0' is not";
+    QTest::newRow("negative from a file") << -2.0 << -1 << "" << "Key--Arrow: '-2' is not";
+    QTest::newRow("not a number from a file")
+        << std::numeric_limits<double>::quiet_NaN() << -1 << "" << "Key--Arrow: 'nan' is not";
+    QTest::newRow("infinite from a file")
+        << std::numeric_limits<double>::infinity() << -1 << "" << "Key--Arrow: 'inf' is not";
+}
+
+void TestSettingsFiles::unusableStepSizesAreRefused()
+{
+    QFETCH(double, fromFile);
+    QFETCH(int, entry);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    TForm_Config dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.Load(WithSteps(fromFile), {});
+    const QList<QDoubleSpinBox*> entries = StepEntries(dialog);
+    if (entry >= 0)
+        TypeStep(entries.at(entry), typed);
+    auto* shown = dialog.findChild<QLabel*>(QStringLiteral("stepSizeMessage"));
+    QVERIFY(shown && !shown->isVisible());
+
+    dialog.accept();
+    QVERIFY(dialog.isVisible());
+    QVERIFY(shown->isVisible());
+    QVERIFY2(shown->text().contains(message, Qt::CaseInsensitive), qPrintable(shown->text()));
+    QVERIFY(entries.at(qMax(entry, 0))->hasFocus());
+
+    for (QDoubleSpinBox* step : entries)
+        TypeStep(step, QStringLiteral("0.5"));
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(!dialog.isVisible() && !shown->isVisibleTo(&dialog));
 }
 
 QTEST_MAIN(TestSettingsFiles)

@@ -26,7 +26,10 @@ struct PseudoTerminal
         if (master >= 0)
             close(master);
     }
-    QString slavePath() const { return master >= 0 ? QString::fromLatin1(ptsname(master)) : QString(); }
+    QString slavePath() const
+    {
+        return master >= 0 ? QString::fromLatin1(ptsname(master)) : QString();
+    }
 };
 
 } // namespace

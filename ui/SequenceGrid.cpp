@@ -1,13 +1,19 @@
 #include "SequenceGrid.h"
 
+#include "FrozenColumns.h"
 #include "SequenceTableModel.h"
 
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <QValidator>
+
+#include <algorithm>
 
 // Puts the page's column captions in front of the table.
 class HeaderCaptions : public QIdentityProxyModel
@@ -37,6 +43,18 @@ namespace {
 
 constexpr int kRowHeight = 21;
 constexpr int kLabelColumnWidth = 30;
+constexpr int kDefaultColumnWidth = 64;
+
+bool IsDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// ".", "," and, where a channel may be left out, "N": a cell holds at most one of them
+bool IsSeparator(QChar c, bool timeColumn)
+{
+    return c == QLatin1Char('.') || c == QLatin1Char(',') || (c == QLatin1Char('N') && !timeColumn);
+}
 
 // Refuses any editor text the grid does not accept, and says why.
 class CellValidator : public QValidator
@@ -70,9 +88,7 @@ public:
         editor->setFrame(false);
         editor->setValidator(new CellValidator(m_grid, index.column(), editor));
         QObject::connect(editor, &QLineEdit::inputRejected, editor, [this, editor, index] {
-            const QString hint = m_grid.refusalHint(index.column());
-            QToolTip::showText(editor->mapToGlobal(QPoint(0, editor->height())), hint, editor);
-            Q_EMIT m_grid.entryRefused(hint);
+            m_grid.refuseEntry(editor->mapToGlobal(QPoint(0, editor->height())), index.column());
         });
         Q_UNUSED(option);
         return editor;
@@ -106,17 +122,20 @@ SequenceGrid::SequenceGrid(const Layout& layout, SequenceTableModel& table, QWid
     verticalHeader()->setDefaultSectionSize(kRowHeight);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultSectionSize(kDefaultColumnWidth);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     setItemDelegate(new CellDelegate(*this));
-    for (int column = 0; column < m_layout.fixedColumns; ++column)
-        if (!m_layout.fittedColumns.contains(column))
-            setColumnWidth(column, kLabelColumnWidth);
+    applyFirstWidths();
     if (m_layout.heightFitsRows) {
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    if (m_layout.freezeFixedColumns) {
+        m_frozen = new FrozenColumns(*this, m_layout.fixedColumns);
+        setHorizontalScrollMode(ScrollPerPixel); // the columns slide out from under the frozen ones
     }
     connect(m_captions, &QAbstractItemModel::rowsInserted, this, &SequenceGrid::mergeBlocks);
     connect(m_captions, &QAbstractItemModel::rowsRemoved, this, &SequenceGrid::mergeBlocks);
@@ -132,6 +151,24 @@ QStringList SequenceGrid::headerTexts() const
 void SequenceGrid::setHeaderTexts(const QStringList& texts)
 {
     m_captions->setCaptions(texts);
+    applyFirstWidths();
+    updateGeometry(); // the captions set the least width
+}
+
+void SequenceGrid::applyFirstWidths()
+{
+    for (int column = 0; column < model()->columnCount(); ++column)
+        if (!m_layout.fittedColumns.contains(column))
+            setColumnWidth(column, firstWidth(column));
+}
+
+int SequenceGrid::firstWidth(int column) const
+{
+    // label columns are narrow; any other column takes the grid's default width, or more where
+    // its caption needs it
+    if (column < m_layout.fixedColumns)
+        return kLabelColumnWidth;
+    return qMax(kDefaultColumnWidth, horizontalHeader()->sectionSizeHint(column));
 }
 
 QSize SequenceGrid::sizeHint() const
@@ -143,10 +180,56 @@ QSize SequenceGrid::sizeHint() const
     return hint;
 }
 
+QSize SequenceGrid::minimumSizeHint() const
+{
+    int width = minimumColumnsWidth() + 2 * frameWidth();
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        width += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const QSize hint = QTableView::minimumSizeHint();
+    return {qMax(hint.width(), width),
+            m_layout.heightFitsRows ? sizeHint().height() : hint.height()};
+}
+
+int SequenceGrid::minimumColumnsWidth() const
+{
+    // Fitted columns share the width equally, so each needs room for the widest caption among
+    // them; a frozen grid asks for all its columns at their first widths.
+    int widestFitted = 0;
+    int width = 0;
+    for (int column = 0; column < model()->columnCount(); ++column) {
+        if (m_layout.fittedColumns.contains(column))
+            widestFitted = qMax(widestFitted, horizontalHeader()->sectionSizeHint(column));
+        else
+            width += firstWidth(column);
+    }
+    return width + widestFitted * m_layout.fittedColumns.size();
+}
+
 void SequenceGrid::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
     fitColumns();
+    if (m_frozen)
+        m_frozen->followGrid();
+}
+
+void SequenceGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (!m_frozen) {
+        QTableView::scrollTo(index, hint);
+        return;
+    }
+    // A frozen cell is always in view sideways; any other cell is moved out from under them.
+    QScrollBar* sideways = horizontalScrollBar();
+    const int x = sideways->value();
+    QTableView::scrollTo(index, hint);
+    if (index.column() < m_layout.fixedColumns) {
+        sideways->setValue(x);
+        return;
+    }
+    const int hidden = m_frozen->coveredWidth() - visualRect(index).left();
+    if (hidden > 0)
+        sideways->setValue(sideways->value() - hidden);
 }
 
 void SequenceGrid::fitColumns()
@@ -174,22 +257,33 @@ bool SequenceGrid::acceptsText(int column, const QString& text) const
 {
     if (text.size() > m_layout.maxTextLength)
         return false;
+    const bool timeColumn = column == m_table.timeColumn();
     int separators = 0;
     for (const QChar c : text) {
-        const bool separator = c == QLatin1Char('.') || c == QLatin1Char(',') ||
-                               (c == QLatin1Char('N') && column != m_table.timeColumn());
-        if (separator)
+        if (IsSeparator(c, timeColumn))
             ++separators;
-        else if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+        else if (!IsDigit(c))
             return false;
     }
     return separators <= 1;
 }
 
+bool SequenceGrid::acceptsKey(int column, const QString& cellText, QChar key) const
+{
+    // The key replaces the cell's text, yet a separator is judged against the text it would
+    // replace: it is discarded where the cell already holds a ".", a "," or an "N".
+    if (IsSeparator(key, column == m_table.timeColumn()))
+        return std::none_of(cellText.begin(), cellText.end(),
+                            [](QChar c) { return IsSeparator(c, false); });
+    return IsDigit(key);
+}
+
 QString SequenceGrid::refusalHint(int column) const
 {
     if (column == m_table.timeColumn())
-        return tr("A time is a whole number of seconds: digits only.");
+        return tr("Enter a time in seconds (digits and one decimal separator); a run takes whole "
+                  "seconds only; at most %1 characters.")
+            .arg(m_layout.maxTextLength);
     return tr("Enter a number (digits and one decimal separator) or N for a channel that does "
               "not take part; at most %1 characters.")
         .arg(m_layout.maxTextLength);
@@ -205,6 +299,15 @@ QBrush SequenceGrid::cellBackground(const QModelIndex& index) const
 
 bool SequenceGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
+    if (trigger == AnyKeyPressed && (index.flags() & Qt::ItemIsEditable)) {
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        // control keys such as backspace are left to the cell editor
+        if (typed.size() == 1 && typed[0].isPrint() &&
+            !acceptsKey(index.column(), index.data().toString(), typed[0])) {
+            refuseEntry(viewport()->mapToGlobal(visualRect(index).bottomLeft()), index.column());
+            return false;
+        }
+    }
     // An edit starting anywhere in the time column first lets the table put back an emptied
     // first time.
     if (trigger != NoEditTriggers && index.column() == m_table.timeColumn())
@@ -212,13 +315,31 @@ bool SequenceGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* e
     return QTableView::edit(index, trigger, event);
 }
 
+void SequenceGrid::refuseEntry(const QPoint& hintPosition, int column)
+{
+    const QString hint = refusalHint(column);
+    QToolTip::showText(hintPosition, hint, this);
+    Q_EMIT entryRefused(hint);
+}
+
+void SequenceGrid::keyboardSearch(const QString& search)
+{
+    // A typed key edits the current cell or is discarded; it never moves to another cell.
+    Q_UNUSED(search);
+}
+
 void SequenceGrid::mergeBlocks()
 {
     updateGeometry(); // the height hint follows the row count
-    clearSpans();
+    QList<QTableView*> views = {this};
+    if (m_frozen)
+        views << m_frozen;
     const int blockRows = SequenceTableModel::RowsPerBlock;
-    for (int first = 0; first + blockRows <= model()->rowCount(); first += blockRows)
-        for (int column = 0; column < model()->columnCount(); ++column)
-            if (m_table.isBlockColumn(column))
-                setSpan(first, column, blockRows, 1);
+    for (QTableView* view : views) {
+        view->clearSpans();
+        for (int first = 0; first + blockRows <= model()->rowCount(); first += blockRows)
+            for (int column = 0; column < model()->columnCount(); ++column)
+                if (m_table.isBlockColumn(column))
+                    view->setSpan(first, column, blockRows, 1);
+    }
 }

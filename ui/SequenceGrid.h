@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QTableView>
 
+class FrozenColumns;
 class HeaderCaptions;
 class SequenceTableModel;
 
@@ -23,6 +24,9 @@ public:
         // this set are kept narrow.
         QSet<int> fittedColumns;
         bool heightFitsRows = false; // tall enough for every row, no vertical scrolling
+        // The fixed columns stay in view while the grid scrolls sideways, and the grid asks
+        // for the width of all its columns at their first widths.
+        bool freezeFixedColumns = false;
     };
 
     // The table must outlive the grid.
@@ -38,6 +42,9 @@ public:
     // Whether `text` may stand in a cell of `column`: the characters typed into the grid are
     // checked with this, so a cell never holds what the operator could not type.
     bool acceptsText(int column, const QString& text) const;
+    // Whether the printable `key`, typed onto a selected cell of `column` that holds `cellText`,
+    // starts an edit; a key it refuses is discarded and the cell keeps its text.
+    bool acceptsKey(int column, const QString& cellText, QChar key) const;
     // what the operator may type into a cell of `column`
     QString refusalHint(int column) const;
     // fixed columns in the button colour; with shading, the rows of every other step in the
@@ -45,6 +52,13 @@ public:
     QBrush cellBackground(const QModelIndex& index) const;
 
     QSize sizeHint() const override;
+    // Wide enough for every header caption; with frozen columns, for every column.
+    QSize minimumSizeHint() const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    void keyboardSearch(const QString& search) override;
+
+    // shows the hint of `column` at `hintPosition` (global) and emits entryRefused
+    void refuseEntry(const QPoint& hintPosition, int column);
 
 Q_SIGNALS:
     // a refused keystroke: the hint says why
@@ -57,8 +71,13 @@ protected:
 private:
     void fitColumns();
     void mergeBlocks();
+    int minimumColumnsWidth() const;
+    // the width a column that is not fitted starts with
+    int firstWidth(int column) const;
+    void applyFirstWidths();
 
     Layout m_layout;
     SequenceTableModel& m_table;
     HeaderCaptions* m_captions;
+    FrozenColumns* m_frozen = nullptr;
 };

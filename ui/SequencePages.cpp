@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -60,6 +61,7 @@ SequenceGrid::Layout GoNGLayout()
     layout.fixedColumns = GoNGListModel::SettingColumn;
     layout.maxTextLength = TGoNGStep::TextSize - 1;
     layout.shadeAlternateSteps = true;
+    layout.freezeFixedColumns = true;
     return layout;
 }
 
@@ -201,11 +203,16 @@ QWidget* SequencePages::buildGoNGPage(GoNGListModel& goNGList)
     return page;
 }
 
+void SequencePages::ShowCommandPanel(int page)
+{
+    m_panels->setCurrentIndex(qBound(0, page, m_panels->count() - 1));
+}
+
 QWidget* SequencePages::buildPanels()
 {
-    auto* area = new QWidget;
-    auto* stack = new QVBoxLayout(area);
-    stack->setContentsMargins(0, 0, 0, 0);
+    // The panels take turns in one place as wide as the widest, so that the window keeps its
+    // size when another page, and with it another panel, is shown.
+    m_panels = new QStackedWidget;
 
     Panel_ScanVoltageCommandPanel = Named(new QWidget, "Panel_ScanVoltageCommandPanel");
     auto* scanRow = new QHBoxLayout(Panel_ScanVoltageCommandPanel);
@@ -232,8 +239,7 @@ QWidget* SequencePages::buildPanels()
                               TeThemeButton_GoNGStop})
         stop->setEnabled(false);
     for (QWidget* panel : {Panel_ScanVoltageCommandPanel, Panel_RunProgramPanel, Panel_GoNGRun})
-        stack->addWidget(panel);
-    Panel_RunProgramPanel->hide();
-    Panel_GoNGRun->hide();
-    return area;
+        m_panels->addWidget(panel);
+    m_panels->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return m_panels;
 }

@@ -15,6 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QStackedWidget;
 class QTabWidget;
 class ScanTableModel;
 class TextTable;
@@ -33,6 +34,8 @@ public:
                   GoNGListModel& goNGList, QWidget* parent = nullptr);
 
     void LoadCaptions(const TextTable& texts);
+    // Shows the command panel of `page` (0 QuickSet, 1 Program, 2 GO/NG) in place of the others.
+    void ShowCommandPanel(int page);
 
     QTabWidget* TeThemePageControl;
     SequenceGrid* AdvStringGrid_VoltScan;
@@ -69,4 +72,5 @@ private:
     QWidget* buildPanels();
     void nameControls();
     QGroupBox* m_scanGroup;
+    QStackedWidget* m_panels;
 };

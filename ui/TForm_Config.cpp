@@ -1,5 +1,6 @@
 #include "TForm_Config.h"
 
+#include "NumberText.h"
 #include "TextTable.h"
 
 #include <QCollator>
@@ -9,9 +10,11 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSerialPort>
 #include <QSerialPortInfo>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -23,6 +26,39 @@ const QStringList kBaudRates = {QStringLiteral("4800"), QStringLiteral("9600"),
                                 QStringLiteral("19200"), QStringLiteral("38400")};
 
 } // namespace
+
+// A step size entry. It shows three decimals, but gives back the value it was loaded with until
+// the operator changes it, so that confirming the dialog stores 0.0125 or 1e10 unchanged.
+class StepSizeEntry : public QDoubleSpinBox
+{
+public:
+    StepSizeEntry(const char* name, const QString& unit)
+    {
+        setObjectName(QLatin1String(name));
+        setDecimals(3);
+        setSuffix(unit);
+        // no practical limits: a step is stored as entered
+        setRange(-std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+        connect(this, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+                [this] { m_edited = true; });
+        // typing the value shown counts as well, although it changes nothing on the screen
+        connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_edited = true; });
+    }
+
+    void load(double step)
+    {
+        const QSignalBlocker quiet(this);
+        setValue(step);
+        m_loaded = step;
+        m_edited = false;
+    }
+
+    double stepSize() const { return m_edited ? value() : m_loaded; }
+
+private:
+    double m_loaded = 0;
+    bool m_edited = false;
+};
 
 QStringList ProbeSerialPorts()
 {
@@ -59,7 +95,8 @@ TForm_Config::TForm_Config(QWidget* parent) : QDialog(parent)
     const char* names[] = {"iAnalogOutputKA1", "iAnalogOutputKP1", "iAnalogOutputMW1",
                            "iAnalogOutputKA2", "iAnalogOutputKP2", "iAnalogOutputMW2"};
     for (size_t i = 0; i < m_steps.size(); ++i)
-        m_steps[i] = stepEntry(names[i], i < 3 ? QStringLiteral(" V") : QStringLiteral(" A"));
+        m_steps[i] =
+            new StepSizeEntry(names[i], i < 3 ? QStringLiteral(" V") : QStringLiteral(" A"));
 
     const QStringList labelTexts = {tr("BaudRate"),  tr("CommPort"),  tr("Key--Arrow"),
                                     tr("Key--Page"), tr("Mouse--wheel"), tr("Key--Arrow"),
@@ -79,6 +116,10 @@ TForm_Config::TForm_Config(QWidget* parent) : QDialog(parent)
             rows->addRow(m_labels[2 + 3 * group + i], m_steps[3 * group + i]);
     }
 
+    m_stepSizeMessage = new QLabel;
+    m_stepSizeMessage->setObjectName(QStringLiteral("stepSizeMessage"));
+    m_stepSizeMessage->hide();
+
     auto* buttons = new QDialogButtonBox;
     m_ok = buttons->addButton(tr("Ok"), QDialogButtonBox::AcceptRole);
     m_cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
@@ -92,19 +133,9 @@ TForm_Config::TForm_Config(QWidget* parent) : QDialog(parent)
     auto* column = new QVBoxLayout(this);
     column->addWidget(m_commGroup);
     column->addLayout(steps);
+    column->addWidget(m_stepSizeMessage);
     column->addWidget(buttons);
     resize(385, 257);
-}
-
-QDoubleSpinBox* TForm_Config::stepEntry(const char* name, const QString& unit)
-{
-    auto* entry = new QDoubleSpinBox;
-    entry->setObjectName(QLatin1String(name));
-    entry->setDecimals(3);
-    entry->setSuffix(unit);
-    // no practical limits: the steps are stored as entered
-    entry->setRange(-std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
-    return entry;
 }
 
 void TForm_Config::LoadCaptions(const TextTable& texts)
@@ -140,7 +171,8 @@ void TForm_Config::Load(const TCommConfig& config, const QStringList& ports)
                             config.VoltageMouseWheelStep, config.CurrentKeyArrowStep,
                             config.CurrentKeyPageStep, config.CurrentMouseWheelStep};
     for (size_t i = 0; i < m_steps.size(); ++i)
-        m_steps[i]->setValue(steps[i]);
+        m_steps[i]->load(steps[i]);
+    m_stepSizeMessage->hide();
 }
 
 std::optional<TCommConfig> TForm_Config::Result(const TCommConfig& config) const
@@ -149,14 +181,39 @@ std::optional<TCommConfig> TForm_Config::Result(const TCommConfig& config) const
     if (portName.isEmpty())
         return std::nullopt;
     TCommConfig edited = config;
-    // the selected list item counts; text typed into the field is not read
-    if (TeThemeComboBoxRaudRate->currentIndex() >= 0)
-        edited.BaudRateIndex = TeThemeComboBoxRaudRate->currentIndex();
+    // the selected list item counts, -1 when none is (an index from a file outside the list);
+    // text typed into the field is not read
+    edited.BaudRateIndex = TeThemeComboBoxRaudRate->currentIndex();
     edited.setPortName(portName);
     double* steps[] = {&edited.VoltageKeyArrowStep, &edited.VoltageKeyPageStep,
                        &edited.VoltageMouseWheelStep, &edited.CurrentKeyArrowStep,
                        &edited.CurrentKeyPageStep, &edited.CurrentMouseWheelStep};
     for (size_t i = 0; i < m_steps.size(); ++i)
-        *steps[i] = m_steps[i]->value();
+        *steps[i] = m_steps[i]->stepSize();
     return edited;
+}
+
+void TForm_Config::accept()
+{
+    const int unusable = unusableStepSize();
+    m_stepSizeMessage->setVisible(unusable >= 0);
+    if (unusable < 0) {
+        QDialog::accept();
+        return;
+    }
+    const size_t i = static_cast<size_t>(unusable);
+    const QGroupBox* group = i < 3 ? m_voltageGroup : m_currentGroup;
+    m_stepSizeMessage->setText(
+        tr("%1 %2: '%3' is not a valid step size.\nA knob steps by a number above 0.")
+            .arg(group->title(), m_labels[2 + i]->text(),
+                 FormatGeneralLocal(m_steps[i]->stepSize())));
+    m_steps[i]->setFocus();
+}
+
+int TForm_Config::unusableStepSize() const
+{
+    for (size_t i = 0; i < m_steps.size(); ++i)
+        if (!IsUsableStepSize(m_steps[i]->stepSize()))
+            return static_cast<int>(i);
+    return -1;
 }

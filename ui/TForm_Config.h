@@ -8,10 +8,10 @@
 #include <optional>
 
 class QComboBox;
-class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class StepSizeEntry;
 class TextTable;
 
 // Serial ports that can be opened now, in ascending order, named as the connection opens them.
@@ -35,8 +35,13 @@ public:
     void Load(const TCommConfig& config, const QStringList& ports);
     std::optional<TCommConfig> Result(const TCommConfig& config) const;
 
+    // Ok closes the dialog only when every step size is usable; otherwise the dialog says which
+    // one is not and stays open with that entry focused.
+    void accept() override;
+
 private:
-    QDoubleSpinBox* stepEntry(const char* name, const QString& unit);
+    // the first entry whose step size a knob cannot step by, -1 when all are usable
+    int unusableStepSize() const;
 
     QGroupBox* m_commGroup;
     QGroupBox* m_voltageGroup;
@@ -44,8 +49,9 @@ private:
     QComboBox* TeThemeComboBoxRaudRate;
     QComboBox* TeThemeComboBoxComm;
     // voltage arrow, page, wheel; current arrow, page, wheel
-    std::array<QDoubleSpinBox*, 6> m_steps{};
+    std::array<StepSizeEntry*, 6> m_steps{};
     std::array<QLabel*, 8> m_labels{};
+    QLabel* m_stepSizeMessage;
     QPushButton* m_ok;
     QPushButton* m_cancel;
 };

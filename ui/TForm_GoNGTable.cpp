@@ -53,7 +53,8 @@ bool AskYesNo(QWidget* parent, const QString& text)
 } // namespace
 
 TForm_GoNGTable::TForm_GoNGTable(const QString& programDir, QWidget* parent)
-    : QDialog(parent), m_programDir(programDir), m_confirm(&AskYesNo)
+    : QDialog(parent), m_programDir(programDir), m_confirm(&AskYesNo),
+      m_exporter(new TDBGridExport(this))
 {
     setObjectName(QStringLiteral("Form_GoNGTable"));
     setWindowTitle(tr("View Battery Recorder"));
@@ -233,8 +234,6 @@ void TForm_GoNGTable::TeThemeButton3Click()
         return;
     // One exporter, owned by the window, serves every export; a text export asks for a new
     // file name each time.
-    if (!m_exporter)
-        m_exporter = new TDBGridExport(this);
     if (TeThemeRadioButton4->isChecked())
         m_exporter->ExportToExcel(DBGrid1);
     else

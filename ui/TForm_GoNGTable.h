@@ -52,7 +52,7 @@ private:
     QString m_programDir;
     GoNGTableBrowser m_table;
     Confirmation m_confirm;
-    TDBGridExport* m_exporter = nullptr;
+    TDBGridExport* m_exporter;
 
     QLabel* Label4;
     QComboBox* TeThemeComboBox1;

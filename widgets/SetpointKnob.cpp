@@ -1,5 +1,7 @@
 #include "SetpointKnob.h"
 
+#include "CommConfig.h"
+
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
@@ -63,11 +65,6 @@ QFont scaledFont(QFont font, double factor)
     return font;
 }
 
-bool isValidStep(double step)
-{
-    return std::isfinite(step) && step > 0;
-}
-
 } // namespace
 
 SetpointKnob::SetpointKnob(Quantity quantity, double maximum, QWidget* parent)
@@ -99,19 +96,19 @@ QString SetpointKnob::positionText() const
 
 void SetpointKnob::setKeyArrowStepSize(double step)
 {
-    if (isValidStep(step))
+    if (IsUsableStepSize(step))
         m_arrowStep = step;
 }
 
 void SetpointKnob::setKeyPageStepSize(double step)
 {
-    if (isValidStep(step))
+    if (IsUsableStepSize(step))
         m_pageStep = step;
 }
 
 void SetpointKnob::setMouseWheelStepSize(double step)
 {
-    if (isValidStep(step))
+    if (IsUsableStepSize(step))
         m_wheelStep = step;
 }
 
