@@ -5,7 +5,8 @@
 //      (a bare QSerialPort that writes the next query as soon as a reply line is complete) run
 //      in turn against the same kind of simulator in this process: the exchange rates as a ratio,
 //      each as a share of what the line allows, and the time from a reply's last byte to the
-//      next command's write as the simulator saw it (p50, p99, max).
+//      next command's write as the simulator saw it (p50, p99, max), and the part of it the
+//      program spends between reading the reply's last byte and handing the next command over.
 
 #include "ErrorReport.h"
 #include "GoNGListModel.h"
@@ -63,6 +64,7 @@ struct Figures
     double wallSeconds = 0;
     double cpuSeconds = 0;
     std::vector<double> gapsMs; // reply's last byte to the next command's write
+    std::vector<double> handlingUs; // reading a reply's line feed to writing the next command
 
     void add(const Figures& other)
     {
@@ -71,6 +73,7 @@ struct Figures
         wallSeconds += other.wallSeconds;
         cpuSeconds += other.cpuSeconds;
         gapsMs.insert(gapsMs.end(), other.gapsMs.begin(), other.gapsMs.end());
+        handlingUs.insert(handlingUs.end(), other.handlingUs.begin(), other.handlingUs.end());
     }
     double rate() const { return exchanges / wallSeconds; }
     // share of the wall time the line carried the exchanged bytes
@@ -133,6 +136,34 @@ private:
     bool m_measuring = false;
 };
 
+// The program's serial port, timing what happens between reading a line feed and the next write.
+class TimingSerialPort : public SystemSerialPort
+{
+public:
+    QByteArray readAll() override
+    {
+        QByteArray bytes = SystemSerialPort::readAll();
+        if (bytes.contains('\n'))
+            m_lineEnd.start();
+        return bytes;
+    }
+    bool write(const QByteArray& bytes) override
+    {
+        const bool written = SystemSerialPort::write(bytes);
+        if (m_recording && m_lineEnd.isValid())
+            handlingUs.push_back(m_lineEnd.nsecsElapsed() / 1000.0);
+        m_lineEnd.invalidate();
+        return written;
+    }
+    void record(bool on) { m_recording = on; }
+
+    std::vector<double> handlingUs;
+
+private:
+    QElapsedTimer m_lineEnd;
+    bool m_recording = false;
+};
+
 QStringList SimArguments(int baudRate)
 {
     return baudRate ? QStringList{QStringLiteral("--baud"), QString::number(baudRate)}
@@ -162,7 +193,8 @@ Figures MeasureProgram(int baudRate)
     settings.comm->setPortName(sim.portName());
     WriteSettingsImage(programDir.filePath(QStringLiteral("Config.dat")), settings);
 
-    Instrument instrument(new SystemSerialPort);
+    auto* port = new TimingSerialPort;
+    Instrument instrument(port);
     ExchangeRecorder recorder;
     QObject::connect(&instrument.Pipeline(), &CommandPipeline::ReplyTakenIn,
                      [&](const QByteArray& head, const QByteArray& line) {
@@ -175,8 +207,12 @@ Figures MeasureProgram(int baudRate)
     window.Session().Pipeline().Append("OUTP 1;:Syst:Err?\n");
     StartGoNGRun(window);
     PumpingWait(kSettleMs / 2);
+    port->record(true);
     recorder.measureFor(kMeasureMs);
-    return recorder.figures(sim, baudRate);
+    port->record(false);
+    Figures figures = recorder.figures(sim, baudRate);
+    figures.handlingUs = port->handlingUs;
+    return figures;
 }
 
 // The least a poller can do: write the next query the moment a reply line is complete.
@@ -252,6 +288,10 @@ int main(int argc, char* argv[])
                     program.lineShare(baudRate), reference.lineShare(baudRate));
         PrintGaps("program", program);
         PrintGaps("reference", reference);
+        std::printf("    program   line feed read -> next command written: p50 %.0f us, p99 %.0f "
+                    "us, max %.0f us\n",
+                    Percentile(program.handlingUs, 0.5), Percentile(program.handlingUs, 0.99),
+                    Percentile(program.handlingUs, 1.0));
         std::fflush(stdout);
     }
     return 0;
