@@ -57,6 +57,28 @@ bool RunsToSuccess(QProcess& process)
            process.exitCode() == 0;
 }
 
+// Closes folders to writing, and opens them again when it goes, so that a failing test leaves
+// nothing that its temporary folder cannot remove.
+class ClosedFolders
+{
+public:
+    explicit ClosedFolders(const QStringList& folders) : m_folders(folders)
+    {
+        for (const QString& folder : m_folders)
+            m_closed = QFile::setPermissions(folder, kReadOnlyFolder) && m_closed;
+    }
+    ~ClosedFolders()
+    {
+        for (const QString& folder : m_folders)
+            QFile::setPermissions(folder, kOpenFolder);
+    }
+    bool closed() const { return m_closed; }
+
+private:
+    QStringList m_folders;
+    bool m_closed = true;
+};
+
 QStringList FolderContents(const QString& path)
 {
     QStringList contents;
@@ -87,7 +109,7 @@ void TestInstall::installedProgramKeepsSettingsInPerUserFolder()
     if (user.isRoot())
         QSKIP("running as root, and there is no user nobody to run the program as");
     QTemporaryDir root;
-    QVERIFY(QFile::setPermissions(root.path(), kReadOnlyFolder | QFile::WriteOwner));
+    QVERIFY(QFile::setPermissions(root.path(), kOpenFolder));
     const QString prefix = root.filePath(QStringLiteral("prefix"));
     QProcess install;
     install.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -130,8 +152,8 @@ void TestInstall::installedProgramKeepsSettingsInPerUserFolder()
         QFile file(sharedSettings);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
-    QVERIFY(QFile::setPermissions(programDir, kReadOnlyFolder));
-    QVERIFY(QFile::setPermissions(programDir + QStringLiteral("/db"), kReadOnlyFolder));
+    const ClosedFolders closed({programDir, programDir + QStringLiteral("/db")});
+    QVERIFY(closed.closed());
     const QStringList contentsBefore = FolderContents(programDir);
     QProcess probe;
     user.start(probe, QStringLiteral("touch"), {programDir + QStringLiteral("/probe")});
@@ -179,8 +201,6 @@ void TestInstall::installedProgramKeepsSettingsInPerUserFolder()
 
     sim.terminate();
     sim.waitForFinished(5000);
-    QFile::setPermissions(programDir + QStringLiteral("/db"), kOpenFolder);
-    QFile::setPermissions(programDir, kOpenFolder);
 }
 
 QTEST_GUILESS_MAIN(TestInstall)
