@@ -128,7 +128,9 @@ bool SystemSerialPort::open(const QString& portName)
     m_port.setDataTerminalReady(true);
     m_port.setRequestToSend(true);
     m_port.clearError();
-    m_lowLatency = RequestLowLatency(int(m_port.handle()));
+#ifdef Q_OS_LINUX
+    m_lowLatency = RequestLowLatency(m_port.handle());
+#endif
     return true;
 }
 
