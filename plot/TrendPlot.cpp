@@ -81,6 +81,7 @@ void TrendPlot::refresh()
     fitAxes();
     replot();
     m_shownRevision = m_store.revision();
+    m_sinceRefresh.start();
 }
 
 void TrendPlot::mouseDoubleClickEvent(QMouseEvent* event)
@@ -100,6 +101,17 @@ void TrendPlot::refreshIfChanged()
 {
     if (m_store.revision() != m_shownRevision)
         refresh();
+}
+
+void TrendPlot::takeOverFramePacing()
+{
+    m_frameTimer.stop();
+}
+
+void TrendPlot::refreshIfDue()
+{
+    if (m_sinceRefresh.hasExpired(kFrameMs - 1))
+        refreshIfChanged();
 }
 
 void TrendPlot::fitAxes()

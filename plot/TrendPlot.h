@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <qwt_interval.h>
 #include <qwt_plot.h>
@@ -40,6 +41,12 @@ public:
     void refresh();
     // The frame timer's handler: refreshes when the store has changed since the last redraw.
     void refreshIfChanged();
+    // An owner that knows better moments for redrawing (right after a command has gone out, when
+    // no reply can arrive for a while) takes the pacing over: the frame timer stops, and each
+    // call of refreshIfDue() refreshes when the store has changed and the last redraw is at least
+    // kFrameMs old.
+    void takeOverFramePacing();
+    void refreshIfDue();
 
 Q_SIGNALS:
     void doubleClicked();
@@ -59,5 +66,6 @@ private:
     std::unique_ptr<TrendSamples> m_samples;
     std::array<TrendCurve*, kChannels> m_curves{};
     QTimer m_frameTimer;
+    QElapsedTimer m_sinceRefresh;
     quint64 m_shownRevision = 0;
 };
