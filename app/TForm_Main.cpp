@@ -25,6 +25,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTabWidget>
@@ -38,11 +39,13 @@ constexpr quint32 kCloseWaitMs = 1000;
 
 // The fixed English text of the communication panel once the port has broken.
 const QString kLinkLost = QStringLiteral("Link lost");
+// The last panel's text while the port's driver passes received bytes on at once.
+const QString kLowLatency = QStringLiteral("Low latency");
 
 } // namespace
 
-TForm_Main::TForm_Main(Instrument& instrument, const QString& programDir, QWidget* parent)
-    : QMainWindow(parent), m_instrument(instrument), m_programDir(programDir),
+TForm_Main::TForm_Main(Instrument& instrument, const ProgramFolders& folders, QWidget* parent)
+    : QMainWindow(parent), m_instrument(instrument), m_folders(folders),
       TeThemeGroupBoxFastKey(new HotkeyPanel(m_presets)),
       m_pages(new SequencePages(TeThemeGroupBoxFastKey, m_scanTable, m_programList, m_goNGList)),
       m_scan(m_scanTable, [this](const QByteArray& c) { appendCommand(c); }, this),
@@ -63,14 +66,22 @@ TForm_Main::~TForm_Main()
 
 QString TForm_Main::SettingsPath() const
 {
-    return QDir(m_programDir).filePath(QStringLiteral("Config.dat"));
+    return QDir(m_folders.data).filePath(QStringLiteral("Config.dat"));
+}
+
+QString TForm_Main::startSettingsPath() const
+{
+    // Until the operator's own settings exist, those beside the program are the starting point.
+    const QString own = SettingsPath();
+    const QString besideProgram = QDir(m_folders.program).filePath(QStringLiteral("Config.dat"));
+    return QFile::exists(own) || !QFile::exists(besideProgram) ? own : besideProgram;
 }
 
 void TForm_Main::FormCreate()
 {
     setObjectName(QStringLiteral("Form_Main"));
     const quint16 language = SystemLanguageId();
-    m_texts = std::make_unique<TLoadSource>(m_programDir, language);
+    m_texts = std::make_unique<TLoadSource>(m_folders.program, language);
     m_texts->LoadTexts();
     m_codePage = AnsiCodePage(language);
     buildLayout();
@@ -79,7 +90,7 @@ void TForm_Main::FormCreate()
     connectControls();
     connectSequences();
     SetDefaults();
-    ReadSettingsFile(SettingsPath());
+    ReadSettingsFile(startSettingsPath());
 }
 
 void TForm_Main::createWindows()
@@ -91,10 +102,11 @@ void TForm_Main::createWindows()
     m_configDialog = new TForm_Config(this);
     m_configDialog->LoadCaptions(*m_texts);
     m_aboutBox = new TForm_About(this);
-    m_goNGManager = new TForm_GoNGTable(m_programDir, this);
+    m_goNGManager = new TForm_GoNGTable(m_folders.data, this);
     m_goNGManager->LoadCaptions(*m_texts);
-    m_plotWindow = new TFormVAWindow(this);
+    m_plotWindow = new TFormVAWindow(m_folders.data, this);
     m_plotWindow->LoadCaptions(*m_texts);
+    m_plotWindow->takeOverFramePacing();
     connect(iPlotVoltage, &TrendPlot::doubleClicked, this, &TForm_Main::iPlotVoltageDblClick);
     connect(iPlotCurrent, &TrendPlot::doubleClicked, this, &TForm_Main::iPlotCurrentDblClick);
     m_hotkeys =
@@ -122,6 +134,8 @@ void TForm_Main::showEvent(QShowEvent* event)
 void TForm_Main::FormShow()
 {
     m_instrument.ClearTrend();
+    iPlotVoltage->refresh();
+    iPlotCurrent->refresh();
     m_instrument.EnableControlGroups(false);
     m_instrument.ConnectPort();
 }
@@ -168,6 +182,10 @@ void TForm_Main::connectLink()
 {
     Instrument& session = m_instrument;
     connect(&session, &Instrument::measured, this, &TForm_Main::presentMeasured);
+    // Measured values arrive right after the next command has gone out, when the line stays
+    // busy for a while: the plots redraw then, so that no redraw delays a reply.
+    iPlotVoltage->takeOverFramePacing();
+    iPlotCurrent->takeOverFramePacing();
     connect(&session, &Instrument::setpointChanged, this, &TForm_Main::presentSetpoint);
     connect(&session, &Instrument::outputChanged, this, [this](bool on) {
         // the session has echoed the state already; the switch only shows it
@@ -181,6 +199,9 @@ void TForm_Main::connectLink()
         TeThemeStatusBar->setPanelText(0, m_texts->text(25, tr("Power Type:")) + model);
     });
     connect(&session, &Instrument::linkStatusChanged, this, &TForm_Main::presentLinkStatus);
+    connect(&session, &Instrument::lowLatencyChanged, this, [this](bool on) {
+        TeThemeStatusBar->setPanelText(3, on ? kLowLatency : QString());
+    });
     connect(&session, &Instrument::controlGroupsEnabledChanged, this,
             &TForm_Main::presentControlGroupsEnabled);
     connect(&session, &Instrument::received, iLedRectangleRx, &LedIndicator::toggle);
@@ -196,6 +217,9 @@ void TForm_Main::presentMeasured(Quantity quantity, const std::array<double, 3>&
         summary[i]->setValue(values[i]);
         m_channelPages[i]->present(quantity)->setValue(values[i]);
     }
+    // one plot after each reply of the polling pair, so each redraw has a whole reply's time
+    (quantity == Quantity::Voltage ? iPlotVoltage : iPlotCurrent)->refreshIfDue();
+    m_plotWindow->refreshIfDue();
 }
 
 void TForm_Main::presentSetpoint(int channel, Quantity quantity, double value)
@@ -257,7 +281,7 @@ bool TForm_Main::SequenceRunning() const
 void TForm_Main::SaveGoNGResults()
 {
     const QString error =
-        GoNGResultStore::SaveGoNGResults(m_programDir, m_goNGList.recorderName(), m_goNGList);
+        GoNGResultStore::SaveGoNGResults(m_folders.data, m_goNGList.recorderName(), m_goNGList);
     if (!error.isEmpty())
         ErrorReport::Show(error);
 }

@@ -6,6 +6,7 @@
 #include "HotkeyPresets.h"
 #include "Instrument.h"
 #include "ModelSettings.h"
+#include "ProgramFolders.h"
 #include "ProgramListModel.h"
 #include "ProgramRunner.h"
 #include "ScanTableModel.h"
@@ -47,13 +48,14 @@ class TForm_Main : public QMainWindow, private PresetTarget
     Q_OBJECT
 public:
     // `instrument` is the session with the instrument; it must outlive the window (its trend
-    // data outlive every view of them). `programDir` is the program's folder, which holds
-    // "Config.dat", the language files and the result folder.
+    // data outlive every view of them). `folders` are the program's folder, which holds the
+    // language files, and the folder of "Config.dat" and the result folder.
     explicit TForm_Main(Instrument& instrument,
-                        const QString& programDir = QCoreApplication::applicationDirPath(),
+                        const ProgramFolders& folders = QCoreApplication::applicationDirPath(),
                         QWidget* parent = nullptr);
     ~TForm_Main() override;
 
+    // where "Config.dat" is written
     QString SettingsPath() const;
 
     void ApplyStepSizes();
@@ -80,6 +82,8 @@ private:
     void FormCreate();
     void createWindows();
     void SetDefaults();
+    // where "Config.dat" is read at start
+    QString startSettingsPath() const;
     void FormShow();
     void FormClose();
     void LoadCaptions(const TextTable& texts);
@@ -134,7 +138,7 @@ private:
     void connectSequences();
 
     Instrument& m_instrument;
-    QString m_programDir;
+    ProgramFolders m_folders;
     std::unique_ptr<TLoadSource> m_texts;
     QTextCodec* m_codePage = nullptr; // of the settings files' texts
 

@@ -107,7 +107,7 @@ void TForm_Main::tbConfigClick()
 void TForm_Main::tbSaveClick()
 {
     const QString path = QFileDialog::getSaveFileName(
-        this, tbSave->text(), m_programDir, QStringLiteral("Param files (*.Par)"), nullptr,
+        this, tbSave->text(), m_folders.data, QStringLiteral("Param files (*.Par)"), nullptr,
         QFileDialog::DontConfirmOverwrite);
     if (!path.isEmpty())
         WriteSettingsFile(ParameterFilePath(path));
@@ -122,7 +122,7 @@ void TForm_Main::tbOpenClick()
                              "is going on. Stop the run first."));
         return;
     }
-    const QString path = QFileDialog::getOpenFileName(this, tbOpen->text(), m_programDir,
+    const QString path = QFileDialog::getOpenFileName(this, tbOpen->text(), m_folders.data,
                                                       QStringLiteral("Param files (*.Par)"));
     if (!path.isEmpty())
         ReadSettingsFile(path);
@@ -194,7 +194,7 @@ void TForm_Main::TeThemeButton_RunPorgramRunClick()
 void TForm_Main::TeThemeButton_ReportOperationClick()
 {
     // One level, as the result store creates it; when that fails the list is simply empty.
-    QDir().mkdir(GoNGResultStore::ResultFolder(m_programDir));
+    QDir().mkdir(GoNGResultStore::ResultFolder(m_folders.data));
     m_goNGManager->FillTableList();
     // Runs and polling go on behind the modal window; a run that completes records its table.
     m_goNGManager->exec();

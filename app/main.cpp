@@ -1,9 +1,11 @@
 #include "Instrument.h"
+#include "ProgramFolders.h"
 #include "SystemSerialPort.h"
 #include "TForm_Main.h"
 #include "UnixSignalWatcher.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <QStyleFactory>
 
 #include <csignal>
@@ -21,8 +23,14 @@ int main(int argc, char* argv[])
     // The session with the instrument holds its state and the trend data, and outlives every
     // window that shows them.
     Instrument instrument(new SystemSerialPort);
+    // Settings and results stay beside the program where the operator may write there (the
+    // build's folder, a portable copy), and go to the per-user data folder where not (an
+    // installed program).
+    const ProgramFolders folders =
+        ChooseProgramFolders(QCoreApplication::applicationDirPath(),
+                             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     // The main window creates the program's other windows; all live until the program ends.
-    TForm_Main mainWindow(instrument);
+    TForm_Main mainWindow(instrument, folders);
     // Handled from the event loop, never inside the handler that noticed the signal.
     QObject::connect(&terminationSignals, &UnixSignalWatcher::received, &mainWindow,
                      &TForm_Main::CloseForSignal, Qt::QueuedConnection);

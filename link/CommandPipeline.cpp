@@ -77,11 +77,13 @@ void CommandPipeline::Receive()
         if (m_queue.isEmpty())
             continue;
         switch (m_handler(m_queue.constFirst(), *line)) {
-        case Verdict::Accepted:
+        case Verdict::Accepted: {
             DisarmTimeout();
-            Q_EMIT ReplyTakenIn(m_queue.constFirst(), *line);
+            const QByteArray head = m_queue.constFirst();
             SendNextCommand();
+            Q_EMIT ReplyTakenIn(head, *line);
             return;
+        }
         case Verdict::Refused:
             DisarmTimeout();
             RetryCommand();
@@ -111,9 +113,7 @@ void CommandPipeline::RetryCommand()
         SendNextCommand();
         return;
     }
-    Q_EMIT CommandSent();
-    if (writeHead())
-        ArmTimeout();
+    writeHeadAndArm();
 }
 
 void CommandPipeline::Timer_OverTimeTimer()
@@ -135,8 +135,14 @@ void CommandPipeline::sendHead()
         m_settleTimer.start();
         return;
     }
+    writeHeadAndArm();
+}
+
+void CommandPipeline::writeHeadAndArm()
+{
+    const bool written = writeHead();
     Q_EMIT CommandSent();
-    if (writeHead())
+    if (written)
         ArmTimeout();
 }
 

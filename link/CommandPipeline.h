@@ -76,9 +76,10 @@ public:
     const QByteArray& RxBuffer() const { return m_lines.buffer(); }
 
 Q_SIGNALS:
-    // `line` answered `head` and has been taken in; the next command goes out now.
+    // `line` answered `head` and has been taken in; the next command has gone out already, so
+    // whatever follows from the reply (read-outs, plots, verdicts) costs the line no time.
     void ReplyTakenIn(const QByteArray& head, const QByteArray& line);
-    // A command went out by SendNextCommand or RetryCommand.
+    // A command went out by SendNextCommand or RetryCommand (emitted after the write).
     void CommandSent();
     // Nothing came back in time; the head is about to be sent again or given up.
     void ReplyTimedOut();
@@ -90,6 +91,8 @@ private:
     void sendHead();
     void settled();
     bool writeHead();
+    // a command of SendNextCommand or RetryCommand
+    void writeHeadAndArm();
     void discardInput();
 
     SerialPort* m_port;

@@ -38,6 +38,7 @@ Instrument::Instrument(SerialPort* port, const Timing& timing, QObject* parent)
     connect(PowerComPort, &SerialPort::readyRead, this, &Instrument::PowerComPortRxChar);
     connect(PowerComPort, &SerialPort::failed, this, &Instrument::PowerComPortFailed);
     connect(&m_pipeline, &CommandPipeline::CommandSent, this, &Instrument::commandSent);
+    connect(&m_pipeline, &CommandPipeline::ReplyTakenIn, this, &Instrument::showReply);
     connect(&m_pipeline, &CommandPipeline::ReplyTimedOut, this,
             [this] { EnableControlGroups(false); });
     connect(&m_pipeline, &CommandPipeline::WriteFailed, this, &Instrument::errorOccurred);
@@ -65,6 +66,7 @@ void Instrument::ConnectPort()
     m_pipeline.Suspend();
     if (PowerComPort->isOpen())
         PowerComPort->close();
+    setLowLatency(false);
     m_stage = Stage::ReopenWait;
     m_connectTimer.start(m_timing.reopenWaitMs);
 }
@@ -85,6 +87,7 @@ void Instrument::openPort()
     if (const std::optional<qint32> baudRate = BaudRateForIndex(m_commConfig.BaudRateIndex))
         PowerComPort->setBaudRate(*baudRate);
     if (PowerComPort->open(m_commConfig.portNameText())) {
+        setLowLatency(PowerComPort->isLowLatency());
         m_stage = Stage::SettleWait;
         m_connectTimer.start(m_timing.settleWaitMs);
         return;
@@ -118,18 +121,21 @@ void Instrument::FinishClose()
 {
     m_pipeline.Suspend();
     PowerComPort->close();
+    setLowLatency(false);
 }
 
 void Instrument::PowerComPortRxChar()
 {
     if (m_closing)
         return;
-    if (!m_pipeline.IsSuspended()) {
+    const bool exchanging = !m_pipeline.IsSuspended();
+    // a reply completed here is answered by the next command before anything is shown
+    m_pipeline.Receive();
+    if (exchanging) {
         Q_EMIT received();
         if (!m_controlGroupsEnabled && !m_sequenceRunning)
             EnableControlGroups(true);
     }
-    m_pipeline.Receive();
 }
 
 void Instrument::PowerComPortFailed(const QString& message)
@@ -137,6 +143,7 @@ void Instrument::PowerComPortFailed(const QString& message)
     // The port is closed already; nothing answers until it comes back.
     m_pipeline.DisarmTimeout();
     EnableControlGroups(false);
+    setLowLatency(false);
     Q_EMIT errorOccurred(message);
     if (m_closing)
         return;
@@ -159,6 +166,14 @@ void Instrument::setStatus(LinkStatus status)
         return;
     m_status = status;
     Q_EMIT linkStatusChanged(status);
+}
+
+void Instrument::setLowLatency(bool on)
+{
+    if (m_lowLatency == on)
+        return;
+    m_lowLatency = on;
+    Q_EMIT lowLatencyChanged(on);
 }
 
 void Instrument::EnableControlGroups(bool enabled)
@@ -213,6 +228,9 @@ double Instrument::Setpoint(int channel, Quantity quantity) const
     return (quantity == Quantity::Voltage ? m_voltageSetpoint : m_currentSetpoint)[Slot(channel)];
 }
 
+// Judges the line against the head. What changes the traffic (the output state, which is echoed,
+// and the selected channel) is taken in at once, before the next command is written; everything
+// else waits in m_replyToShow until that command has gone out (showReply).
 CommandPipeline::Verdict Instrument::DispatchReply(const QByteArray& head, const QByteArray& line)
 {
     const ReplyMeaning reply = InterpretReply(head, line);
@@ -221,33 +239,44 @@ CommandPipeline::Verdict Instrument::DispatchReply(const QByteArray& head, const
         return CommandPipeline::Verdict::Refused;
     case ReplyMeaning::Stray:
         return CommandPipeline::Verdict::Stray;
-    case ReplyMeaning::Identity:
-        m_model = reply.model;
-        Q_EMIT identityReceived(m_model);
-        break;
-    case ReplyMeaning::MeasuredVoltages:
-        takeMeasured(Quantity::Voltage, reply.values);
-        break;
-    case ReplyMeaning::MeasuredCurrents:
-        takeMeasured(Quantity::Current, reply.values);
-        break;
-    case ReplyMeaning::VoltageSetpoints:
-        takeSetpoints(Quantity::Voltage, reply.values);
-        break;
-    case ReplyMeaning::CurrentSetpoints:
-        takeSetpoints(Quantity::Current, reply.values);
-        break;
     case ReplyMeaning::OutputState:
         takeOutputState(reply.outputOn);
         break;
     case ReplyMeaning::SelectedChannel:
         takeSelectedChannel(reply.channel);
         break;
-    case ReplyMeaning::Acknowledgement:
+    default:
+        m_replyToShow = reply;
         break;
     }
-    setStatus(LinkStatus::Normal);
     return CommandPipeline::Verdict::Accepted;
+}
+
+void Instrument::showReply()
+{
+    if (const std::optional<ReplyMeaning> reply = std::exchange(m_replyToShow, std::nullopt)) {
+        switch (reply->kind) {
+        case ReplyMeaning::Identity:
+            m_model = reply->model;
+            Q_EMIT identityReceived(m_model);
+            break;
+        case ReplyMeaning::MeasuredVoltages:
+            takeMeasured(Quantity::Voltage, reply->values);
+            break;
+        case ReplyMeaning::MeasuredCurrents:
+            takeMeasured(Quantity::Current, reply->values);
+            break;
+        case ReplyMeaning::VoltageSetpoints:
+            takeSetpoints(Quantity::Voltage, reply->values);
+            break;
+        case ReplyMeaning::CurrentSetpoints:
+            takeSetpoints(Quantity::Current, reply->values);
+            break;
+        default:
+            break;
+        }
+    }
+    setStatus(LinkStatus::Normal);
 }
 
 void Instrument::takeMeasured(Quantity quantity, const std::array<double, 3>& values)

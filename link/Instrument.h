@@ -3,12 +3,14 @@
 #include "CommConfig.h"
 #include "CommandPipeline.h"
 #include "Quantity.h"
+#include "ReplyParsing.h"
 #include "TrendStore.h"
 
 #include <QObject>
 #include <QTimer>
 
 #include <array>
+#include <optional>
 
 class SerialPort;
 
@@ -93,6 +95,8 @@ public:
     bool ControlGroupsEnabled() const { return m_controlGroupsEnabled; }
     QString Model() const { return m_model; }
     LinkStatus Status() const { return m_status; }
+    // the open port's driver passes received bytes on at once
+    bool LowLatency() const { return m_lowLatency; }
     const TrendStore& Trend() const { return m_trend; }
     CommandPipeline& Pipeline() { return m_pipeline; }
     const CommandPipeline& Pipeline() const { return m_pipeline; }
@@ -115,6 +119,7 @@ Q_SIGNALS:
     void outputChannelChanged(int channel);
     void identityReceived(const QString& model);
     void linkStatusChanged(Instrument::LinkStatus status);
+    void lowLatencyChanged(bool on);
     void controlGroupsEnabledChanged(bool enabled);
     // traffic, for the receive and transmit LEDs
     void received();
@@ -135,6 +140,8 @@ private:
     void finishConnect();
     void watchPort();
     void setStatus(LinkStatus status);
+    void setLowLatency(bool on);
+    void showReply();
     void takeMeasured(Quantity quantity, const std::array<double, 3>& values);
     void takeSetpoints(Quantity quantity, const std::array<double, 3>& values);
     void takeOutputState(bool on);
@@ -157,6 +164,8 @@ private:
     bool m_sequenceRunning = false;
     bool m_controlGroupsEnabled = true;
     LinkStatus m_status = LinkStatus::Waiting;
+    bool m_lowLatency = false;
+    std::optional<ReplyMeaning> m_replyToShow; // taken in, shown once the next command is out
     QString m_model;
     std::array<double, 3> m_measuredVoltage{};
     std::array<double, 3> m_measuredCurrent{};

@@ -26,6 +26,8 @@ public:
     virtual QString errorString() const = 0;
     // Whether a device of that name is present now (a replugged adapter shows up again).
     virtual bool isAvailable(const QString& portName) const = 0;
+    // Whether the open port's driver passes received bytes on at once (low-latency mode).
+    virtual bool isLowLatency() const = 0;
 
 Q_SIGNALS:
     void readyRead();

@@ -4,6 +4,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#ifdef Q_OS_LINUX
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+#endif
+
 QString SystemPortName(const QString& portName)
 {
     static const QRegularExpression comName(QStringLiteral("^COM([1-9][0-9]*)$"),
@@ -73,6 +78,25 @@ QString SerialErrorText(QSerialPort::SerialPortError error, const QString& syste
     return systemTextSaysMore ? cause + QStringLiteral(" (") + systemText + QLatin1Char(')') : cause;
 }
 
+bool RequestLowLatency(int fd)
+{
+#ifdef Q_OS_LINUX
+    serial_struct serial{};
+    if (fd < 0 || ioctl(fd, TIOCGSERIAL, &serial) != 0)
+        return false;
+    if (!(serial.flags & ASYNC_LOW_LATENCY)) {
+        serial.flags |= ASYNC_LOW_LATENCY;
+        // Some drivers take the request without acting on it: what counts is what they report.
+        if (ioctl(fd, TIOCSSERIAL, &serial) != 0 || ioctl(fd, TIOCGSERIAL, &serial) != 0)
+            return false;
+    }
+    return (serial.flags & ASYNC_LOW_LATENCY) != 0;
+#else
+    Q_UNUSED(fd)
+    return false;
+#endif
+}
+
 SystemSerialPort::SystemSerialPort(QObject* parent) : SerialPort(parent)
 {
     m_port.setBaudRate(QSerialPort::Baud9600);
@@ -104,6 +128,9 @@ bool SystemSerialPort::open(const QString& portName)
     m_port.setDataTerminalReady(true);
     m_port.setRequestToSend(true);
     m_port.clearError();
+#ifdef Q_OS_LINUX
+    m_lowLatency = RequestLowLatency(m_port.handle());
+#endif
     return true;
 }
 
@@ -128,6 +155,9 @@ bool SystemSerialPort::write(const QByteArray& bytes)
                       .arg(m_portName, SerialErrorText(m_port.error(), m_port.errorString()));
         return false;
     }
+    // Hands the bytes to the driver now rather than when the event loop next looks at the port,
+    // which may be after the redraws that the reply just asked for.
+    m_port.flush();
     return true;
 }
 

@@ -15,8 +15,15 @@ QString SystemPortPath(const QString& portName);
 // What went wrong with a port, in plain words, for an error the serial layer reported.
 QString SerialErrorText(QSerialPort::SerialPortError error, const QString& systemText);
 
+// Asks the driver of the open serial device `fd` to pass received bytes on at once instead of
+// holding them back (a USB serial adapter holds them up to 16 ms by default, which at 38400 baud
+// alone cuts polling to a quarter of the line's rate). Returns whether the device is in
+// low-latency mode now; false where the driver has no such mode or refuses it (a
+// pseudo-terminal), which does the port no harm.
+bool RequestLowLatency(int fd);
+
 // SerialPort over QSerialPort, set up as the instrument expects: 8N1, no flow control, DTR and
-// RTS on while open, a bounded read buffer.
+// RTS on while open, a bounded read buffer, low-latency mode where the driver offers it.
 class SystemSerialPort : public SerialPort
 {
     Q_OBJECT
@@ -34,6 +41,7 @@ public:
     void discardInput() override;
     QString errorString() const override;
     bool isAvailable(const QString& portName) const override;
+    bool isLowLatency() const override { return m_port.isOpen() && m_lowLatency; }
 
 private:
     void onError(QSerialPort::SerialPortError error);
@@ -41,4 +49,5 @@ private:
     QSerialPort m_port;
     QString m_portName;
     QString m_error;
+    bool m_lowLatency = false;
 };

@@ -42,11 +42,7 @@ TrendPlot::TrendPlot(const TrendStore& store, int firstColumn, const QwtInterval
     insertLegend(legend, QwtPlot::BottomLegend);
     refresh();
 
-    m_frameTimer.setParent(this);
-    m_frameTimer.setObjectName(QStringLiteral("frameTimer"));
-    m_frameTimer.setInterval(kFrameMs);
-    connect(&m_frameTimer, &QTimer::timeout, this, &TrendPlot::refreshIfChanged);
-    m_frameTimer.start();
+    m_pacer.setRunning(true);
 }
 
 // The curves reach the samples through references, so they go before the samples do.
@@ -76,6 +72,7 @@ void TrendPlot::refresh()
     fitAxes();
     replot();
     m_shownRevision = m_store.revision();
+    m_pacer.redrawn();
 }
 
 void TrendPlot::mouseDoubleClickEvent(QMouseEvent* event)
@@ -95,6 +92,17 @@ void TrendPlot::refreshIfChanged()
 {
     if (m_store.revision() != m_shownRevision)
         refresh();
+}
+
+void TrendPlot::takeOverFramePacing()
+{
+    m_pacer.takeOver();
+}
+
+void TrendPlot::refreshIfDue()
+{
+    if (m_pacer.isDue())
+        refreshIfChanged();
 }
 
 void TrendPlot::fitAxes()

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QTimer>
+#include "FramePacer.h"
+
 #include <qwt_interval.h>
 #include <qwt_plot.h>
 
@@ -21,7 +22,7 @@ class TrendPlot : public QwtPlot
     Q_OBJECT
 public:
     static constexpr int kChannels = 3;
-    static constexpr int kFrameMs = 100;
+    static constexpr int kFrameMs = FramePacer::kFrameMs;
     // the X axis spans at least this much, so its labels step in whole seconds
     static constexpr qint64 kMinimumSpanMs = 10000;
 
@@ -40,6 +41,12 @@ public:
     void refresh();
     // The frame timer's handler: refreshes when the store has changed since the last redraw.
     void refreshIfChanged();
+    // An owner that knows better moments for redrawing (right after a command has gone out, when
+    // no reply can arrive for a while) takes the pacing over: the frame timer stops, and each
+    // call of refreshIfDue() refreshes when the store has changed and the last redraw is at least
+    // kFrameMs old.
+    void takeOverFramePacing();
+    void refreshIfDue();
 
 Q_SIGNALS:
     void doubleClicked();
@@ -57,6 +64,6 @@ private:
     const QwtInterval m_initialRange;
     std::unique_ptr<TrendSamples> m_samples;
     std::array<TrendCurve*, kChannels> m_curves{};
-    QTimer m_frameTimer;
+    FramePacer m_pacer{this, [this] { refreshIfChanged(); }};
     quint64 m_shownRevision = 0;
 };

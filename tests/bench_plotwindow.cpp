@@ -104,7 +104,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     const qint64 startMs = QDateTime::currentMSecsSinceEpoch() - qint64(kRows * kRowMs);
 
-    TFormVAWindow window;
+    TFormVAWindow window{QString()};
     window.resize(kCanvasWidth + 100, 600);
     TrendStore store;
     Fill(store, kRows, startMs);

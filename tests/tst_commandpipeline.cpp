@@ -78,6 +78,12 @@ void TestCommandPipeline::pollsInPairsWhenQueueRunsDry()
     f.start({Scpi::Identify, Scpi::QueryOutput});
     QCOMPARE(f.port.written, QByteArrayList{Scpi::Identify});
     QCOMPARE(sent.count(), 0); // the opening write does not count as a send
+    // a reply is announced once the command after it has been written
+    QList<QPair<QByteArray, int>> takenIn; // head, commands written by then
+    QObject::connect(&f.pipeline, &CommandPipeline::ReplyTakenIn,
+                     [&f, &takenIn](const QByteArray& head, const QByteArray&) {
+                         takenIn.append({head, int(f.port.written.size())});
+                     });
 
     f.port.receive("PSU-SIM,5837P,1,1\n");
     f.port.receive("0\n");
@@ -88,6 +94,11 @@ void TestCommandPipeline::pollsInPairsWhenQueueRunsDry()
                                              Scpi::MeasureVoltages, Scpi::MeasureCurrents,
                                              Scpi::MeasureVoltages, Scpi::MeasureCurrents}));
     QCOMPARE(sent.count(), 5);
+    QCOMPARE(takenIn, (QList<QPair<QByteArray, int>>{{Scpi::Identify, 2},
+                                                     {Scpi::QueryOutput, 3},
+                                                     {Scpi::MeasureVoltages, 4},
+                                                     {Scpi::MeasureCurrents, 5},
+                                                     {Scpi::MeasureVoltages, 6}}));
     QCOMPARE(f.pipeline.CommandQueue(), (QByteArrayList{Scpi::MeasureCurrents}));
     QVERIFY(f.pipeline.IsTimeoutArmed());
 }

@@ -186,6 +186,10 @@ void TestInstrument::repliesBecomeTheInstrumentsState()
     QCOMPARE(s.instrument.Setpoint(3, Quantity::Current), 4.0);
     QCOMPARE(setpoints.count(), 6);
 
+    // readings are shown once the next command has gone out
+    QByteArrayList writtenWhenShown;
+    QObject::connect(&s.instrument, &Instrument::measured,
+                     [&s, &writtenWhenShown] { writtenWhenShown << s.port->written.last(); });
     s.port->receive("12.000,5.500,3.300\n");
     QCOMPARE(s.instrument.Measured(2, Quantity::Voltage), 5.5);
     QCOMPARE(s.instrument.Measured(2, Quantity::Current), 0.0);
@@ -195,6 +199,7 @@ void TestInstrument::repliesBecomeTheInstrumentsState()
     QCOMPARE(s.instrument.Trend().rowCount(), 2);
     QCOMPARE(s.instrument.Trend().row(1).values[0], 12.0);
     QCOMPARE(s.instrument.Trend().row(1).values[3], 0.123456);
+    QCOMPARE(writtenWhenShown, (QByteArrayList{Scpi::MeasureCurrents, Scpi::MeasureVoltages}));
     QCOMPARE(status.count(), 1);
 }
 
@@ -322,11 +327,14 @@ void TestInstrument::lostPortIsWatchedAndReconnectedByName()
     TCommConfig config;
     config.setPortName(QStringLiteral("ttyUSB0"));
     s.instrument.SetCommConfig(config);
+    s.port->setLowLatency(true); // an adapter whose driver takes low-latency mode
     s.connect();
     s.answerOpening();
+    QVERIFY(s.instrument.LowLatency());
     QSignalSpy status(&s.instrument, &Instrument::linkStatusChanged);
 
     s.port->breakDown();
+    QVERIFY(!s.instrument.LowLatency());
     QCOMPARE(s.errors, QStringList{QStringLiteral("fake port stopped working")});
     QCOMPARE(s.instrument.Status(), Instrument::LinkStatus::Lost);
     QVERIFY(!s.instrument.ControlGroupsEnabled());
@@ -340,6 +348,7 @@ void TestInstrument::lostPortIsWatchedAndReconnectedByName()
     QTRY_COMPARE(s.port->written.size(), opensBefore + 1);
     QCOMPARE(s.port->written.last(), Scpi::Identify);
     QCOMPARE(s.port->portName(), QStringLiteral("ttyUSB0"));
+    QVERIFY(s.instrument.LowLatency());
     s.answerOpening();
     QCOMPARE(s.instrument.Status(), Instrument::LinkStatus::Normal);
     QVERIFY(s.instrument.ControlGroupsEnabled());

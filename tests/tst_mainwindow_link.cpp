@@ -173,6 +173,8 @@ void TestMainWindowLink::opensWithQueriesThenPollsInPairs()
     QTRY_VERIFY(bench.controlsEnabled());
     QCOMPARE(bench.statusPanel(0), QStringLiteral("Power Type:4720"));
     QCOMPARE(bench.instrument.Status(), Instrument::LinkStatus::Normal);
+    // a pseudo-terminal has no low-latency mode: the request is refused, and nothing shows it
+    QCOMPARE(bench.statusPanel(3), QString());
     QVERIFY(errors.isEmpty());
 }
 

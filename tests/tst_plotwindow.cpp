@@ -29,7 +29,7 @@ QwtInterval axisRange(const QwtPlot& plot, int axis)
 struct Window
 {
     TrendStore store;
-    TFormVAWindow window;
+    TFormVAWindow window{QString()};
 
     explicit Window(Quantity quantity = Quantity::Voltage)
     {

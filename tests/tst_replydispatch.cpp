@@ -57,6 +57,7 @@ private Q_SLOTS:
     void selectedChannel_data();
     void selectedChannel();
     void refusalChangesNothing();
+    void lowLatencyShowsInLastPanel();
 };
 
 void TestReplyDispatch::identityShowsModel()
@@ -173,6 +174,23 @@ void TestReplyDispatch::refusalChangesNothing()
     QCOMPARE(w.port->written, (QByteArrayList{Scpi::QueryVoltageSetpoints, Scpi::QueryVoltageSetpoints}));
     QCOMPARE(w.find<StatusPanels>("TeThemeStatusBar")->panelText(2), before);
     QCOMPARE(w.readout("iSevenSegmentAnalogPresetV_1"), 0.0);
+}
+
+// The last panel says when the port's driver passes received bytes on at once.
+void TestReplyDispatch::lowLatencyShowsInLastPanel()
+{
+    QTemporaryDir programDir;
+    auto* port = new FakeSerialPort;
+    port->setLowLatency(true);
+    LinkTiming quick;
+    quick.reopenWaitMs = 1;
+    quick.settleWaitMs = 1;
+    Instrument instrument(port, quick);
+    TForm_Main window(instrument, programDir.path());
+    const StatusPanels* panels = window.findChild<StatusPanels*>();
+    instrument.ConnectPort();
+    QCOMPARE(panels->panelText(3), QString()); // the port is closed while it is reopened
+    QTRY_COMPARE(panels->panelText(3), QStringLiteral("Low latency"));
 }
 
 QTEST_MAIN(TestReplyDispatch)

@@ -1,4 +1,5 @@
 #include "ErrorReport.h"
+#include "ProgramFolders.h"
 #include "ProgramListModel.h"
 #include "RecordImages.h"
 #include "SequenceGrid.h"
@@ -52,6 +53,8 @@ private Q_SLOTS:
     void closingWithUnwritableSettingsSaysSo();
     void configDialogShowsAndEditsSettings();
     void configDialogIgnoresEmptyPort();
+    void writableProgramFolderKeepsEverything();
+    void perUserSettingsStartFromThoseBesideProgram();
     void baudRateIndexIsTheSelectedItem_data();
     void baudRateIndexIsTheSelectedItem();
     void untouchedStepSizesKeepTheirValue_data();
@@ -207,6 +210,51 @@ void TestSettingsFiles::configDialogIgnoresEmptyPort()
     dialog.Load(TCommConfig(), {});
     dialog.findChild<QComboBox*>(QStringLiteral("TeThemeComboBoxComm"))->setEditText(QString());
     QVERIFY(!dialog.Result(TCommConfig()));
+}
+
+// The build's bin/ or a portable copy: settings and results stay beside the program, and
+// finding that out leaves nothing behind.
+void TestSettingsFiles::writableProgramFolderKeepsEverything()
+{
+    QTemporaryDir programDir;
+    QTemporaryDir home;
+    const QString perUser = home.filePath(QStringLiteral("psu-control"));
+    QVERIFY(CanCreateFilesIn(programDir.path()));
+    QVERIFY(!CanCreateFilesIn(programDir.filePath(QStringLiteral("missing"))));
+    const ProgramFolders folders = ChooseProgramFolders(programDir.path(), perUser);
+    QCOMPARE(folders.program, programDir.path());
+    QCOMPARE(folders.data, programDir.path());
+    QVERIFY(QDir(programDir.path())
+                .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    QVERIFY(!QFileInfo::exists(perUser));
+}
+
+// An installed program: the operator's settings live in the per-user folder and start from
+// those beside the program until the operator has settings of their own.
+void TestSettingsFiles::perUserSettingsStartFromThoseBesideProgram()
+{
+    QTemporaryDir programDir;
+    QTemporaryDir dataDir;
+    const ProgramFolders folders(programDir.path(), dataDir.path());
+    SettingsImage shared = DefaultSettingsImage();
+    shared.comm->setPortName(QStringLiteral("ttyUSB3"));
+    QVERIFY(WriteSettingsImage(programDir.filePath("Config.dat"), shared).isEmpty());
+    const QByteArray sharedBytes = ReadFile(programDir.filePath("Config.dat"));
+    {
+        Instrument instrument(new FakeSerialPort);
+        TForm_Main window(instrument, folders);
+        QCOMPARE(window.SettingsPath(), dataDir.filePath("Config.dat"));
+        QCOMPARE(window.Session().CommConfig().portNameText(), QStringLiteral("ttyUSB3"));
+        TCommConfig own = window.Session().CommConfig();
+        own.setPortName(QStringLiteral("ttyACM0"));
+        window.Session().SetCommConfig(own);
+        window.WriteSettingsFile(window.SettingsPath());
+    }
+    QCOMPARE(ReadFile(programDir.filePath("Config.dat")), sharedBytes);
+    Instrument instrument(new FakeSerialPort);
+    TForm_Main window(instrument, folders);
+    QCOMPARE(window.Session().CommConfig().portNameText(), QStringLiteral("ttyACM0"));
+    QVERIFY(errors.isEmpty());
 }
 
 // The index of the selected item is stored; an index from a file outside the list selects none

@@ -26,7 +26,6 @@ namespace {
 
 constexpr QSize kDesignClientSize(799, 510);
 constexpr QSize kButtonSize(25, 25);
-constexpr int kFrameMs = 100;
 const QString kPlotFilter = QStringLiteral("plot files (*.plt)");
 
 // A small drawn symbol for a button of the row, by its tag (-1 save data, -2 load data).
@@ -132,7 +131,8 @@ PlotFileProgress ProgressOf(QProgressDialog& dialog)
 
 } // namespace
 
-TFormVAWindow::TFormVAWindow(QWidget* parent) : QDialog(parent)
+TFormVAWindow::TFormVAWindow(const QString& fileFolder, QWidget* parent)
+    : QDialog(parent), m_fileFolder(fileFolder)
 {
     setObjectName(QStringLiteral("FormVAWindow"));
     setWindowTitle(QStringLiteral("CurrentPlot"));
@@ -147,10 +147,6 @@ TFormVAWindow::TFormVAWindow(QWidget* parent) : QDialog(parent)
     buildLayout();
     resize(kDesignClientSize);
 
-    m_frameTimer.setParent(this);
-    m_frameTimer.setObjectName(QStringLiteral("frameTimer"));
-    m_frameTimer.setInterval(kFrameMs);
-    connect(&m_frameTimer, &QTimer::timeout, this, &TFormVAWindow::refreshIfChanged);
     nameControls();
 }
 
@@ -314,7 +310,7 @@ void TFormVAWindow::showTitle()
 void TFormVAWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    m_frameTimer.start();
+    m_pacer.setRunning(true);
 }
 
 // Once closed, the window's rows end with the last row appended while it was shown (a window
@@ -325,7 +321,7 @@ void TFormVAWindow::hideEvent(QHideEvent* event)
         QDialog::hideEvent(event);
         return;
     }
-    m_frameTimer.stop();
+    m_pacer.setRunning(false);
     refreshIfChanged();
     m_span.stopFollowing();
     QDialog::hideEvent(event);
@@ -333,8 +329,21 @@ void TFormVAWindow::hideEvent(QHideEvent* event)
 
 void TFormVAWindow::refreshIfChanged()
 {
-    if (m_span.catchUp())
-        iPlotScanValue->refresh();
+    if (!m_span.catchUp())
+        return;
+    iPlotScanValue->refresh();
+    m_pacer.redrawn();
+}
+
+void TFormVAWindow::takeOverFramePacing()
+{
+    m_pacer.takeOver();
+}
+
+void TFormVAWindow::refreshIfDue()
+{
+    if (isVisible() && m_pacer.isDue())
+        refreshIfChanged();
 }
 
 void TFormVAWindow::sbVerMarkerClick(int tag, bool down)
@@ -427,8 +436,8 @@ void TFormVAWindow::SavePlotImage(const QString& path, const QByteArray& format)
         ErrorReport::Show(error);
 }
 
-// The data file dialogs start in the program's folder; the save dialog adds no extension and
-// does not ask before replacing a file, so the file is written under the name as typed.
+// The data file dialogs start in the folder given; the save dialog adds no extension and does
+// not ask before replacing a file, so the file is written under the name as typed.
 void TFormVAWindow::TeThemeSpeedButton1Click()
 {
     const QString path =
@@ -440,8 +449,7 @@ void TFormVAWindow::TeThemeSpeedButton1Click()
 
 void TFormVAWindow::TeThemeSpeedButton2Click()
 {
-    const QString path = QFileDialog::getOpenFileName(
-        this, QString(), QCoreApplication::applicationDirPath(), kPlotFilter);
+    const QString path = QFileDialog::getOpenFileName(this, QString(), m_fileFolder, kPlotFilter);
     if (!path.isEmpty())
         LoadPlotFile(path);
 }

@@ -3,8 +3,9 @@
 #include "Quantity.h"
 #include "TrendSpan.h"
 
+#include "FramePacer.h"
+
 #include <QDialog>
-#include <QTimer>
 
 #include <array>
 #include <memory>
@@ -48,7 +49,8 @@ public:
     // the zoom factor: Zoom out multiplies the axes' ranges by its inverse, Zoom in by it
     static constexpr double kZoomFactor = 2;
 
-    explicit TFormVAWindow(QWidget* parent = nullptr);
+    // the data file dialogs start in `fileFolder`
+    explicit TFormVAWindow(const QString& fileFolder, QWidget* parent = nullptr);
     ~TFormVAWindow() override;
 
     void LoadCaptions(const TextTable& texts);
@@ -65,6 +67,11 @@ public:
     void sbVerMarkerClick(int tag, bool down);
     // The frame timer's handler: takes the rows appended since into the view and redraws.
     void refreshIfChanged();
+    // An owner that knows better moments for redrawing takes the pacing over, as for the trend
+    // plots: the frame timer stays stopped, and refreshIfDue() refreshes the shown window at
+    // most once a frame.
+    void takeOverFramePacing();
+    void refreshIfDue();
 
     // Writes the window's rows to `path` exactly as named / replaces the window's rows with the
     // file's; a failure is reported and leaves the file or the plot as it was.
@@ -96,7 +103,8 @@ private:
     std::unique_ptr<TrendStore> m_loaded; // the rows of a loaded file, while the span shows them
     Quantity m_quantity = Quantity::Current;
     std::array<QString, 2> m_titles; // voltage and current
-    QTimer m_frameTimer;
+    QString m_fileFolder;
+    FramePacer m_pacer{this, [this] { refreshIfChanged(); }};
 
     ScanValuePlot* iPlotScanValue = nullptr;
     std::array<QToolButton*, 14> m_tagged{};    // the buttons with a tag, left to right

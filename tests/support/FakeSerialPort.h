@@ -38,6 +38,7 @@ public:
     QByteArray readAll() override { return std::exchange(m_pending, {}); }
     void discardInput() override { m_pending.clear(); }
     QString errorString() const override { return QStringLiteral("fake port error"); }
+    bool isLowLatency() const override { return m_open && m_lowLatency; }
     bool isAvailable(const QString&) const override
     {
         ++m_availabilityChecks;
@@ -63,6 +64,8 @@ public:
     int availabilityChecks() const { return m_availabilityChecks; }
 
     void setOpenSucceeds(bool succeeds) { m_openSucceeds = succeeds; }
+    // whether the driver takes low-latency mode
+    void setLowLatency(bool lowLatency) { m_lowLatency = lowLatency; }
     qint32 baudRate() const { return m_baudRate; }
     QString portName() const { return m_portName; }
 
@@ -82,5 +85,6 @@ private:
     bool m_open = true;
     bool m_openSucceeds = true;
     bool m_available = true;
+    bool m_lowLatency = false;
     mutable int m_availabilityChecks = 0;
 };
