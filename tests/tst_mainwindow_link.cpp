@@ -192,12 +192,17 @@ void TestMainWindowLink::refusalsAreResentThenGivenUp()
     const int before = bench.sim->receivedLines().size();
     QVERIFY(bench.sim->control(QStringLiteral("refuse 2")));
     QTRY_COMPARE(bench.instrument.Pipeline().RetryCount(), 2);
-    const QStringList after = bench.linesFrom(before, 0);
+    // the third sending may reach the simulator's log a little after the second refusal is read
+    QStringList after;
+    const auto firstOfThree = [&] {
+        after = bench.linesFrom(before, 0);
+        for (int i = 0; i + 2 < after.size(); ++i)
+            if (after[i] == after[i + 1] && after[i] == after[i + 2])
+                return i;
+        return -1;
+    };
     int thrice = -1;
-    for (int i = 0; i + 2 < after.size() && thrice < 0; ++i)
-        if (after[i] == after[i + 1] && after[i] == after[i + 2])
-            thrice = i;
-    QVERIFY2(thrice >= 0, qPrintable(after.join('|')));
+    QTRY_VERIFY2((thrice = firstOfThree()) >= 0, qPrintable(after.join('|')));
     QVERIFY(bench.linesFrom(before + thrice + 3, 1).first() != after[thrice]);
 }
 
