@@ -7,11 +7,12 @@
 #include "GoNGResultStore.h"
 #include "TForm_GoNGTable.h"
 
+#include "support/ProcessMemory.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -22,21 +23,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr int kRows = 1000000;
 constexpr int kPages = 2000;
-
-qint64 ResidentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
-}
 
 // A result table as the store lays it out, filled as 333,334 runs' steps would fill it.
 bool WriteTable(const QString& path)

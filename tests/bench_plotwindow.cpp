@@ -12,6 +12,8 @@
 #include "TFormVAWindow.h"
 #include "TrendStore.h"
 
+#include "support/ProcessMemory.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -23,7 +25,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -34,14 +35,6 @@ constexpr int kCanvasWidth = 1000;
 constexpr int kRepeats = 9;
 // two rows per polling cycle at 38400 baud
 constexpr double kRowMs = 1000.0 / 62 / 2;
-
-qint64 ResidentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
-}
 
 double Mb(qint64 bytes)
 {

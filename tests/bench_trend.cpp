@@ -5,10 +5,11 @@
 #include "TrendPlot.h"
 #include "TrendStore.h"
 
+#include "support/ProcessMemory.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QImage>
 #include <qwt_plot_canvas.h>
 
@@ -17,7 +18,6 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -28,14 +28,6 @@ using Clock = std::chrono::steady_clock;
 constexpr double kCycleMs = 1000.0 / 62;
 constexpr int kCanvasWidth = 1000;
 constexpr int kRedraws = 9;
-
-qint64 ResidentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
-}
 
 double ClockReadNs()
 {
