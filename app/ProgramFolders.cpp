@@ -13,9 +13,16 @@ bool CanCreateFilesIn(const QString& folder)
     return probe.open();
 }
 
+bool IsSystemFolder(const QString& folder)
+{
+    const QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    return path == QLatin1String("/usr") || path.startsWith(QLatin1String("/usr/"));
+}
+
 ProgramFolders ChooseProgramFolders(const QString& programDir, const QString& perUserFolder)
 {
-    if (CanCreateFilesIn(programDir) || perUserFolder.isEmpty())
+    const bool keptBesideProgram = CanCreateFilesIn(programDir) && !IsSystemFolder(programDir);
+    if (keptBesideProgram || perUserFolder.isEmpty())
         return ProgramFolders(programDir);
     const QString results = GoNGResultStore::ResultFolder(perUserFolder);
     if (!QDir().mkpath(results))

@@ -23,7 +23,12 @@ struct ProgramFolders
 // access list is not in them.
 bool CanCreateFilesIn(const QString& folder);
 
-// The program folder for both when files can be created in it; otherwise `perUserFolder` (the
+// Whether `folder` lies below /usr, where a system installation puts its programs: nothing is
+// written there at run time, not even by root, whom the file system would let write.
+bool IsSystemFolder(const QString& folder);
+
+// The program folder for both when files can be created in it and it is not a system folder;
+// otherwise `perUserFolder` (the
 // per-user data folder) for the data, created when missing, with the program folder's report
 // template copied into its result folder unless one is there already. When the per-user folder
 // cannot be made either, the program folder stays, and writing there reports why it fails.

@@ -54,6 +54,8 @@ private Q_SLOTS:
     void configDialogShowsAndEditsSettings();
     void configDialogIgnoresEmptyPort();
     void writableProgramFolderKeepsEverything();
+    void systemFoldersAreNeverWrittenTo_data();
+    void systemFoldersAreNeverWrittenTo();
     void perUserSettingsStartFromThoseBesideProgram();
     void baudRateIndexIsTheSelectedItem_data();
     void baudRateIndexIsTheSelectedItem();
@@ -227,6 +229,29 @@ void TestSettingsFiles::writableProgramFolderKeepsEverything()
     QVERIFY(QDir(programDir.path())
                 .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     QVERIFY(!QFileInfo::exists(perUser));
+}
+
+// A system installation's program folder holds no settings, even for root, who could write
+// there; a portable copy anywhere else keeps them.
+void TestSettingsFiles::systemFoldersAreNeverWrittenTo_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("system");
+    QTest::newRow("package") << "/usr/lib/psu-control" << true;
+    QTest::newRow("local install") << "/usr/local/lib/psu-control" << true;
+    QTest::newRow("not clean") << "/usr/lib/../lib/psu-control/" << true;
+    QTest::newRow("/usr itself") << "/usr" << true;
+    QTest::newRow("a name that starts alike") << "/usrdata/psu-control" << false;
+    QTest::newRow("optional software") << "/opt/psu-control" << false;
+    QTest::newRow("a copy at home") << "/home/operator/psu-control" << false;
+    QTest::newRow("leaves /usr") << "/usr/../home/psu-control" << false;
+}
+
+void TestSettingsFiles::systemFoldersAreNeverWrittenTo()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, system);
+    QCOMPARE(IsSystemFolder(folder), system);
 }
 
 // An installed program: the operator's settings live in the per-user folder and start from
