@@ -9,6 +9,7 @@
 #include "support/UnnamedControls.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -85,6 +86,8 @@ private Q_SLOTS:
     void zoomRectangleZoomsToTheBox();
     void hiddenChannelStaysHiddenAfterReopening();
     void dataFilesSaveAndLoad();
+    void fileDialogsStartInTheDataFolder_data();
+    void fileDialogsStartInTheDataFolder();
     void failuresAreReportedAndChangeNothing();
     void imagesInEveryFormat_data();
     void imagesInEveryFormat();
@@ -400,6 +403,36 @@ void TestPlotWindow::dataFilesSaveAndLoad()
     other.append(10);
     other.window.refreshIfChanged();
     QCOMPARE(other.window.Span().endRow(), qint64(3));
+}
+
+// Both data file dialogs start in the folder the window was given (where Config.dat lives), not
+// beside the program, which an installed program cannot write to.
+void TestPlotWindow::fileDialogsStartInTheDataFolder_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("load") << "TeThemeSpeedButton2";
+    QTest::newRow("save") << "TeThemeSpeedButton1";
+}
+
+void TestPlotWindow::fileDialogsStartInTheDataFolder()
+{
+    QFETCH(QString, button);
+    QTemporaryDir dataFolder;
+    TFormVAWindow window(dataFolder.path());
+    TrendStore store;
+    window.Open(store, Quantity::Voltage);
+    window.show();
+    QString shownFolder;
+    QTimer::singleShot(0, [&shownFolder] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shownFolder = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    window.findChild<QToolButton*>(button)->click();
+    QCOMPARE(shownFolder, QDir(dataFolder.path()).absolutePath());
+    QCOMPARE(g_errors, QStringList());
 }
 
 // A damaged file leaves the plot as it was; a write that fails leaves the old file.

@@ -9,7 +9,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -440,9 +439,8 @@ void TFormVAWindow::SavePlotImage(const QString& path, const QByteArray& format)
 // not ask before replacing a file, so the file is written under the name as typed.
 void TFormVAWindow::TeThemeSpeedButton1Click()
 {
-    const QString path =
-        QFileDialog::getSaveFileName(this, QString(), QCoreApplication::applicationDirPath(),
-                                     kPlotFilter, nullptr, QFileDialog::DontConfirmOverwrite);
+    const QString path = QFileDialog::getSaveFileName(this, QString(), m_fileFolder, kPlotFilter,
+                                                      nullptr, QFileDialog::DontConfirmOverwrite);
     if (!path.isEmpty())
         SavePlotFile(path);
 }
