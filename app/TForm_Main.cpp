@@ -37,8 +37,9 @@ namespace {
 
 constexpr quint32 kCloseWaitMs = 1000;
 
-// The fixed English text of the communication panel once the port has broken.
-const QString kLinkLost = QStringLiteral("Link lost");
+// The fixed English text of the communication panel once the port has broken, put behind the
+// panel's caption as ": Normal" is.
+const QString kLinkLost = QStringLiteral(": Link lost");
 // The last panel's text while the port's driver passes received bytes on at once.
 const QString kLowLatency = QStringLiteral("Low latency");
 

@@ -321,7 +321,7 @@ void TestMainWindowLink::portVanishingIsReportedOnce()
     QTRY_COMPARE(errors.size(), 1);
     QVERIFY(errors.first().contains(QStringLiteral("stopped working")));
     QVERIFY(!errors.first().contains(QStringLiteral("Unknown error")));
-    QCOMPARE(bench.statusPanel(2), QStringLiteral("Communication StatusLink lost"));
+    QCOMPARE(bench.statusPanel(2), QStringLiteral("Communication Status: Link lost"));
     QVERIFY(!bench.controlsEnabled());
     QVERIFY(!bench.instrument.Pipeline().IsTimeoutArmed());
     QCOMPARE(bench.instrument.Status(), Instrument::LinkStatus::Lost);
@@ -342,7 +342,7 @@ void TestMainWindowLink::portThatComesBackIsReconnected()
 
     QVERIFY(bench.sim->control(QStringLiteral("unplug")));
     QTRY_COMPARE(errors.size(), 1);
-    QTRY_COMPARE(bench.statusPanel(2), QStringLiteral("Communication StatusLink lost"));
+    QTRY_COMPARE(bench.statusPanel(2), QStringLiteral("Communication Status: Link lost"));
     QVERIFY(!bench.controlsEnabled());
 
     const int before = bench.sim->receivedLines().size();
