@@ -2,6 +2,8 @@
 
 #include "PlotLayoutCompat.h"
 
+#include <cmath>
+
 #include <qwt_date_scale_draw.h>
 #include <qwt_date_scale_engine.h>
 #include <qwt_plot.h>
@@ -41,5 +43,8 @@ void SetUpTimeOfDayAxis(QwtPlot& plot)
 
 QString ValueText(double value)
 {
-    return QString::number(value, 'f', 3);
+    constexpr double kLargestFixed = 1e9;
+    if (std::fabs(value) < kLargestFixed)
+        return QString::number(value, 'f', 3);
+    return QString::number(value, 'g', 4);
 }

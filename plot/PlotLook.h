@@ -20,5 +20,7 @@ void SetUpLook(QwtPlot& plot, const QColor& background);
 // closely, show the milliseconds too.
 void SetUpTimeOfDayAxis(QwtPlot& plot);
 
-// A value as the legend and the data cursors show it: three decimals.
+// A value as the legend and the data cursors show it: three decimals; a value too large for that
+// to stay short (from a damaged plot data file) in exponent form, so that it cannot push the
+// legend's columns out of the window.
 QString ValueText(double value);
