@@ -153,6 +153,7 @@ private Q_SLOTS:
     void applyMovesKnobsAndQueues();
     void editAcceptedSetsCaptionAndHint();
     void editCancelledChangesNothing();
+    void editUsesLocaleSeparator_data();
     void editUsesLocaleSeparator();
     void snapshots();
 
@@ -380,15 +381,24 @@ void TestHotkeys::editCancelledChangesNothing()
     QVERIFY(fixture->target.commands.isEmpty());
 }
 
+// Typed with the language's "," or with "." (never read as a digit group mark), 2.5 is 2.5.
+void TestHotkeys::editUsesLocaleSeparator_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("comma") << "2,5";
+    QTest::newRow("point") << "2.5";
+}
+
 void TestHotkeys::editUsesLocaleSeparator()
 {
+    QFETCH(QString, typed);
     // The dialog takes the locale at creation, as it does at program start.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     fixture = std::make_unique<Fixture>();
     TForm_FastKey& dialog = fixture->dialog;
     whenDialogOpens(dialog, QStringLiteral("OK"), [&] {
         QTest::keyClick(entry(dialog, 1, 'V'), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(entry(dialog, 1, 'V'), QStringLiteral("2,5"));
+        QTest::keyClicks(entry(dialog, 1, 'V'), typed);
     });
     QTest::mouseClick(fixture->button(1), Qt::RightButton);
     QCOMPARE(fixture->presets.caption(1), QStringLiteral("2,5V/0A;0V/0A;0V/0A"));

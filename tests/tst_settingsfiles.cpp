@@ -63,6 +63,8 @@ private Q_SLOTS:
     void untouchedStepSizesKeepTheirValue();
     void unusableStepSizesAreRefused_data();
     void unusableStepSizesAreRefused();
+    void stepSizesTakeEitherDecimalPoint_data();
+    void stepSizesTakeEitherDecimalPoint();
 
 private:
     QStringList errors;
@@ -421,6 +423,38 @@ void TestSettingsFiles::unusableStepSizesAreRefused()
     dialog.accept();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(!dialog.isVisible() && !shown->isVisibleTo(&dialog));
+}
+
+// Whatever the language, "." and "," are both the decimal point: "0.5" typed where the language
+// writes "0,5" is a half, never five.
+void TestSettingsFiles::stepSizesTakeEitherDecimalPoint_data()
+{
+    QTest::addColumn<QLocale>("language");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("stored");
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("German, point") << german << "0.5" << 0.5;
+    QTest::newRow("German, comma") << german << "0,5" << 0.5;
+    QTest::newRow("German, whole number") << german << "12" << 12.0;
+    QTest::newRow("English, point") << english << "0.25" << 0.25;
+    QTest::newRow("English, comma") << english << "0,25" << 0.25;
+}
+
+void TestSettingsFiles::stepSizesTakeEitherDecimalPoint()
+{
+    QFETCH(QLocale, language);
+    QFETCH(QString, typed);
+    QFETCH(double, stored);
+    TForm_Config dialog;
+    const TCommConfig config = WithSteps(0.01);
+    dialog.Load(config, {});
+    QDoubleSpinBox* entry = StepEntries(dialog).at(0);
+    entry->setLocale(language);
+    TypeStep(entry, typed);
+    const std::optional<TCommConfig> edited = dialog.Result(config);
+    QVERIFY(edited);
+    QCOMPARE(edited->VoltageKeyArrowStep, stored);
 }
 
 QTEST_MAIN(TestSettingsFiles)

@@ -1,12 +1,12 @@
 #include "TForm_Config.h"
 
+#include "DecimalEntry.h"
 #include "NumberText.h"
 #include "TextTable.h"
 
 #include <QCollator>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -29,7 +29,7 @@ const QStringList kBaudRates = {QStringLiteral("4800"), QStringLiteral("9600"),
 
 // A step size entry. It shows three decimals, but gives back the value it was loaded with until
 // the operator changes it, so that confirming the dialog stores 0.0125 or 1e10 unchanged.
-class StepSizeEntry : public QDoubleSpinBox
+class StepSizeEntry : public DecimalEntry
 {
 public:
     StepSizeEntry(const char* name, const QString& unit)

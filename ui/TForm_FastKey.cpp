@@ -1,8 +1,8 @@
 #include "TForm_FastKey.h"
 
+#include "DecimalEntry.h"
 #include "TextTable.h"
 
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +25,7 @@ constexpr double kMaximumEntry = 99999.999;
 
 QDoubleSpinBox* newEntry(const QString& name, const QString& unitSuffix)
 {
-    auto* entry = new QDoubleSpinBox;
+    auto* entry = new DecimalEntry;
     entry->setObjectName(name);
     entry->setDecimals(kDecimals);
     entry->setRange(0, kMaximumEntry);
