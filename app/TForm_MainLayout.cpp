@@ -28,7 +28,7 @@ namespace {
 constexpr QSize kDesignClientSize(970, 627);
 // The read-outs of the summary row give way first when the window is narrow, so that the
 // sequence pages keep room for every column of the GO/NG grid.
-constexpr int kSummaryReadoutMinimumWidth = 100;
+constexpr int kSummaryReadoutMinimumWidth = 96;
 
 template <typename Widget>
 Widget* Named(Widget* widget, const QString& name)

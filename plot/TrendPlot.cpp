@@ -40,6 +40,9 @@ TrendPlot::TrendPlot(const TrendStore& store, int firstColumn, const QwtInterval
         view->setAccessibleName(view->toolTip());
     }
     insertLegend(legend, QwtPlot::BottomLegend);
+    // A plot takes the room the window has; at its smallest it still shows titles, axes and
+    // legend (its minimum size hint), not the roomier size it would like to have.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     refresh();
 
     m_pacer.setRunning(true);

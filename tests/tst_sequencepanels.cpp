@@ -5,6 +5,7 @@
 #include "SequencePages.h"
 #include "TextTable.h"
 #include "TForm_Main.h"
+#include "TLoadSource.h"
 #include "support/UnnamedControls.h"
 #include "support/FakeSerialPort.h"
 
@@ -59,6 +60,8 @@ private Q_SLOTS:
     void passCounterLabel();
     void badTimeIsReportedAndNothingRuns();
     void windowKeepsItsSizeWhenPagesChange();
+    void windowFitsACommonScreen_data();
+    void windowFitsACommonScreen();
     void goNGGridShowsEveryColumn_data();
     void goNGGridShowsEveryColumn();
     void headerCaptionsFit_data();
@@ -168,6 +171,36 @@ private:
 
 // The command panel of each page takes the same place; the window's size must not jump when a
 // page with a wider panel is shown, here the GO/NG panel with a long report caption.
+// Laptops and the simulator's VNC screen are 1280 x 800; the window, its title bar included,
+// fits there at its smallest with the captions of the languages shipped in Western code pages.
+// (Pages of a tab widget and panels of a stack all count towards its smallest size, so the
+// page shown does not matter.)
+void TestSequencePanels::windowFitsACommonScreen_data()
+{
+    QTest::addColumn<QString>("languageFile");
+    QTest::newRow("English") << "English (United States)";
+    QTest::newRow("German") << "German (Germany)";
+}
+
+void TestSequencePanels::windowFitsACommonScreen()
+{
+    QFETCH(QString, languageFile);
+    constexpr QSize kScreen(1280, 800);
+    constexpr int kTitleBar = 30;
+    // the tests run in the C locale, whose texts are those of the fallback file
+    QTemporaryDir programDir;
+    QVERIFY(QFile::copy(QStringLiteral(PSU_PROGRAM_DIR "/") + languageFile,
+                        programDir.filePath(QString::fromLatin1(TLoadSource::FallbackFileName))));
+    Instrument instrument(new FakeSerialPort);
+    TForm_Main window(instrument, programDir.path());
+    window.show();
+    QCoreApplication::processEvents();
+    const QSize smallest = window.minimumSizeHint();
+    QVERIFY2(smallest.width() <= kScreen.width() &&
+                 smallest.height() + kTitleBar <= kScreen.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(smallest.width()).arg(smallest.height())));
+}
+
 void TestSequencePanels::windowKeepsItsSizeWhenPagesChange()
 {
     Window w;
