@@ -62,9 +62,11 @@ void AxisDragger::dragTo(const QPoint& position)
     const double length = horizontal ? scale->width() : scale->height();
     // screen Y grows downwards, values upwards
     const double pixels = horizontal ? position.x() - m_start.x() : m_start.y() - position.y();
-    const QwtInterval range = m_mode == Mode::Scroll
-                                  ? ScrolledBy(m_startRange, -pixels / qMax(1.0, length))
-                                  : ZoomedAbout(m_startRange, DragZoomFactor(pixels, length));
+    QwtInterval range = m_mode == Mode::Scroll
+                            ? ScrolledBy(m_startRange, -pixels / qMax(1.0, length))
+                            : ZoomedAbout(m_startRange, DragZoomFactor(pixels, length));
+    if (!horizontal)
+        range = WithinShownValues(range);
     m_plot.setAxisScale(m_axis, range.minValue(), range.maxValue());
     m_moved();
 }

@@ -22,6 +22,18 @@ std::optional<QwtInterval> FittedTo(bool hasValues, double smallest, double larg
     return QwtInterval(smallest, largest);
 }
 
+QwtInterval WithinShownValues(const QwtInterval& range)
+{
+    const double smallest = qBound(-kLargestShownValue, range.minValue(), kLargestShownValue);
+    const double largest = qBound(-kLargestShownValue, range.maxValue(), kLargestShownValue);
+    if (smallest == range.minValue() && largest == range.maxValue())
+        return range;
+    if (smallest < largest)
+        return QwtInterval(smallest, largest);
+    return QwtInterval(qMin(smallest, kLargestShownValue - 2), qMax(largest, 2 - kLargestShownValue))
+        .normalized();
+}
+
 double DragZoomFactor(double pixels, double length)
 {
     constexpr double kWholeAxis = 4;

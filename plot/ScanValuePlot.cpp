@@ -132,10 +132,10 @@ bool ScanValuePlot::zoomBoxMode() const
 void ScanValuePlot::zoomAboutCentre(double factor)
 {
     pauseTracking();
-    for (const int axis : {xBottom, yLeft}) {
-        const QwtInterval range = ZoomedAbout(axisInterval(axis), factor);
-        setAxisScale(axis, range.minValue(), range.maxValue());
-    }
+    const QwtInterval time = ZoomedAbout(axisInterval(xBottom), factor);
+    setAxisScale(xBottom, time.minValue(), time.maxValue());
+    const QwtInterval values = WithinShownValues(ZoomedAbout(axisInterval(yLeft), factor));
+    setAxisScale(yLeft, values.minValue(), values.maxValue());
     replot();
 }
 
@@ -157,8 +157,10 @@ void ScanValuePlot::autoScale()
     const auto values = FittedTo(hasNumbers, smallest, largest);
     if (time)
         setAxisScale(xBottom, time->minValue(), time->maxValue());
-    if (values)
-        setAxisScale(yLeft, values->minValue(), values->maxValue());
+    if (values) {
+        const QwtInterval shown = WithinShownValues(*values);
+        setAxisScale(yLeft, shown.minValue(), shown.maxValue());
+    }
     replot();
 }
 
@@ -191,6 +193,7 @@ void ScanValuePlot::fitAxes()
         values = QwtInterval(values->minValue() - 1, values->maxValue() + 1);
     else
         values = ZoomedAbout(*values, 1 + 2 * kTrackingMargin);
+    values = WithinShownValues(*values);
     setAxisScale(yLeft, values->minValue(), values->maxValue());
 }
 

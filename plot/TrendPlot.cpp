@@ -1,5 +1,6 @@
 #include "TrendPlot.h"
 
+#include "AxisRanges.h"
 #include "PlotLook.h"
 #include "TrendCurve.h"
 #include "TrendStore.h"
@@ -121,6 +122,7 @@ void TrendPlot::fitAxes()
         if (!range.isEmpty())
             values |= QwtInterval(range.min, range.max);
     }
+    values = WithinShownValues(values);
     setAxisScale(yLeft, values.minValue(), values.maxValue());
 }
 

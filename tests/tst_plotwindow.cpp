@@ -4,6 +4,7 @@
 #include "ScpiCommands.h"
 #include "TFormVAWindow.h"
 #include "TForm_Main.h"
+#include "TrendPlot.h"
 #include "support/FakeSerialPort.h"
 #include "support/FileSizeLimit.h"
 #include "support/UnnamedControls.h"
@@ -78,6 +79,8 @@ private Q_SLOTS:
     void autoScaleFitsOrKeepsAxes_data();
     void autoScaleFitsOrKeepsAxes();
     void zoomButtonsAndTracking();
+    void absurdReadingsKeepTheValueAxisUsable_data();
+    void absurdReadingsKeepTheValueAxisUsable();
     void cursorTexts_data();
     void cursorTexts();
     void toggleButtonsShowAndHide_data();
@@ -207,6 +210,41 @@ void TestPlotWindow::autoScaleFitsOrKeepsAxes()
     if (values.size() > 1)
         QCOMPARE(axisRange(w.plot(), QwtPlot::xBottom),
                  QwtInterval(kStart, kStart + 20 * (values.size() - 1)));
+}
+
+// A garbled reply or a damaged file can bring values no supply reads; the value axes, of the
+// window and of the trend plots, stay finite and keep their ticks whatever the operator does.
+void TestPlotWindow::absurdReadingsKeepTheValueAxisUsable_data()
+{
+    QTest::addColumn<QVector<double>>("values");
+    QTest::newRow("largest double") << QVector<double>{1, 1.7e308};
+    QTest::newRow("both ends") << QVector<double>{-1.7e308, 1.7e308};
+    QTest::newRow("all beyond") << QVector<double>{1e300, 1e301};
+    QTest::newRow("instrument overflow mark") << QVector<double>{0, 9.9e37};
+}
+
+void TestPlotWindow::absurdReadingsKeepTheValueAxisUsable()
+{
+    QFETCH(QVector<double>, values);
+    Window w;
+    for (const double value : values)
+        w.append(value);
+    w.window.refreshIfChanged();
+    TrendPlot trend(w.store, 0, QwtInterval(0, 100));
+    trend.refresh();
+    const auto usable = [](QwtPlot& plot) {
+        plot.updateAxes();
+        const QwtInterval range = axisRange(plot, QwtPlot::yLeft);
+        return std::isfinite(range.width()) && range.width() > 0 &&
+               plot.axisScaleDiv(QwtPlot::yLeft).ticks(QwtScaleDiv::MajorTick).size() >= 2;
+    };
+    QVERIFY(usable(trend));
+    QVERIFY(usable(w.plot())); // tracking
+    w.button("sbResume")->click();
+    QVERIFY(usable(w.plot()));
+    for (int click = 0; click < 60; ++click)
+        w.button("sbZoomIn")->click();
+    QVERIFY(usable(w.plot()));
 }
 
 // Zoom out magnifies and Zoom in widens, both about the centre, and both stop the axes from
