@@ -118,10 +118,20 @@ void TestTrendPlot::redrawsArePacedAndOnlyOnChange()
     QVERIFY(frames && frames->isActive());
     QCOMPARE(frames->interval(), TrendPlot::kFrameMs);
     frames->stop(); // the test plays the frame timer
+    PaintCounter paints(plot.canvas());
     plot.show();
     QVERIFY(QTest::qWaitForWindowExposed(&plot));
-    QCoreApplication::processEvents();
-    PaintCounter paints(plot.canvas());
+    // Showing paints the window, maybe more than once (exposure, activation, layout); on a busy
+    // machine these events come in late. Counting starts once the event queue has stayed free
+    // of paints for a few rounds.
+    QTRY_VERIFY(paints.count > 0);
+    for (int quietRounds = 0; quietRounds < 3;) {
+        const int before = paints.count;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        quietRounds = paints.count == before ? quietRounds + 1 : 0;
+    }
+    paints.count = 0;
 
     for (int row = 0; row < 200; ++row) {
         store.append(kStart + row * 100, sameValues(row % 50));
