@@ -5,6 +5,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/LazyTableModel.h"
 #include "support/XlsxContents.h"
+#include "support/FileBytes.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -23,18 +24,6 @@ namespace {
 using Rows = QVector<QStringList>;
 
 const QStringList kTitles = {"Channel", "Setting", "Real", "Pass"};
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QStringList Files(const QString& folder)
 {

@@ -2,6 +2,7 @@
 #include "GoNGResultStore.h"
 #include "support/OtherProgram.h"
 #include "support/ResultTable.h"
+#include "support/FileBytes.h"
 
 #include <QDirIterator>
 #include <QSqlDatabase>
@@ -53,13 +54,6 @@ enum class Obstacle
     FolderAtTablePath,
     FileAtResultFolder,
 };
-
-bool WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
 
 bool PutInTheWay(Obstacle obstacle, const QString& path, OtherProgram& other)
 {

@@ -4,6 +4,7 @@
 #include "support/OtherProgram.h"
 #include "support/RecordedResults.h"
 #include "support/ResultTable.h"
+#include "support/FileBytes.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -37,12 +38,6 @@ QString ShowError(const QString& path, const QString& cause)
 {
     return QStringLiteral("Cannot show the table \"%1\": %2")
         .arg(QDir::toNativeSeparators(path), cause);
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // What keeps a table file from being shown.

@@ -4,6 +4,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/LazyTableModel.h"
 #include "support/XlsxContents.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,18 +44,6 @@ Rows NumberedRows(int count)
     for (int row = 1; row <= count; ++row)
         rows << QStringList{QString::number(row), QStringLiteral("V%1").arg(row), "Pass"};
     return rows;
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 QString WriteTabText(const ExportSource& source, const QString& path,

@@ -3,6 +3,7 @@
 #include "RecordImages.h"
 #include "SettingsFile.h"
 #include "support/SimProcess.h"
+#include "support/FileBytes.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -84,12 +85,6 @@ struct ProgramFolder
     QProcess process;
     QElapsedTimer signalled;
 };
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A settings file laid out by hand, field by field: the communication block, ten captions,
 // the scan table, two program steps and three GO/NG steps.

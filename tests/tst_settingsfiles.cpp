@@ -7,6 +7,7 @@
 #include "TForm_Config.h"
 #include "TForm_Main.h"
 #include "support/FakeSerialPort.h"
+#include "support/FileBytes.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -15,23 +16,6 @@
 #include <QtTest>
 
 #include <limits>
-
-namespace {
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-} // namespace
 
 // Parameter files and the configuration dialog, through the main window that owns the settings.
 class TestSettingsFiles : public QObject
@@ -151,7 +135,7 @@ void TestSettingsFiles::damagedFileLoadsWhatIsCompleteAndSaysSo()
     const QByteArray damaged = EncodeSettings(settings).left(2268 + 72 + 10); // ends in step 2
     for (const QString& kept : {path + ".damaged", path + ".damaged-2"}) {
         errors.clear();
-        WriteFile(path, damaged);
+        QVERIFY(WriteFile(path, damaged));
         Instrument instrument(new FakeSerialPort);
         TForm_Main window(instrument, dir.path());
         QCOMPARE(errors.size(), 1);

@@ -2,6 +2,7 @@
 #include "RecordImages.h"
 #include "SettingsFile.h"
 #include "StepRecords.h"
+#include "support/FileBytes.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -15,19 +16,6 @@ namespace {
 QByteArray Hex(const char* hex)
 {
     return QByteArray::fromHex(hex);
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), qint64(bytes.size()));
 }
 
 // Files of this process may grow to `bytes` at most while it lives, as under a file-size limit
@@ -288,7 +276,7 @@ void TestSettingsImage::failedWriteLeavesTheOldFile()
     if (nameIsFolder)
         QVERIFY(QDir(dir.path()).mkdir(name));
     else if (QFileInfo(path).dir().exists())
-        WriteFile(path, old);
+        QVERIFY(WriteFile(path, old));
     const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     SettingsImage image = DefaultSettingsImage();
@@ -326,7 +314,7 @@ void TestSettingsImage::hugeFilesAreReadOnlyAsFarAsTheFormatGoes()
     settings.comm->setPortName(QStringLiteral("ttyUSB0"));
     settings.programSteps = QVector<TProgramStep>(2);
     settings.goNGSteps = QVector<TGoNGStep>(goNGSteps);
-    WriteFile(path, EncodeSettings(settings));
+    QVERIFY(WriteFile(path, EncodeSettings(settings)));
     QFile file(path);
     QVERIFY(file.resize(size));
 
@@ -345,7 +333,7 @@ void TestSettingsImage::damagedFilesAreKeptUnderNewNames()
     const QString path = dir.filePath(QStringLiteral("Config.dat"));
     QString error;
     for (int n = 1; n <= 3; ++n) {
-        WriteFile(path, "damaged " + QByteArray::number(n));
+        QVERIFY(WriteFile(path, "damaged " + QByteArray::number(n)));
         const QString kept = KeepDamagedFile(path, &error);
         QCOMPARE(kept, path + (n == 1 ? QStringLiteral(".damaged")
                                       : QStringLiteral(".damaged-%1").arg(n)));
