@@ -32,6 +32,13 @@ struct ConnectedWindow
     Instrument instrument{new SystemSerialPort};
     TForm_Main window{instrument, programDir.path()};
 
+    // Shows the window; true once the session knows the instrument's channel.
+    bool showConnected()
+    {
+        window.show();
+        return QTest::qWaitFor([this] { return window.Session().IsChannelSynced(); }, 5000);
+    }
+
     static QString WriteSettingsFor(const QTemporaryDir& folder, const QString& portName)
     {
         SettingsImage settings = DefaultSettingsImage();
@@ -66,10 +73,9 @@ void TestGoNGRun::runRecordsVerdictsAndStopRecordsNothing()
 {
     ConnectedWindow bench;
     QVERIFY(bench.settingsError.isEmpty());
+    QVERIFY(bench.showConnected());
     const QTemporaryDir& programDir = bench.programDir;
     TForm_Main& window = bench.window;
-    window.show();
-    QTRY_VERIFY_WITH_TIMEOUT(window.Session().IsChannelSynced(), 5000);
 
     // the outputs are the operator's: switched on for the test
     for (const char* channel : {"1", "2", "3"}) {
@@ -206,10 +212,9 @@ void TestGoNGRun::managerShowsExportsCorrectsAndDeletesTheRecordedTable()
 {
     ConnectedWindow bench;
     QVERIFY(bench.settingsError.isEmpty());
+    QVERIFY(bench.showConnected());
     const QTemporaryDir& programDir = bench.programDir;
     TForm_Main& window = bench.window;
-    window.show();
-    QTRY_VERIFY_WITH_TIMEOUT(window.Session().IsChannelSynced(), 5000);
     window.Session().Pipeline().Append("OUTP 1;:Syst:Err?\n");
     QVERIFY(window.findChild<TForm_GoNGTable*>());
 
