@@ -7,8 +7,8 @@
 #include "LedIndicator.h"
 #include "PumpingWait.h"
 #include "SequencePages.h"
-#include "SettingsFile.h"
 #include "SetpointKnob.h"
+#include "SettingsFile.h"
 #include "SevenSegmentReadout.h"
 #include "StatusPanels.h"
 #include "SystemLanguage.h"
@@ -28,8 +28,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QTabWidget>
 #include <QSignalBlocker>
+#include <QTabWidget>
 #include <QTextCodec>
 #include <QTimer>
 
@@ -49,9 +49,12 @@ TForm_Main::TForm_Main(Instrument& instrument, const ProgramFolders& folders, QW
     : QMainWindow(parent), m_instrument(instrument), m_folders(folders),
       TeThemeGroupBoxFastKey(new HotkeyPanel(m_presets)),
       m_pages(new SequencePages(TeThemeGroupBoxFastKey, m_scanTable, m_programList, m_goNGList)),
-      m_scan(m_scanTable, [this](const QByteArray& c) { appendCommand(c); }, this),
-      m_program(m_programList, [this](const QByteArray& c) { appendCommand(c); }, this),
-      m_goNG(m_goNGList, [this](const QByteArray& c) { appendCommand(c); }, this)
+      m_scan(
+          m_scanTable, [this](const QByteArray& c) { appendCommand(c); }, this),
+      m_program(
+          m_programList, [this](const QByteArray& c) { appendCommand(c); }, this),
+      m_goNG(
+          m_goNGList, [this](const QByteArray& c) { appendCommand(c); }, this)
 {
     FormCreate();
     createWindows();
@@ -200,9 +203,8 @@ void TForm_Main::connectLink()
         TeThemeStatusBar->setPanelText(0, m_texts->text(25, tr("Power Type:")) + model);
     });
     connect(&session, &Instrument::linkStatusChanged, this, &TForm_Main::presentLinkStatus);
-    connect(&session, &Instrument::lowLatencyChanged, this, [this](bool on) {
-        TeThemeStatusBar->setPanelText(3, on ? kLowLatency : QString());
-    });
+    connect(&session, &Instrument::lowLatencyChanged, this,
+            [this](bool on) { TeThemeStatusBar->setPanelText(3, on ? kLowLatency : QString()); });
     connect(&session, &Instrument::controlGroupsEnabledChanged, this,
             &TForm_Main::presentControlGroupsEnabled);
     connect(&session, &Instrument::received, iLedRectangleRx, &LedIndicator::toggle);
@@ -310,7 +312,7 @@ QString TForm_Main::incompleteFileMessage(const QString& path)
 {
     const QString message = tr("The file \"%1\" is incomplete or damaged; the settings it held up "
                                "to that point have been loaded.")
-                                 .arg(QDir::toNativeSeparators(path));
+                                .arg(QDir::toNativeSeparators(path));
     // The settings file is written anew at close; its damaged bytes must survive that.
     if (path != SettingsPath())
         return message;

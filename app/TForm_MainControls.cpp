@@ -44,8 +44,7 @@ void TForm_Main::connectControls()
     connect(tbOpen, &QToolButton::clicked, this, &TForm_Main::tbOpenClick);
 }
 
-void TForm_Main::iKnobPositionChangeFinished(int channel, PresetQuantity quantity,
-                                             double position)
+void TForm_Main::iKnobPositionChangeFinished(int channel, PresetQuantity quantity, double position)
 {
     m_instrument.SendSetpoint(channel, quantity, position);
 }
@@ -106,9 +105,9 @@ void TForm_Main::tbConfigClick()
 
 void TForm_Main::tbSaveClick()
 {
-    const QString path = QFileDialog::getSaveFileName(
-        this, tbSave->text(), m_folders.data, QStringLiteral("Param files (*.Par)"), nullptr,
-        QFileDialog::DontConfirmOverwrite);
+    const QString path = QFileDialog::getSaveFileName(this, tbSave->text(), m_folders.data,
+                                                      QStringLiteral("Param files (*.Par)"),
+                                                      nullptr, QFileDialog::DontConfirmOverwrite);
     if (!path.isEmpty())
         WriteSettingsFile(ParameterFilePath(path));
 }
@@ -166,9 +165,9 @@ void TForm_Main::connectSequences()
     connect(&m_program, &ProgramRunner::passStarted, this, [this](int runNumber) {
         m_pages->Label_RunTimes->setText(QStringLiteral("Run Times:%1").arg(runNumber));
     });
-    for (SequenceRunner* runner : {static_cast<SequenceRunner*>(&m_scan),
-                                   static_cast<SequenceRunner*>(&m_program),
-                                   static_cast<SequenceRunner*>(&m_goNG)}) {
+    for (SequenceRunner* runner :
+         {static_cast<SequenceRunner*>(&m_scan), static_cast<SequenceRunner*>(&m_program),
+          static_cast<SequenceRunner*>(&m_goNG)}) {
         connect(runner, &SequenceRunner::started, this, [this, runner] { runnerStarted(*runner); });
         connect(runner, &SequenceRunner::stopped, this, [this, runner] { runnerStopped(*runner); });
     }
@@ -234,13 +233,12 @@ void TForm_Main::setRunnerControls(const SequenceRunner& active, bool running)
         QWidget* grid;
     };
     SequencePages& p = *m_pages;
-    const Controls all[] = {
-        {&m_scan, p.Panel_ScanVoltageCommandPanel, p.TeThemeButton_VoltScanRun,
-         p.TeThemeButton_VoltScanStop, p.AdvStringGrid_VoltScan},
-        {&m_program, p.Panel_RunProgramPanel, p.TeThemeButton_RunPorgramRun,
-         p.TeThemeButton_RunProgramStop, p.TeThemeStringGridList},
-        {&m_goNG, p.Panel_GoNGRun, p.TeThemeButton_GoNGRun, p.TeThemeButton_GoNGStop,
-         p.TeThemeStringGridGoNg}};
+    const Controls all[] = {{&m_scan, p.Panel_ScanVoltageCommandPanel, p.TeThemeButton_VoltScanRun,
+                             p.TeThemeButton_VoltScanStop, p.AdvStringGrid_VoltScan},
+                            {&m_program, p.Panel_RunProgramPanel, p.TeThemeButton_RunPorgramRun,
+                             p.TeThemeButton_RunProgramStop, p.TeThemeStringGridList},
+                            {&m_goNG, p.Panel_GoNGRun, p.TeThemeButton_GoNGRun,
+                             p.TeThemeButton_GoNGStop, p.TeThemeStringGridGoNg}};
     for (const Controls& controls : all) {
         if (controls.runner != &active) {
             controls.panel->setEnabled(!running);

@@ -30,8 +30,7 @@ constexpr QSize kDesignClientSize(970, 627);
 // sequence pages keep room for every column of the GO/NG grid.
 constexpr int kSummaryReadoutMinimumWidth = 96;
 
-template <typename Widget>
-Widget* Named(Widget* widget, const QString& name)
+template <typename Widget> Widget* Named(Widget* widget, const QString& name)
 {
     widget->setObjectName(name);
     return widget;
@@ -154,8 +153,10 @@ QWidget* TForm_Main::buildSummaryGroups()
         const size_t i = static_cast<size_t>(channel - 1);
         auto* box = Named(new QGroupBox(tr("Channel %1").arg(channel)),
                           QStringLiteral("TeThemeGroupBox%1").arg(channel + 4));
-        m_measuredVoltage[i] = Named(new SevenSegmentReadout, QStringLiteral("CH%1_Voltage").arg(channel));
-        m_measuredCurrent[i] = Named(new SevenSegmentReadout, QStringLiteral("CH%1_Current").arg(channel));
+        m_measuredVoltage[i] =
+            Named(new SevenSegmentReadout, QStringLiteral("CH%1_Voltage").arg(channel));
+        m_measuredCurrent[i] =
+            Named(new SevenSegmentReadout, QStringLiteral("CH%1_Current").arg(channel));
         for (SevenSegmentReadout* readout : {m_measuredVoltage[i], m_measuredCurrent[i]}) {
             readout->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
             readout->setMinimumWidth(kSummaryReadoutMinimumWidth);

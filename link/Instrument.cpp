@@ -18,10 +18,8 @@ size_t Slot(int channel)
 
 Instrument::Instrument(SerialPort* port, const Timing& timing, QObject* parent)
     : QObject(parent), PowerComPort(port),
-      m_pipeline(port,
-                 [this](const QByteArray& head, const QByteArray& line) {
-                     return DispatchReply(head, line);
-                 }),
+      m_pipeline(port, [this](const QByteArray& head,
+                              const QByteArray& line) { return DispatchReply(head, line); }),
       m_timing(timing)
 {
     qRegisterMetaType<Quantity>();

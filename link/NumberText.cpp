@@ -71,7 +71,8 @@ QString FormatGeneral(double value, QChar decimalSeparator)
         return QStringLiteral("0");
     const Decimal d = ToDecimal(value);
     const bool fixed = d.exponent >= -4 && d.exponent < kSignificantDigits;
-    const QString text = fixed ? FixedText(d, decimalSeparator) : ScientificText(d, decimalSeparator);
+    const QString text =
+        fixed ? FixedText(d, decimalSeparator) : ScientificText(d, decimalSeparator);
     return d.negative ? QLatin1Char('-') + text : text;
 }
 

@@ -10,8 +10,7 @@ namespace {
 std::array<double, 3> FieldValues(const QByteArray& line)
 {
     const std::array<QByteArray, 3> fields = SplitReplyFields(line);
-    return {ParseReplyNumber(fields[0]), ParseReplyNumber(fields[1]),
-            ParseReplyNumber(fields[2])};
+    return {ParseReplyNumber(fields[0]), ParseReplyNumber(fields[1]), ParseReplyNumber(fields[2])};
 }
 
 ReplyMeaning Meaning(ReplyMeaning::Kind kind)

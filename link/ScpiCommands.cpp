@@ -13,8 +13,7 @@ QByteArray WithDecimalPoints(const QString& text)
     return bytes;
 }
 
-QByteArray TripleCommand(const char* keyword, const QString& a, const QString& b,
-                         const QString& c)
+QByteArray TripleCommand(const char* keyword, const QString& a, const QString& b, const QString& c)
 {
     return QByteArray(keyword) + WithDecimalPoints(a) + ',' + WithDecimalPoints(b) + ',' +
            WithDecimalPoints(c) + kErrorQuery;

@@ -72,10 +72,12 @@ QString SerialErrorText(QSerialPort::SerialPortError error, const QString& syste
     }
     // The system's own text helps only when it says more than "Unknown error".
     const bool systemTextSaysMore =
-        !systemText.isEmpty() && systemText.compare(QLatin1String("Unknown error"), Qt::CaseInsensitive) != 0;
+        !systemText.isEmpty() &&
+        systemText.compare(QLatin1String("Unknown error"), Qt::CaseInsensitive) != 0;
     if (cause.isEmpty())
         return systemTextSaysMore ? systemText : tr("an unknown error of the serial port");
-    return systemTextSaysMore ? cause + QStringLiteral(" (") + systemText + QLatin1Char(')') : cause;
+    return systemTextSaysMore ? cause + QStringLiteral(" (") + systemText + QLatin1Char(')')
+                              : cause;
 }
 
 bool RequestLowLatency(int fd)

@@ -64,7 +64,10 @@ SettingsImage DefaultSettingsImage()
         image.hotkeyCaptions << QByteArrayLiteral("0V/0A;0V/0A;0V/0A");
     // per channel row: start, stop, increment, then the interval shared by all rows
     for (int row = 0; row < 3; ++row)
-        image.scanCells << "1" << "6" << "1" << "1";
+        image.scanCells << "1"
+                        << "6"
+                        << "1"
+                        << "1";
     image.programSteps = {TProgramStep()};
     image.goNGSteps = {TGoNGStep()};
     return image;
@@ -134,8 +137,8 @@ SettingsReadResult ReadSettingsImage(const QString& path)
     }
     if (!file.open(QIODevice::ReadOnly)) {
         result.status = SettingsReadResult::Failed;
-        result.error = Tr("Cannot open \"%1\": %2").arg(QFileInfo(path).absoluteFilePath(),
-                                                      file.errorString());
+        result.error = Tr("Cannot open \"%1\": %2")
+                           .arg(QFileInfo(path).absoluteFilePath(), file.errorString());
         return result;
     }
     result.status = SettingsReadResult::Read;

@@ -53,7 +53,12 @@ DecodedSettings DecodeSettings(const QByteArray& bytes, bool withCommBlock);
 
 struct SettingsReadResult
 {
-    enum Status { Missing, Read, Failed } status = Missing;
+    enum Status
+    {
+        Missing,
+        Read,
+        Failed
+    } status = Missing;
     DecodedSettings settings;
     QString error; // for Failed: names the path and the system's reason
 };

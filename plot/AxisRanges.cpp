@@ -30,7 +30,8 @@ QwtInterval WithinShownValues(const QwtInterval& range)
         return range;
     if (smallest < largest)
         return QwtInterval(smallest, largest);
-    return QwtInterval(qMin(smallest, kLargestShownValue - 2), qMax(largest, 2 - kLargestShownValue))
+    return QwtInterval(qMin(smallest, kLargestShownValue - 2),
+                       qMax(largest, 2 - kLargestShownValue))
         .normalized();
 }
 

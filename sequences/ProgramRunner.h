@@ -11,7 +11,12 @@ class ProgramRunner : public StepListRunner
 {
     Q_OBJECT
 public:
-    enum RunMode { Once, Repeat, Custom };
+    enum RunMode
+    {
+        Once,
+        Repeat,
+        Custom
+    };
 
     ProgramRunner(const ProgramListModel& program, CommandSink sink, QObject* parent = nullptr);
 

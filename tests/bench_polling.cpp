@@ -65,7 +65,7 @@ struct Figures
     qint64 lineBytes = 0; // command and reply bytes of the exchanges, both directions
     double wallSeconds = 0;
     double cpuSeconds = 0;
-    std::vector<double> gapsMs; // reply's last byte to the next command's write
+    std::vector<double> gapsMs;     // reply's last byte to the next command's write
     std::vector<double> handlingUs; // reading a reply's line feed to writing the next command
 
     void add(const Figures& other)
@@ -198,10 +198,9 @@ Figures MeasureProgram(int baudRate, bool plotWindowOpen)
     auto* port = new TimingSerialPort;
     Instrument instrument(port);
     ExchangeRecorder recorder;
-    QObject::connect(&instrument.Pipeline(), &CommandPipeline::ReplyTakenIn,
-                     [&](const QByteArray& head, const QByteArray& line) {
-                         recorder.answered(head, line);
-                     });
+    QObject::connect(
+        &instrument.Pipeline(), &CommandPipeline::ReplyTakenIn,
+        [&](const QByteArray& head, const QByteArray& line) { recorder.answered(head, line); });
     TForm_Main window(instrument, programDir.path());
     window.show();
     PumpingWait(kSettleMs / 2);
@@ -272,9 +271,8 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    ErrorReport::SetPresenter([](const QString& text) {
-        std::fprintf(stderr, "error: %s\n", qPrintable(text));
-    });
+    ErrorReport::SetPresenter(
+        [](const QString& text) { std::fprintf(stderr, "error: %s\n", qPrintable(text)); });
 
     for (const bool plotWindowOpen : {false, true}) {
         const Figures own = MeasureProgram(0, plotWindowOpen);

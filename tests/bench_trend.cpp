@@ -95,7 +95,7 @@ struct AppendFigures
 {
     double meanNs = 0;
     double worstUs = 0;
-    double p999Us = 0; // 99.9 % of the appends took at most this long
+    double p999Us = 0;   // 99.9 % of the appends took at most this long
     qint64 over10Us = 0; // appends that took longer than 10 us
     double wallSeconds = 0;
 };
@@ -193,9 +193,8 @@ int main(int argc, char* argv[])
 
     std::printf("trend plot canvas %d x %d pixels; append cost excludes %.0f ns of clock reads\n",
                 plot.canvas()->width(), plot.canvas()->height(), 2 * clockReadNs);
-    std::printf("%12s %12s %12s %12s %12s %12s %10s %10s %8s %8s\n", "cycles", "rows",
-                "redraw ms", "store MB", "RSS+ MB", "append ns", "p99.9 us", "worst us", ">10us",
-                "fill s");
+    std::printf("%12s %12s %12s %12s %12s %12s %10s %10s %8s %8s\n", "cycles", "rows", "redraw ms",
+                "store MB", "RSS+ MB", "append ns", "p99.9 us", "worst us", ">10us", "fill s");
     for (const qint64 cycles :
          {qint64(10000), qint64(100000), qint64(1000000), qint64(10000000), qint64(37000000)}) {
         const AppendFigures append = Fill(store, source, 2 * cycles, startMs, clockReadNs);

@@ -8,26 +8,26 @@
 #include "ErrorReport.h"
 #include "GoNGListModel.h"
 #include "GoNGReport.h"
+#include "PlotMarkers.h"
 #include "PumpingWait.h"
+#include "ScanValuePlot.h"
 #include "SequenceGrid.h"
 #include "SequencePages.h"
 #include "SettingsFile.h"
-#include "PlotMarkers.h"
-#include "ScanValuePlot.h"
+#include "SystemSerialPort.h"
+#include "TExportProgressForm.h"
 #include "TFormVAWindow.h"
 #include "TForm_About.h"
 #include "TForm_Config.h"
 #include "TForm_FastKey.h"
-#include "SystemSerialPort.h"
-#include "TExportProgressForm.h"
 #include "TForm_GoNGTable.h"
 #include "TForm_Main.h"
 #include "support/SimProcess.h"
 
-#include <QMouseEvent>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTabWidget>
@@ -169,9 +169,8 @@ int main(int argc, char* argv[])
     }
     const QDir output(QString::fromLocal8Bit(argv[1]));
     const QString prefix = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
-    ErrorReport::SetPresenter([](const QString& text) {
-        std::fprintf(stderr, "error: %s\n", qPrintable(text));
-    });
+    ErrorReport::SetPresenter(
+        [](const QString& text) { std::fprintf(stderr, "error: %s\n", qPrintable(text)); });
 
     // a program folder with the installed language files and a settings file for the simulator
     SimProcess sim({QStringLiteral("--load"), QStringLiteral("1=10,2=5,3=100")});

@@ -40,7 +40,10 @@ struct Fixture
         pipeline.Start(commands);
         pipeline.ArmTimeout();
     }
-    QByteArray lastWritten() const { return port.written.isEmpty() ? QByteArray() : port.written.last(); }
+    QByteArray lastWritten() const
+    {
+        return port.written.isEmpty() ? QByteArray() : port.written.last();
+    }
 };
 
 } // namespace
@@ -90,9 +93,9 @@ void TestCommandPipeline::pollsInPairsWhenQueueRunsDry()
     f.port.receive("1.000,2.000,3.000\n");
     f.port.receive("0.100,0.200,0.300\n");
     f.port.receive("1.000,2.000,3.000\n");
-    QCOMPARE(f.port.written, (QByteArrayList{Scpi::Identify, Scpi::QueryOutput,
-                                             Scpi::MeasureVoltages, Scpi::MeasureCurrents,
-                                             Scpi::MeasureVoltages, Scpi::MeasureCurrents}));
+    QCOMPARE(f.port.written,
+             (QByteArrayList{Scpi::Identify, Scpi::QueryOutput, Scpi::MeasureVoltages,
+                             Scpi::MeasureCurrents, Scpi::MeasureVoltages, Scpi::MeasureCurrents}));
     QCOMPARE(sent.count(), 5);
     QCOMPARE(takenIn, (QList<QPair<QByteArray, int>>{{Scpi::Identify, 2},
                                                      {Scpi::QueryOutput, 3},
@@ -155,10 +158,10 @@ void TestCommandPipeline::strayLinesAreDroppedAndTheReplyFound_data()
     QTest::addColumn<QByteArray>("head");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QByteArray>("reply");
-    QTest::newRow("identity before a reading") << Scpi::MeasureVoltages
-                                               << QByteArray("PSU,1,2,3\n1,2,3\n") << QByteArray("1,2,3");
-    QTest::newRow("reading before an identity") << Scpi::Identify
-                                                << QByteArray("1,2,3\nA,B,C,D\n") << QByteArray("A,B,C,D");
+    QTest::newRow("identity before a reading")
+        << Scpi::MeasureVoltages << QByteArray("PSU,1,2,3\n1,2,3\n") << QByteArray("1,2,3");
+    QTest::newRow("reading before an identity")
+        << Scpi::Identify << QByteArray("1,2,3\nA,B,C,D\n") << QByteArray("A,B,C,D");
     QTest::newRow("error line before an output state")
         << Scpi::QueryOutput << QByteArray("0,\"No error\"\n1\n") << QByteArray("1");
     QTest::newRow("reading before an error line")
@@ -234,8 +237,8 @@ void TestCommandPipeline::timeoutResendsAndReportsSilence()
     for (int i = 0; i < 4; ++i)
         f.pipeline.Timer_OverTimeTimer();
     QCOMPARE(silence.count(), 4);
-    QCOMPARE(f.port.written, (QByteArrayList{Scpi::Identify, Scpi::Identify, Scpi::Identify,
-                                             Scpi::Identify}));
+    QCOMPARE(f.port.written,
+             (QByteArrayList{Scpi::Identify, Scpi::Identify, Scpi::Identify, Scpi::Identify}));
     // given up: the next command waits until late answers to the unanswered one have settled
     QVERIFY(f.pipeline.IsSettling());
     QVERIFY(!f.pipeline.IsTimeoutArmed());
@@ -303,7 +306,7 @@ void TestCommandPipeline::partialLineKeepsTimeoutArmedAndIsDroppedAtResend()
     f.start({Scpi::MeasureVoltages});
     f.port.receive("1.000,2.0");
     QVERIFY(f.pipeline.IsTimeoutArmed());
-    f.port.arrive("00,3."); // at the driver, not read yet
+    f.port.arrive("00,3.");           // at the driver, not read yet
     f.pipeline.Timer_OverTimeTimer(); // the link stopped mid-line: the head goes out again
     QCOMPARE(f.port.written, (QByteArrayList{Scpi::MeasureVoltages, Scpi::MeasureVoltages}));
     QVERIFY(f.pipeline.RxBuffer().isEmpty());

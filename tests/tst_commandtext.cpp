@@ -60,16 +60,16 @@ void TestCommandText::singleValueCommands_data()
     QTest::addColumn<QByteArray>("command");
     for (const char* locale : {"C", "de_DE"}) {
         const QByteArray tag(locale);
-        QTest::newRow(tag + " volt 12.3") << locale << true << 12.3
-                                          << QByteArray("VOLT 12.3;:Syst:Err?\n");
-        QTest::newRow(tag + " volt 0") << locale << true << 0.0
-                                       << QByteArray("VOLT 0;:Syst:Err?\n");
-        QTest::newRow(tag + " volt 5.01") << locale << true << 5.01
-                                          << QByteArray("VOLT 5.01;:Syst:Err?\n");
-        QTest::newRow(tag + " curr 1E-5") << locale << false << 0.00001
-                                          << QByteArray("Curr 1E-5;:Syst:Err?\n");
-        QTest::newRow(tag + " curr 0.0001") << locale << false << 0.0001
-                                            << QByteArray("Curr 0.0001;:Syst:Err?\n");
+        QTest::newRow(tag + " volt 12.3")
+            << locale << true << 12.3 << QByteArray("VOLT 12.3;:Syst:Err?\n");
+        QTest::newRow(tag + " volt 0")
+            << locale << true << 0.0 << QByteArray("VOLT 0;:Syst:Err?\n");
+        QTest::newRow(tag + " volt 5.01")
+            << locale << true << 5.01 << QByteArray("VOLT 5.01;:Syst:Err?\n");
+        QTest::newRow(tag + " curr 1E-5")
+            << locale << false << 0.00001 << QByteArray("Curr 1E-5;:Syst:Err?\n");
+        QTest::newRow(tag + " curr 0.0001")
+            << locale << false << 0.0001 << QByteArray("Curr 0.0001;:Syst:Err?\n");
     }
 }
 
@@ -87,14 +87,14 @@ void TestCommandText::tripleAndFixedCommands_data()
 {
     QTest::addColumn<QByteArray>("built");
     QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("app volt commas") << BuildAppVoltCommand("1,5", "N", "2")
-                                     << QByteArray("APP:VOLT 1.5,N,2;:Syst:Err?\n");
+    QTest::newRow("app volt commas")
+        << BuildAppVoltCommand("1,5", "N", "2") << QByteArray("APP:VOLT 1.5,N,2;:Syst:Err?\n");
     QTest::newRow("app curr N") << BuildAppCurrCommand("N", "N", "N")
                                 << QByteArray("APP:CURR N,N,N;:Syst:Err?\n");
-    QTest::newRow("app volt empty kept") << BuildAppVoltCommand("1", "", "2")
-                                         << QByteArray("APP:VOLT 1,,2;:Syst:Err?\n");
-    QTest::newRow("app volt untrimmed") << BuildAppVoltCommand(" 1", "2 ", "3")
-                                        << QByteArray("APP:VOLT  1,2 ,3;:Syst:Err?\n");
+    QTest::newRow("app volt empty kept")
+        << BuildAppVoltCommand("1", "", "2") << QByteArray("APP:VOLT 1,,2;:Syst:Err?\n");
+    QTest::newRow("app volt untrimmed")
+        << BuildAppVoltCommand(" 1", "2 ", "3") << QByteArray("APP:VOLT  1,2 ,3;:Syst:Err?\n");
     QTest::newRow("channel") << BuildChannelCommand(2) << QByteArray("INST:NSEL 2;:Syst:Err?\n");
     QTest::newRow("output on") << BuildOutputCommand(true) << QByteArray("OUTP 1;:Syst:Err?\n");
     QTest::newRow("output off") << BuildOutputCommand(false) << QByteArray("OUTP 0;:Syst:Err?\n");

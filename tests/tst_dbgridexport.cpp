@@ -2,10 +2,10 @@
 #include "GoNGResultStore.h"
 #include "TDBGridExport.h"
 #include "TExportProgressForm.h"
+#include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/LazyTableModel.h"
 #include "support/XlsxContents.h"
-#include "support/FileBytes.h"
 
 #include <QAccessible>
 #include <QDir>

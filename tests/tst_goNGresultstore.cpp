@@ -1,8 +1,8 @@
 #include "GoNGListModel.h"
 #include "GoNGResultStore.h"
+#include "support/FileBytes.h"
 #include "support/OtherProgram.h"
 #include "support/ResultTable.h"
-#include "support/FileBytes.h"
 
 #include <QDirIterator>
 #include <QSqlDatabase>
@@ -118,16 +118,26 @@ void TestGoNGResultStore::tableFileName_data()
 {
     QTest::addColumn<QString>("recorder");
     QTest::addColumn<QString>("file");
-    QTest::newRow("default") << "GoNG" << "GoNG.db";
-    QTest::newRow("lower .db kept") << "test.db" << "test.db";
-    QTest::newRow("upper .DB kept") << "TEST.DB" << "TEST.DB";
-    QTest::newRow(".db inside") << "a.dbx" << "a.dbx";
-    QTest::newRow("slash") << "line/2" << "";
-    QTest::newRow("backslash") << "line\\2" << "";
-    QTest::newRow("colon") << "a:b" << "";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("padded") << " GoNG" << "";
-    QTest::newRow("parent") << ".." << "";
+    QTest::newRow("default") << "GoNG"
+                             << "GoNG.db";
+    QTest::newRow("lower .db kept") << "test.db"
+                                    << "test.db";
+    QTest::newRow("upper .DB kept") << "TEST.DB"
+                                    << "TEST.DB";
+    QTest::newRow(".db inside") << "a.dbx"
+                                << "a.dbx";
+    QTest::newRow("slash") << "line/2"
+                           << "";
+    QTest::newRow("backslash") << "line\\2"
+                               << "";
+    QTest::newRow("colon") << "a:b"
+                           << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("padded") << " GoNG"
+                            << "";
+    QTest::newRow("parent") << ".."
+                            << "";
 }
 
 void TestGoNGResultStore::tableFileName()

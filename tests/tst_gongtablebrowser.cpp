@@ -1,10 +1,10 @@
 #include "GoNGResultStore.h"
 #include "GoNGTableBrowser.h"
 #include "GoNGTableModel.h"
+#include "support/FileBytes.h"
 #include "support/OtherProgram.h"
 #include "support/RecordedResults.h"
 #include "support/ResultTable.h"
-#include "support/FileBytes.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 #include "PlainNumber.h"
 #include "TextExport.h"
 #include "WorkbookExport.h"
+#include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/LazyTableModel.h"
 #include "support/XlsxContents.h"
-#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>

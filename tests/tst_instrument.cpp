@@ -214,8 +214,7 @@ void TestInstrument::outputChangeIsEchoed_data()
     QTest::newRow("on, reply 1") << true << QByteArray("1") << true << QByteArrayList{"next\n"};
     QTest::newRow("on, reply 0") << true << QByteArray("0") << false
                                  << QByteArrayList{"next\n", "OUTP 0;:Syst:Err?\n"};
-    QTest::newRow("off, reply X") << false << QByteArray("X") << false
-                                  << QByteArrayList{"next\n"};
+    QTest::newRow("off, reply X") << false << QByteArray("X") << false << QByteArrayList{"next\n"};
 }
 
 void TestInstrument::outputChangeIsEchoed()
@@ -316,8 +315,7 @@ void TestInstrument::strayReadingWhilePollingKeepsReadingsInStep()
     QCOMPARE(s.instrument.Measured(1, Quantity::Current), 0.5);
     QCOMPARE(s.port->written.mid(5),
              (QByteArrayList{Scpi::MeasureVoltages, Scpi::MeasureCurrents, Scpi::MeasureVoltages,
-                             Scpi::MeasureCurrents, Scpi::MeasureVoltages,
-                             Scpi::MeasureCurrents}));
+                             Scpi::MeasureCurrents, Scpi::MeasureVoltages, Scpi::MeasureCurrents}));
     QVERIFY(s.errors.isEmpty());
 }
 

@@ -34,8 +34,7 @@ struct Bench
 {
     explicit Bench(const QStringList& simArguments = {}, const LinkTiming& timing = LinkTiming(),
                    const QString& portName = QString())
-        : sim(std::make_unique<SimProcess>(simArguments)),
-          instrument(new SystemSerialPort, timing)
+        : sim(std::make_unique<SimProcess>(simArguments)), instrument(new SystemSerialPort, timing)
     {
         SettingsImage settings = DefaultSettingsImage();
         settings.comm->setPortName(portName.isEmpty() ? sim->portName() : portName);
@@ -184,8 +183,8 @@ void TestMainWindowLink::refusalsAreResentThenGivenUp()
     QVERIFY(bench.started());
     const QStringList lines = bench.linesAfter(6);
     // three re-sends of *IDN?, then it is given up and OUTP? follows
-    QCOMPARE(lines.mid(0, 6), (QStringList{"*IDN?", "*IDN?", "*IDN?", "*IDN?", "OUTP?",
-                                           "INST:NSEL?"}));
+    QCOMPARE(lines.mid(0, 6),
+             (QStringList{"*IDN?", "*IDN?", "*IDN?", "*IDN?", "OUTP?", "INST:NSEL?"}));
     QTRY_COMPARE(bench.instrument.Pipeline().RetryCount(), 0);
 
     // refused twice, accepted at the third sending: one command three times in a row
@@ -236,8 +235,8 @@ void TestMainWindowLink::strayLinesAtOpeningAreDropped()
 {
     // An identity and a reading wait at the port when the program opens it (a device that
     // greets, bytes left from an earlier session).
-    Bench bench({QStringLiteral("--send"),
-                 QStringLiteral("STRAY,9999X,0,0\\n0.500,0.500,0.500\\n")});
+    Bench bench(
+        {QStringLiteral("--send"), QStringLiteral("STRAY,9999X,0,0\\n0.500,0.500,0.500\\n")});
     QVERIFY(bench.started());
     const QStringList lines = bench.linesAfter(9);
     QCOMPARE(lines.mid(0, 5), kOpening);
@@ -253,8 +252,8 @@ void TestMainWindowLink::disturbedLineKeepsReadingsInStep_data()
     QTest::addColumn<QString>("disturbance");
     QTest::addColumn<bool>("quickTimeout");
     // a repeated reading right behind the reply to MEAS:ALL?, in the same read
-    QTest::newRow("repeated reading") << QStringLiteral("extra MEAS:ALL? 2 9.000,9.000,9.000")
-                                      << false;
+    QTest::newRow("repeated reading")
+        << QStringLiteral("extra MEAS:ALL? 2 9.000,9.000,9.000") << false;
     // a reply after the time-out, when the command has gone out again; the instrument then
     // answers the re-send too
     QTest::newRow("late reply") << QStringLiteral("late 600") << true;

@@ -1,6 +1,6 @@
 #include "ErrorReport.h"
-#include "SettingsFile.h"
 #include "SetpointKnob.h"
+#include "SettingsFile.h"
 #include "SevenSegmentReadout.h"
 #include "StatusPanels.h"
 #include "SystemSerialPort.h"

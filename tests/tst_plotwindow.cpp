@@ -277,7 +277,8 @@ void TestPlotWindow::cursorTexts_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
     QTest::newRow("peak-peak, either order") << PeakPeakText(1.25, 13.5) << "Peak-Peak: 12.250";
-    QTest::newRow("peak-peak below 10^9") << PeakPeakText(0, 999999999.5) << "Peak-Peak: 999999999.500";
+    QTest::newRow("peak-peak below 10^9")
+        << PeakPeakText(0, 999999999.5) << "Peak-Peak: 999999999.500";
     QTest::newRow("peak-peak of a damaged file's value")
         << PeakPeakText(-1, 1e308) << "Peak-Peak: 1e+308";
     QTest::newRow("period under a second") << PeriodText(noon + 16, noon) << "Period: 00:00:00.016";

@@ -2,12 +2,12 @@
 #include "CommConfig.h"
 #include "RecordImages.h"
 #include "SettingsFile.h"
-#include "support/SimProcess.h"
 #include "support/FileBytes.h"
+#include "support/SimProcess.h"
 
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -150,7 +150,9 @@ void TestProgramShutdown::signalWritesSettings()
     const QByteArray bytes = ReadFile(folder.settingsPath());
     QCOMPARE(bytes.size(), 2448);
     QCOMPARE(bytes.left(CommConfigImageSize), CommConfigImage(TCommConfig()));
-    QCOMPARE(bytes.left(24), QByteArray::fromHex("01000000" "434F4D31" "0000000000000000"
+    QCOMPARE(bytes.left(24), QByteArray::fromHex("01000000"
+                                                 "434F4D31"
+                                                 "0000000000000000"
                                                  "7B14AE47E17A843F"));
 }
 

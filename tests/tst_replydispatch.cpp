@@ -27,13 +27,11 @@ struct Window
     {
         window.Session().Pipeline().Start({command, "next\n"});
         port->receive(reply + '\n');
-        return window.Session().Pipeline().CommandQueue(); // "next" in flight, then what was appended
+        return window.Session()
+            .Pipeline()
+            .CommandQueue(); // "next" in flight, then what was appended
     }
-    template <typename T>
-    T* find(const QString& name) const
-    {
-        return window.findChild<T*>(name);
-    }
+    template <typename T> T* find(const QString& name) const { return window.findChild<T*>(name); }
     double readout(const QString& name) const { return find<SevenSegmentReadout>(name)->value(); }
     double knob(const QString& name) const { return find<SetpointKnob>(name)->position(); }
 };
@@ -64,8 +62,10 @@ void TestReplyDispatch::identityShowsModel()
 {
     Window w;
     w.answer(Scpi::Identify, "A,B5837C,1,1.0");
-    QCOMPARE(w.find<StatusPanels>("TeThemeStatusBar")->panelText(0), QStringLiteral("Power Type:4720"));
-    QVERIFY(w.find<StatusPanels>("TeThemeStatusBar")->panelText(2).startsWith("Communication Status"));
+    QCOMPARE(w.find<StatusPanels>("TeThemeStatusBar")->panelText(0),
+             QStringLiteral("Power Type:4720"));
+    QVERIFY(
+        w.find<StatusPanels>("TeThemeStatusBar")->panelText(2).startsWith("Communication Status"));
 }
 
 void TestReplyDispatch::measuredValuesFillBothReadoutsAndPlot()
@@ -171,7 +171,8 @@ void TestReplyDispatch::refusalChangesNothing()
     const QString before = w.find<StatusPanels>("TeThemeStatusBar")->panelText(2);
     w.window.Session().Pipeline().Start({Scpi::QueryVoltageSetpoints});
     w.port->receive("-100,\"Command error\"\n");
-    QCOMPARE(w.port->written, (QByteArrayList{Scpi::QueryVoltageSetpoints, Scpi::QueryVoltageSetpoints}));
+    QCOMPARE(w.port->written,
+             (QByteArrayList{Scpi::QueryVoltageSetpoints, Scpi::QueryVoltageSetpoints}));
     QCOMPARE(w.find<StatusPanels>("TeThemeStatusBar")->panelText(2), before);
     QCOMPARE(w.readout("iSevenSegmentAnalogPresetV_1"), 0.0);
 }

@@ -49,7 +49,8 @@ void TestReplyParsing::fields_data()
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<QByteArrayList>("fields");
     QTest::newRow("three") << QByteArray("1,2,3") << QByteArrayList{"1", "2", "3"};
-    QTest::newRow("rest after second comma") << QByteArray("1,2,3,4") << QByteArrayList{"1", "2", "3,4"};
+    QTest::newRow("rest after second comma")
+        << QByteArray("1,2,3,4") << QByteArrayList{"1", "2", "3,4"};
     QTest::newRow("one comma") << QByteArray("1,2") << QByteArrayList{"1", "", ""};
     QTest::newRow("no comma") << QByteArray("5") << QByteArrayList{"", "", ""};
     QTest::newRow("empty fields") << QByteArray(",,") << QByteArrayList{"", "", ""};
@@ -91,33 +92,33 @@ void TestReplyParsing::meaning_data()
     QTest::addColumn<int>("channel");
     using M = ReplyMeaning;
     const QVector<double> none{0, 0, 0};
-    QTest::newRow("measured voltages") << Scpi::MeasureVoltages << QByteArray("12.000,5.500,3.300")
-                                       << M::MeasuredVoltages << QVector<double>{12, 5.5, 3.3}
-                                       << false << 3;
-    QTest::newRow("measured currents") << Scpi::MeasureCurrents << QByteArray("0.1,0.25,3")
-                                       << M::MeasuredCurrents << QVector<double>{0.1, 0.25, 3}
-                                       << false << 3;
-    QTest::newRow("voltage set-points") << Scpi::QueryVoltageSetpoints
-                                        << QByteArray("1.5,2.25,0.125") << M::VoltageSetpoints
-                                        << QVector<double>{1.5, 2.25, 0.125} << false << 3;
-    QTest::newRow("set-point beyond range kept") << Scpi::QueryVoltageSetpoints
-                                                 << QByteArray("40.000,0,0") << M::VoltageSetpoints
-                                                 << QVector<double>{40, 0, 0} << false << 3;
-    QTest::newRow("current set-points") << Scpi::QueryCurrentSetpoints << QByteArray("1,2,3")
-                                        << M::CurrentSetpoints << QVector<double>{1, 2, 3}
-                                        << false << 3;
+    QTest::newRow("measured voltages")
+        << Scpi::MeasureVoltages << QByteArray("12.000,5.500,3.300") << M::MeasuredVoltages
+        << QVector<double>{12, 5.5, 3.3} << false << 3;
+    QTest::newRow("measured currents")
+        << Scpi::MeasureCurrents << QByteArray("0.1,0.25,3") << M::MeasuredCurrents
+        << QVector<double>{0.1, 0.25, 3} << false << 3;
+    QTest::newRow("voltage set-points")
+        << Scpi::QueryVoltageSetpoints << QByteArray("1.5,2.25,0.125") << M::VoltageSetpoints
+        << QVector<double>{1.5, 2.25, 0.125} << false << 3;
+    QTest::newRow("set-point beyond range kept")
+        << Scpi::QueryVoltageSetpoints << QByteArray("40.000,0,0") << M::VoltageSetpoints
+        << QVector<double>{40, 0, 0} << false << 3;
+    QTest::newRow("current set-points")
+        << Scpi::QueryCurrentSetpoints << QByteArray("1,2,3") << M::CurrentSetpoints
+        << QVector<double>{1, 2, 3} << false << 3;
     QTest::newRow("output on") << Scpi::QueryOutput << QByteArray("1") << M::OutputState << none
                                << true << 3;
-    QTest::newRow("output 1 with CR is off") << Scpi::QueryOutput << QByteArray("1\r")
-                                             << M::OutputState << none << false << 3;
+    QTest::newRow("output 1 with CR is off")
+        << Scpi::QueryOutput << QByteArray("1\r") << M::OutputState << none << false << 3;
     QTest::newRow("channel 1") << Scpi::QueryChannel << QByteArray("1") << M::SelectedChannel
                                << none << false << 1;
     QTest::newRow("channel 2") << Scpi::QueryChannel << QByteArray("2") << M::SelectedChannel
                                << none << false << 2;
     QTest::newRow("channel 3") << Scpi::QueryChannel << QByteArray("3") << M::SelectedChannel
                                << none << false << 3;
-    QTest::newRow("channel X is 3") << Scpi::QueryChannel << QByteArray("X") << M::SelectedChannel
-                                    << none << false << 3;
+    QTest::newRow("channel X is 3")
+        << Scpi::QueryChannel << QByteArray("X") << M::SelectedChannel << none << false << 3;
     QTest::newRow("set command") << BuildVoltCommand(5) << QByteArray("0,\"No error\"")
                                  << M::Acknowledgement << none << false << 3;
     QTest::newRow("head compared with its line feed")
@@ -164,20 +165,20 @@ void TestReplyParsing::shape_data()
     QTest::newRow("output word") << Scpi::QueryOutput << QByteArray("ON") << true;
     QTest::newRow("empty output") << Scpi::QueryOutput << QByteArray(" \r") << false;
     QTest::newRow("reading to channel") << Scpi::QueryChannel << QByteArray("1,2,3") << false;
-    QTest::newRow("error line to channel") << Scpi::QueryChannel << QByteArray("0,\"No error\"")
-                                           << false;
+    QTest::newRow("error line to channel")
+        << Scpi::QueryChannel << QByteArray("0,\"No error\"") << false;
     // three numbers
     QTest::newRow("reading") << Scpi::MeasureVoltages << QByteArray("12.000,5.500,3.300") << true;
-    QTest::newRow("signs, exponents, spaces") << Scpi::MeasureCurrents
-                                              << QByteArray(" -0.001, +1.5E+00 ,.5\r") << true;
+    QTest::newRow("signs, exponents, spaces")
+        << Scpi::MeasureCurrents << QByteArray(" -0.001, +1.5E+00 ,.5\r") << true;
     QTest::newRow("set-points") << Scpi::QueryVoltageSetpoints << QByteArray("1,2,3") << true;
     QTest::newRow("two numbers") << Scpi::QueryCurrentSetpoints << QByteArray("1,2") << false;
     QTest::newRow("four numbers") << Scpi::MeasureVoltages << QByteArray("1,2,3,4") << false;
     QTest::newRow("empty field") << Scpi::MeasureVoltages << QByteArray("1,,3") << false;
     QTest::newRow("letters") << Scpi::MeasureVoltages << QByteArray("1,2V,3") << false;
     QTest::newRow("bare exponent") << Scpi::MeasureVoltages << QByteArray("1,2E,3") << false;
-    QTest::newRow("identity to a reading") << Scpi::MeasureVoltages << QByteArray("A,B,C,D")
-                                           << false;
+    QTest::newRow("identity to a reading")
+        << Scpi::MeasureVoltages << QByteArray("A,B,C,D") << false;
     // error-queue line
     QTest::newRow("no error") << volt << QByteArray("0,\"No error\"") << true;
     QTest::newRow("negative code, spaces") << volt << QByteArray(" -222 , \"Data out\"\r") << true;

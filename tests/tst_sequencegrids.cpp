@@ -269,22 +269,54 @@ void TestSequenceGrids::keyTypedOntoSelectedCell_data()
     QTest::addColumn<QString>("cellText");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("result");
-    QTest::newRow("point onto N") << "program" << 2 << "N" << "." << "N";
-    QTest::newRow("N onto point") << "program" << 2 << "1.5" << "N" << "1.5";
-    QTest::newRow("comma onto comma") << "program" << 3 << "1,5" << "," << "1,5";
-    QTest::newRow("point onto point") << "program" << 3 << "1.5" << "." << "1.5";
-    QTest::newRow("N onto N") << "program" << 2 << "N" << "N" << "N";
-    QTest::newRow("comma onto point") << "GO/NG" << 4 << "0.5" << "," << "0.5";
-    QTest::newRow("point onto comma time") << "program" << 4 << "2,5" << "." << "2,5";
-    QTest::newRow("point onto N scan") << "scan" << 1 << "N" << "." << "N";
-    QTest::newRow("point onto whole number") << "program" << 2 << "12" << "." << ".";
-    QTest::newRow("N onto whole number") << "GO/NG" << 5 << "0" << "N" << "N";
-    QTest::newRow("comma onto whole time") << "GO/NG" << 6 << "1" << "," << ",";
-    QTest::newRow("digit onto point") << "program" << 2 << "1.5" << "7" << "7";
-    QTest::newRow("digit onto N") << "scan" << 3 << "N" << "2" << "2";
-    QTest::newRow("N onto time") << "program" << 4 << "1" << "N" << "1";
-    QTest::newRow("letter") << "program" << 2 << "1" << "x" << "1";
-    QTest::newRow("lower-case n") << "GO/NG" << 2 << "1" << "n" << "1";
+    QTest::newRow("point onto N") << "program" << 2 << "N"
+                                  << "."
+                                  << "N";
+    QTest::newRow("N onto point") << "program" << 2 << "1.5"
+                                  << "N"
+                                  << "1.5";
+    QTest::newRow("comma onto comma") << "program" << 3 << "1,5"
+                                      << ","
+                                      << "1,5";
+    QTest::newRow("point onto point") << "program" << 3 << "1.5"
+                                      << "."
+                                      << "1.5";
+    QTest::newRow("N onto N") << "program" << 2 << "N"
+                              << "N"
+                              << "N";
+    QTest::newRow("comma onto point") << "GO/NG" << 4 << "0.5"
+                                      << ","
+                                      << "0.5";
+    QTest::newRow("point onto comma time") << "program" << 4 << "2,5"
+                                           << "."
+                                           << "2,5";
+    QTest::newRow("point onto N scan") << "scan" << 1 << "N"
+                                       << "."
+                                       << "N";
+    QTest::newRow("point onto whole number") << "program" << 2 << "12"
+                                             << "."
+                                             << ".";
+    QTest::newRow("N onto whole number") << "GO/NG" << 5 << "0"
+                                         << "N"
+                                         << "N";
+    QTest::newRow("comma onto whole time") << "GO/NG" << 6 << "1"
+                                           << ","
+                                           << ",";
+    QTest::newRow("digit onto point") << "program" << 2 << "1.5"
+                                      << "7"
+                                      << "7";
+    QTest::newRow("digit onto N") << "scan" << 3 << "N"
+                                  << "2"
+                                  << "2";
+    QTest::newRow("N onto time") << "program" << 4 << "1"
+                                 << "N"
+                                 << "1";
+    QTest::newRow("letter") << "program" << 2 << "1"
+                            << "x"
+                            << "1";
+    QTest::newRow("lower-case n") << "GO/NG" << 2 << "1"
+                                  << "n"
+                                  << "1";
 }
 
 void TestSequenceGrids::keyTypedOntoSelectedCell()
@@ -317,8 +349,10 @@ void TestSequenceGrids::refusalHintSaysWhatTheColumnTakes_data()
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("refused");
     QTest::addColumn<QString>("hint");
-    QTest::newRow("time") << 4 << "N" << "one decimal separator";
-    QTest::newRow("voltage") << 2 << "x" << "or N for a channel";
+    QTest::newRow("time") << 4 << "N"
+                          << "one decimal separator";
+    QTest::newRow("voltage") << 2 << "x"
+                             << "or N for a channel";
 }
 
 // The hint names what the column takes: a time column takes "." and "," as well as digits.

@@ -3,11 +3,11 @@
 #include "ScpiCommands.h"
 #include "SequenceGrid.h"
 #include "SequencePages.h"
-#include "TextTable.h"
 #include "TForm_Main.h"
 #include "TLoadSource.h"
-#include "support/UnnamedControls.h"
+#include "TextTable.h"
 #include "support/FakeSerialPort.h"
+#include "support/UnnamedControls.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -35,8 +35,7 @@ struct Window
         ErrorReport::SetPresenter([this](const QString& text) { errors << text; });
         window.show();
     }
-    template <typename T>
-    T* find(const char* name) const
+    template <typename T> T* find(const char* name) const
     {
         return window.findChild<T*>(QLatin1String(name));
     }
@@ -96,7 +95,8 @@ void TestSequencePanels::aRunLocksTheOtherRunners()
     QVERIFY(!w.find<QWidget>("AdvStringGrid_VoltScan")->isEnabled());
     QVERIFY(!w.find<QWidget>("TeThemeGroupBoxFastKey")->isEnabled());
     QVERIFY(!w.find<QPushButton>("TeThemeButton_VoltScanRun")->isEnabled());
-    QCOMPARE(w.window.Session().Pipeline().CommandQueue().last(), BuildAppVoltCommand("1", "1", "1"));
+    QCOMPARE(w.window.Session().Pipeline().CommandQueue().last(),
+             BuildAppVoltCommand("1", "1", "1"));
 
     w.find<QPushButton>("TeThemeButton_VoltScanStop")->click();
     QVERIFY(!w.window.SequenceRunning());
@@ -240,7 +240,8 @@ void TestSequencePanels::goNGGridShowsEveryColumn()
     QCoreApplication::processEvents();
     QCOMPARE(grid->verticalScrollBar()->isVisible(), steps > 1);
     QVERIFY2(grid->horizontalHeader()->length() <= grid->viewport()->width(),
-             qPrintable(QStringLiteral("%1 > %2").arg(grid->horizontalHeader()->length())
+             qPrintable(QStringLiteral("%1 > %2")
+                            .arg(grid->horizontalHeader()->length())
                             .arg(grid->viewport()->width())));
     QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
     QCOMPARE(grid->columnWidth(0), 30);

@@ -131,29 +131,29 @@ void TestSequenceRunners::scanSequences_data()
 
     const QStringList start = {"1", "6", "1"};
     QTest::newRow("initial table") << start << start << start << "C" << 5
-                                  << QByteArrayList{Volt("1,1,1"), Volt("2,2,2"), Volt("3,3,3"),
-                                                    Volt("4,4,4"), Volt("5,5,5"), Volt("6,6,6")}
-                                  << true;
+                                   << QByteArrayList{Volt("1,1,1"), Volt("2,2,2"), Volt("3,3,3"),
+                                                     Volt("4,4,4"), Volt("5,5,5"), Volt("6,6,6")}
+                                   << true;
     QTest::newRow("0 to 1 by 0.3, others N")
         << QStringList{"0", "1", "0.3"} << QStringList{"N", "6", "1"} << QStringList{"1", "", "1"}
         << "C" << 6
         << QByteArrayList{Volt("0,N,N"), Volt("0.3,N,N"), Volt("0.6,N,N"), Volt("0.9,N,N"),
-                          Volt("1,N,N"), Volt("1,N,N"), Volt("1,N,N")}
+                          Volt("1,N,N"), Volt("1,N,N"),   Volt("1,N,N")}
         << false;
     QTest::newRow("start above stop")
         << QStringList{"5", "2", "1"} << QStringList{"5", "2", "1"} << QStringList{"5", "2", "1"}
         << "C" << 1 << QByteArrayList{Volt("5,5,5"), Volt("2,2,2")} << true;
     QTest::newRow("increment 0 never finishes")
         << QStringList{"1", "2", "0"} << QStringList{"1", "2", "0"} << QStringList{"1", "2", "0"}
-        << "C" << 3
-        << QByteArrayList{Volt("1,1,1"), Volt("1,1,1"), Volt("1,1,1"), Volt("1,1,1")} << false;
+        << "C" << 3 << QByteArrayList{Volt("1,1,1"), Volt("1,1,1"), Volt("1,1,1"), Volt("1,1,1")}
+        << false;
     QTest::newRow("all N") << QStringList{"N", "1", "1"} << QStringList{"1", "N", "1"}
                            << QStringList{"1", "1", "N"} << "C" << 2
                            << QByteArrayList{Volt("N,N,N"), Volt("N,N,N"), Volt("N,N,N")} << false;
     QTest::newRow("comma locale") << QStringList{"1,5", "3", "0,5"} << QStringList{"N", "", ""}
                                   << QStringList{"N", "", ""} << "de_DE" << 3
-                                  << QByteArrayList{Volt("1.5,N,N"), Volt("2,N,N"),
-                                                    Volt("2.5,N,N"), Volt("3,N,N")}
+                                  << QByteArrayList{Volt("1.5,N,N"), Volt("2,N,N"), Volt("2.5,N,N"),
+                                                    Volt("3,N,N")}
                                   << false;
 }
 
@@ -234,9 +234,9 @@ void TestSequenceRunners::programPasses_data()
     QTest::newRow("custom 3") << int(ProgramRunner::Custom) << 6
                               << step1 + step2 + step1 + step2 + step1 + step2
                               << QList<int>{1, 2, 3} << false;
-    QTest::newRow("custom 3, last step running") << int(ProgramRunner::Custom) << 5
-                                                 << step1 + step2 + step1 + step2 + step1 + step2
-                                                 << QList<int>{1, 2, 3} << true;
+    QTest::newRow("custom 3, last step running")
+        << int(ProgramRunner::Custom) << 5 << step1 + step2 + step1 + step2 + step1 + step2
+        << QList<int>{1, 2, 3} << true;
     QTest::newRow("repeat") << int(ProgramRunner::Repeat) << 9
                             << step1 + step2 + step1 + step2 + step1 + step2 + step1 + step2 +
                                    step1 + step2
@@ -277,8 +277,8 @@ void TestSequenceRunners::programPasses()
 void TestSequenceRunners::programModeChangeTakesEffectAtEndOfPass()
 {
     ProgramListModel list;
-    FillProgram(list, {{{"1", "1", "1"}, {"1", "1", "1"}, "1"},
-                       {{"2", "2", "2"}, {"1", "1", "1"}, "1"}});
+    FillProgram(list,
+                {{{"1", "1", "1"}, {"1", "1", "1"}, "1"}, {{"2", "2", "2"}, {"1", "1", "1"}, "1"}});
     int queued = 0;
     ProgramRunner program(list, [&](const QByteArray&) { ++queued; });
     QSignalSpy rows(&program, &StepListRunner::stepStarted);
@@ -296,8 +296,8 @@ void TestSequenceRunners::programModeChangeTakesEffectAtEndOfPass()
 void TestSequenceRunners::programRefusesBadTimeOfAnyStep()
 {
     ProgramListModel list;
-    FillProgram(list, {{{"1", "1", "1"}, {"1", "1", "1"}, "1"},
-                       {{"2", "2", "2"}, {"1", "1", "1"}, "2,5"}});
+    FillProgram(
+        list, {{{"1", "1", "1"}, {"1", "1", "1"}, "1"}, {{"2", "2", "2"}, {"1", "1", "1"}, "2,5"}});
     int queued = 0;
     ProgramRunner program(list, [&](const QByteArray&) { ++queued; });
     const QString error = program.Run();
@@ -322,11 +322,16 @@ void TestSequenceRunners::goNGVerdicts_data()
     QTest::addColumn<double>("current");
     QTest::addColumn<QString>("measuredText");
     QTest::addColumn<QString>("verdict");
-    QTest::newRow("at upper limit") << 1.0 << "1" << "Pass";
-    QTest::newRow("at lower limit") << 0.0 << "0" << "Pass";
-    QTest::newRow("inside") << 0.5 << "0.5" << "Pass";
-    QTest::newRow("0.0001 above") << 1.0001 << "1.0001" << "NoPass";
-    QTest::newRow("below") << 0.0 - 0.0001 << "-0.0001" << "NoPass";
+    QTest::newRow("at upper limit") << 1.0 << "1"
+                                    << "Pass";
+    QTest::newRow("at lower limit") << 0.0 << "0"
+                                    << "Pass";
+    QTest::newRow("inside") << 0.5 << "0.5"
+                            << "Pass";
+    QTest::newRow("0.0001 above") << 1.0001 << "1.0001"
+                                  << "NoPass";
+    QTest::newRow("below") << 0.0 - 0.0001 << "-0.0001"
+                           << "NoPass";
 }
 
 void TestSequenceRunners::goNGVerdicts()
@@ -441,9 +446,15 @@ void TestSequenceRunners::stepTimersArePrecise_data()
     QTest::addColumn<QString>("firstTime");
     QTest::addColumn<QString>("secondTime");
     // A coarse timer ends a 2 s step up to 100 ms early and rounds 21 s to a whole second.
-    QTest::newRow("scan") << "scan" << "21" << "";
-    QTest::newRow("program") << "program" << "2" << "21";
-    QTest::newRow("GO/NG") << "GO/NG" << "21" << "1";
+    QTest::newRow("scan") << "scan"
+                          << "21"
+                          << "";
+    QTest::newRow("program") << "program"
+                             << "2"
+                             << "21";
+    QTest::newRow("GO/NG") << "GO/NG"
+                           << "21"
+                           << "1";
 }
 
 void TestSequenceRunners::stepTimersArePrecise()

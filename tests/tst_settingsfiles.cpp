@@ -58,9 +58,12 @@ void TestSettingsFiles::parameterFileName_data()
 {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("path");
-    QTest::newRow("plain") << "/sets/Lab1" << "/sets/Lab1.PAR";
-    QTest::newRow("capitals kept") << "/sets/Lab1.PAR" << "/sets/Lab1.PAR";
-    QTest::newRow("mixed case gets another") << "/sets/Lab1.Par" << "/sets/Lab1.Par.PAR";
+    QTest::newRow("plain") << "/sets/Lab1"
+                           << "/sets/Lab1.PAR";
+    QTest::newRow("capitals kept") << "/sets/Lab1.PAR"
+                                   << "/sets/Lab1.PAR";
+    QTest::newRow("mixed case gets another") << "/sets/Lab1.Par"
+                                             << "/sets/Lab1.Par.PAR";
 }
 
 void TestSettingsFiles::parameterFileName()
@@ -140,7 +143,8 @@ void TestSettingsFiles::damagedFileLoadsWhatIsCompleteAndSaysSo()
         TForm_Main window(instrument, dir.path());
         QCOMPARE(errors.size(), 1);
         QVERIFY(errors.first().contains(QStringLiteral("incomplete")));
-        QVERIFY2(errors.first().contains(QDir::toNativeSeparators(kept)), qPrintable(errors.first()));
+        QVERIFY2(errors.first().contains(QDir::toNativeSeparators(kept)),
+                 qPrintable(errors.first()));
         QCOMPARE(window.ProgramSteps().size(), 1);
         QCOMPARE(window.GoNGSteps().size(), 1); // the default stays
         // the damaged bytes are kept aside, never overwritten, before anything is written
@@ -212,8 +216,8 @@ void TestSettingsFiles::writableProgramFolderKeepsEverything()
     const ProgramFolders folders = ChooseProgramFolders(programDir.path(), perUser);
     QCOMPARE(folders.program, programDir.path());
     QCOMPARE(folders.data, programDir.path());
-    QVERIFY(QDir(programDir.path())
-                .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    QVERIFY(
+        QDir(programDir.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     QVERIFY(!QFileInfo::exists(perUser));
 }
 
@@ -372,12 +376,15 @@ void TestSettingsFiles::unusableStepSizesAreRefused_data()
                                       << "CurrentStep Mouse--wheel: '-0.5' is not a valid";
     QTest::newRow("typed rounding to zero") << 0.01 << 1 << "0.0001"
                                             << "VoltageStep Key--Page: '0' is not";
-    QTest::newRow("zero from a file") << 0.0 << -1 << "" << "VoltageStep Key--Arrow: '0' is not";
-    QTest::newRow("negative from a file") << -2.0 << -1 << "" << "Key--Arrow: '-2' is not";
+    QTest::newRow("zero from a file") << 0.0 << -1 << ""
+                                      << "VoltageStep Key--Arrow: '0' is not";
+    QTest::newRow("negative from a file") << -2.0 << -1 << ""
+                                          << "Key--Arrow: '-2' is not";
     QTest::newRow("not a number from a file")
-        << std::numeric_limits<double>::quiet_NaN() << -1 << "" << "Key--Arrow: 'nan' is not";
-    QTest::newRow("infinite from a file")
-        << std::numeric_limits<double>::infinity() << -1 << "" << "Key--Arrow: 'inf' is not";
+        << std::numeric_limits<double>::quiet_NaN() << -1 << ""
+        << "Key--Arrow: 'nan' is not";
+    QTest::newRow("infinite from a file") << std::numeric_limits<double>::infinity() << -1 << ""
+                                          << "Key--Arrow: 'inf' is not";
 }
 
 void TestSettingsFiles::unusableStepSizesAreRefused()

@@ -81,7 +81,10 @@ void TestSettingsImage::defaultCommBlockBytes()
 {
     const QByteArray image = CommConfigImage(TCommConfig());
     QCOMPARE(image.size(), 64);
-    QCOMPARE(image.left(24), Hex("01000000" "434F4D31" "0000000000000000" "7B14AE47E17A843F"));
+    QCOMPARE(image.left(24), Hex("01000000"
+                                 "434F4D31"
+                                 "0000000000000000"
+                                 "7B14AE47E17A843F"));
     for (int offset = 24; offset < 64; offset += 8)
         QCOMPARE(image.mid(offset, 8), Hex("7B14AE47E17A843F"));
     QCOMPARE(CommConfigFromImage(image), TCommConfig());
@@ -194,8 +197,8 @@ void TestSettingsImage::damagedFiles_data()
     QTest::newRow("intact") << good << true << 10 << 1 << 1;
     QTest::newRow("empty") << QByteArray() << false << 0 << 0 << 0;
     QTest::newRow("ends in captions") << good.left(64 + 350) << false << 3 << 0 << 0;
-    QTest::newRow("ends in first GO/NG record") << good.left(good.size() - 1) << false << 10 << 1
-                                                << 0;
+    QTest::newRow("ends in first GO/NG record")
+        << good.left(good.size() - 1) << false << 10 << 1 << 0;
     QByteArray absurd = good;
     absurd.replace(2264, 4, Hex("FFFFFF7F")); // 2^31 - 1 program steps announced
     QTest::newRow("absurd count") << absurd << false << 10 << 2 << 0;
@@ -209,8 +212,8 @@ void TestSettingsImage::damagedFiles_data()
     for (int step = 0; step <= SettingsImage::MaxSteps; ++step)
         tooLong += ProgramStepImage(TProgramStep());
     tooLong += good.mid(2268 + 72);
-    QTest::newRow("list beyond the longest") << tooLong << false << 10 << SettingsImage::MaxSteps
-                                             << 0;
+    QTest::newRow("list beyond the longest")
+        << tooLong << false << 10 << SettingsImage::MaxSteps << 0;
 }
 
 void TestSettingsImage::damagedFiles()
@@ -253,12 +256,11 @@ void TestSettingsImage::failedWriteLeavesTheOldFile_data()
     QTest::addColumn<QString>("name");     // of the file written, in a folder of its own
     QTest::addColumn<bool>("nameIsFolder");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("file-size limit within the file") << qint64(1000) << "Config.dat" << false
-                                                     << "File too large";
-    QTest::newRow("file-size limit at the first byte") << qint64(0) << "Config.dat" << false
-                                                       << "File too large";
-    QTest::newRow("a folder where the file should be") << qint64(-1) << "Config.dat" << true
-                                                       << "";
+    QTest::newRow("file-size limit within the file")
+        << qint64(1000) << "Config.dat" << false << "File too large";
+    QTest::newRow("file-size limit at the first byte")
+        << qint64(0) << "Config.dat" << false << "File too large";
+    QTest::newRow("a folder where the file should be") << qint64(-1) << "Config.dat" << true << "";
     QTest::newRow("folder missing") << qint64(-1) << "missing/Config.dat" << false << "";
 }
 

@@ -30,8 +30,7 @@ constexpr GroupNames kNames[3][2] = {
     {{"TeThemeGroupBox3", "TeThemeLabel8", "TeThemeLabel7", "TeThemeLabel9"},
      {"TeThemeGroupBox4", "TeThemeLabel11", "TeThemeLabel10", "TeThemeLabel12"}}};
 
-template <typename Widget>
-Widget* Named(Widget* widget, const QString& name)
+template <typename Widget> Widget* Named(Widget* widget, const QString& name)
 {
     widget->setObjectName(name);
     return widget;
@@ -60,19 +59,19 @@ ChannelPage::Group ChannelPage::buildGroup(int channel, PresetQuantity quantity)
     Group g;
     g.box = Named(new QGroupBox(voltage ? tr("Voltage Setting") : tr("Current Setting")),
                   QLatin1String(names.box));
-    g.knob = Named(new SetpointKnob(voltage ? SetpointKnob::Quantity::Voltage
-                                            : SetpointKnob::Quantity::Current,
-                                    maximum),
-                   (voltage ? QStringLiteral("iKnobVoltage") : QStringLiteral("iKnobCurrent")) +
-                       suffix);
+    g.knob = Named(
+        new SetpointKnob(
+            voltage ? SetpointKnob::Quantity::Voltage : SetpointKnob::Quantity::Current, maximum),
+        (voltage ? QStringLiteral("iKnobVoltage") : QStringLiteral("iKnobCurrent")) + suffix);
     g.knob->setMinimumSize(110, 110);
-    g.present = Named(new SevenSegmentReadout,
-                      (voltage ? QStringLiteral("iSevenSegmentAnalogVoltage")
-                               : QStringLiteral("iSevenSegmentAnalogCurrent")) +
-                          suffix);
-    g.setup = Named(new SevenSegmentReadout, (voltage ? QStringLiteral("iSevenSegmentAnalogPresetV")
-                                                      : QStringLiteral("iSevenSegmentAnalogPresetA")) +
-                                                 suffix);
+    g.present =
+        Named(new SevenSegmentReadout, (voltage ? QStringLiteral("iSevenSegmentAnalogVoltage")
+                                                : QStringLiteral("iSevenSegmentAnalogCurrent")) +
+                                           suffix);
+    g.setup =
+        Named(new SevenSegmentReadout, (voltage ? QStringLiteral("iSevenSegmentAnalogPresetV")
+                                                : QStringLiteral("iSevenSegmentAnalogPresetA")) +
+                                           suffix);
     g.presentLabel = Named(new QLabel(tr("Present Value")), QLatin1String(names.presentLabel));
     g.setupLabel = Named(new QLabel(tr("Setup Value")), QLatin1String(names.setupLabel));
     g.hint = Named(new QLabel(tr("You can use the Mouse wheel ,Arrow or Page Up/Down key to "

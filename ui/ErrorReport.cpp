@@ -27,14 +27,13 @@ QString WithDetails(const QString& text, const QString& details)
 
 void PrintToStandardError(const QString& text)
 {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(QApplication::applicationName()),
-                 qPrintable(text));
+    std::fprintf(stderr, "%s: %s\n", qPrintable(QApplication::applicationName()), qPrintable(text));
 }
 
 QMessageBox* NewBox(const QString& text)
 {
-    auto* box = new QMessageBox(QMessageBox::Critical, QApplication::applicationDisplayName(),
-                                text, QMessageBox::Ok, QApplication::activeWindow());
+    auto* box = new QMessageBox(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
+                                QMessageBox::Ok, QApplication::activeWindow());
     box->setAttribute(Qt::WA_DeleteOnClose);
     return box;
 }

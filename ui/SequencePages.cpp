@@ -20,8 +20,7 @@
 
 namespace {
 
-template <typename Widget>
-Widget* Named(Widget* widget, const char* name)
+template <typename Widget> Widget* Named(Widget* widget, const char* name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
@@ -80,9 +79,8 @@ void SetHeaders(SequenceGrid* grid, const TextTable& texts, const QVector<int>& 
 SequencePages::SequencePages(QWidget* hotkeyGroup, ScanTableModel& scanTable,
                              ProgramListModel& programList, GoNGListModel& goNGList,
                              QWidget* parent)
-    : QWidget(parent),
-      AdvStringGrid_VoltScan(
-          Named(new SequenceGrid(ScanLayout(), scanTable), "AdvStringGrid_VoltScan")),
+    : QWidget(parent), AdvStringGrid_VoltScan(Named(new SequenceGrid(ScanLayout(), scanTable),
+                                                    "AdvStringGrid_VoltScan")),
       TeThemeStringGridList(
           Named(new SequenceGrid(ProgramLayout(), programList), "TeThemeStringGridList")),
       TeThemeStringGridGoNg(
@@ -90,13 +88,13 @@ SequencePages::SequencePages(QWidget* hotkeyGroup, ScanTableModel& scanTable,
       programMenu(new StepListMenu(*TeThemeStringGridList, programList, this)),
       goNGMenu(new StepListMenu(*TeThemeStringGridGoNg, goNGList, this))
 {
-    AdvStringGrid_VoltScan->setHeaderTexts({tr("CH"), tr("Start(V)"), tr("Stop(V)"),
-                                            tr("Step(V)"), tr("Interval(S)")});
+    AdvStringGrid_VoltScan->setHeaderTexts(
+        {tr("CH"), tr("Start(V)"), tr("Stop(V)"), tr("Step(V)"), tr("Interval(S)")});
     TeThemeStringGridList->setHeaderTexts(
         {tr("Step"), tr("CH"), tr("Voltage(V)"), tr("Current(A)"), tr("Time(S)")});
-    TeThemeStringGridGoNg->setHeaderTexts({tr("Step"), tr("CH"), tr("Setting(V)"),
-                                           tr("Real(A)"), tr("Max(A)"), tr("Min(A)"),
-                                           tr("Time(S)"), tr("Result")});
+    TeThemeStringGridGoNg->setHeaderTexts({tr("Step"), tr("CH"), tr("Setting(V)"), tr("Real(A)"),
+                                           tr("Max(A)"), tr("Min(A)"), tr("Time(S)"),
+                                           tr("Result")});
 
     TeThemePageControl = Named(new QTabWidget, "TeThemePageControl");
     TeThemePageControl->addTab(buildQuickSetPage(hotkeyGroup), tr("QuickSet"));
@@ -138,11 +136,11 @@ void SequencePages::LoadCaptions(const TextTable& texts)
     caption(runOnce, 48);
     caption(runRepeat, 49);
     caption(runCustom, 50);
-    for (QPushButton* run : {TeThemeButton_VoltScanRun, TeThemeButton_RunPorgramRun,
-                             TeThemeButton_GoNGRun})
+    for (QPushButton* run :
+         {TeThemeButton_VoltScanRun, TeThemeButton_RunPorgramRun, TeThemeButton_GoNGRun})
         caption(run, 113);
-    for (QPushButton* stop : {TeThemeButton_VoltScanStop, TeThemeButton_RunProgramStop,
-                              TeThemeButton_GoNGStop})
+    for (QPushButton* stop :
+         {TeThemeButton_VoltScanStop, TeThemeButton_RunProgramStop, TeThemeButton_GoNGStop})
         caption(stop, 115);
     caption(TeThemeLabel21, 116);
     caption(TeThemeButton_ReportOperation, 119);
@@ -235,8 +233,8 @@ QWidget* SequencePages::buildPanels()
     TeThemeButton_ReportOperation =
         Button("TeThemeButton_ReportOperation", tr("Report Operation"), goNGRow);
 
-    for (QPushButton* stop : {TeThemeButton_VoltScanStop, TeThemeButton_RunProgramStop,
-                              TeThemeButton_GoNGStop})
+    for (QPushButton* stop :
+         {TeThemeButton_VoltScanStop, TeThemeButton_RunProgramStop, TeThemeButton_GoNGStop})
         stop->setEnabled(false);
     for (QWidget* panel : {Panel_ScanVoltageCommandPanel, Panel_RunProgramPanel, Panel_GoNGRun})
         m_panels->addWidget(panel);

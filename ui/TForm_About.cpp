@@ -73,8 +73,8 @@ TForm_About::TForm_About(QWidget* parent) : QDialog(parent)
         label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
         connect(label, &QLabel::linkActivated, this, &TForm_About::Label3Click);
     }
-    auto* contact = Styled(QStringLiteral(", \"Contact Us\""), QStringLiteral("color: blue;"),
-                           "Label6");
+    auto* contact =
+        Styled(QStringLiteral(", \"Contact Us\""), QStringLiteral("color: blue;"), "Label6");
     contact->setCursor(Qt::PointingHandCursor);
 
     grid->addWidget(name, 0, 0, 1, 3, Qt::AlignCenter);

@@ -98,7 +98,7 @@ TForm_Config::TForm_Config(QWidget* parent) : QDialog(parent)
         m_steps[i] =
             new StepSizeEntry(names[i], i < 3 ? QStringLiteral(" V") : QStringLiteral(" A"));
 
-    const QStringList labelTexts = {tr("BaudRate"),  tr("CommPort"),  tr("Key--Arrow"),
+    const QStringList labelTexts = {tr("BaudRate"),  tr("CommPort"),     tr("Key--Arrow"),
                                     tr("Key--Page"), tr("Mouse--wheel"), tr("Key--Arrow"),
                                     tr("Key--Page"), tr("Mouse--wheel")};
     for (size_t i = 0; i < m_labels.size(); ++i)
@@ -167,9 +167,9 @@ void TForm_Config::Load(const TCommConfig& config, const QStringList& ports)
     TeThemeComboBoxRaudRate->setCurrentIndex(config.BaudRateIndex);
     // the port in use shows although it could not be opened for the list
     TeThemeComboBoxComm->setEditText(config.portNameText());
-    const double steps[] = {config.VoltageKeyArrowStep, config.VoltageKeyPageStep,
+    const double steps[] = {config.VoltageKeyArrowStep,   config.VoltageKeyPageStep,
                             config.VoltageMouseWheelStep, config.CurrentKeyArrowStep,
-                            config.CurrentKeyPageStep, config.CurrentMouseWheelStep};
+                            config.CurrentKeyPageStep,    config.CurrentMouseWheelStep};
     for (size_t i = 0; i < m_steps.size(); ++i)
         m_steps[i]->load(steps[i]);
     m_stepSizeMessage->hide();
@@ -185,9 +185,9 @@ std::optional<TCommConfig> TForm_Config::Result(const TCommConfig& config) const
     // text typed into the field is not read
     edited.BaudRateIndex = TeThemeComboBoxRaudRate->currentIndex();
     edited.setPortName(portName);
-    double* steps[] = {&edited.VoltageKeyArrowStep, &edited.VoltageKeyPageStep,
+    double* steps[] = {&edited.VoltageKeyArrowStep,   &edited.VoltageKeyPageStep,
                        &edited.VoltageMouseWheelStep, &edited.CurrentKeyArrowStep,
-                       &edited.CurrentKeyPageStep, &edited.CurrentMouseWheelStep};
+                       &edited.CurrentKeyPageStep,    &edited.CurrentMouseWheelStep};
     for (size_t i = 0; i < m_steps.size(); ++i)
         *steps[i] = m_steps[i]->stepSize();
     return edited;

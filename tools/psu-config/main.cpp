@@ -59,7 +59,8 @@ int main(int argc, char* argv[])
     const QString path = files.first();
     if (!PathHasCommBlock(path))
         return Fail(QStringLiteral("\"%1\" contains \".PAR\", so the program keeps no port "
-                                   "setting in it").arg(path));
+                                   "setting in it")
+                        .arg(path));
     QFile existing(path);
     if (existing.exists()) {
         if (!existing.open(QIODevice::ReadOnly))
