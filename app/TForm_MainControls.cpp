@@ -210,14 +210,12 @@ void TForm_Main::TeThemeRadioGroupRunClick(int item)
 void TForm_Main::runnerStarted(SequenceRunner& runner)
 {
     m_instrument.SetSequenceRunning(true);
-    m_instrument.EnableControlGroups(false);
     setRunnerControls(runner, true);
 }
 
 void TForm_Main::runnerStopped(SequenceRunner& runner)
 {
     m_instrument.SetSequenceRunning(SequenceRunning());
-    m_instrument.EnableControlGroups(true);
     setRunnerControls(runner, false);
 }
 

@@ -199,13 +199,13 @@ Figures MeasureProgram(int baudRate, bool plotWindowOpen)
     Instrument instrument(port);
     ExchangeRecorder recorder;
     QObject::connect(
-        &instrument.Pipeline(), &CommandPipeline::ReplyTakenIn,
+        &instrument.pipeline(), &CommandPipeline::ReplyTakenIn,
         [&](const QByteArray& head, const QByteArray& line) { recorder.answered(head, line); });
     TForm_Main window(instrument, programDir.path());
     window.show();
     PumpingWait(kSettleMs / 2);
     // channel 1 on, so the plots and the verdicts see changing values
-    window.Session().Pipeline().Append("OUTP 1;:Syst:Err?\n");
+    window.Session().AppendCommand("OUTP 1;:Syst:Err?\n");
     StartGoNGRun(window);
     if (plotWindowOpen) {
         auto* plotWindow = window.findChild<TFormVAWindow*>();

@@ -6,6 +6,7 @@
 #include "TForm_Main.h"
 #include "ToggleSwitch.h"
 #include "support/FakeSerialPort.h"
+#include "support/InstrumentProbe.h"
 
 #include <QLabel>
 #include <QTabWidget>
@@ -25,10 +26,10 @@ struct Window
     // answers `command` with `reply` and returns what the window queued after it
     QByteArrayList answer(const QByteArray& command, const QByteArray& reply)
     {
-        window.Session().Pipeline().Start({command, "next\n"});
+        InstrumentProbe::startExchange(window.Session(), {command, "next\n"});
         port->receive(reply + '\n');
         return window.Session()
-            .Pipeline()
+            .pipeline()
             .CommandQueue(); // "next" in flight, then what was appended
     }
     template <typename T> T* find(const QString& name) const { return window.findChild<T*>(name); }
@@ -123,7 +124,6 @@ void TestReplyDispatch::outputEchoesOnlyAChange()
     Window w;
     auto* outputSwitch = w.find<ToggleSwitch>("iSwitchToggleRun");
     outputSwitch->setChecked(switchOn);
-    w.window.Session().Pipeline().Clear();
     QCOMPARE(w.answer(Scpi::QueryOutput, reply), queued);
     QCOMPARE(outputSwitch->isChecked(), nowOn);
 }
@@ -158,9 +158,9 @@ void TestReplyDispatch::selectedChannel()
     // later replies only relabel; the operator's tab change sends the channel commands
     w.answer(Scpi::QueryChannel, "1");
     QCOMPARE(tabs->currentIndex(), channel - 1);
-    w.window.Session().Pipeline().Clear();
+    const int queued = w.window.Session().pipeline().CommandQueue().size();
     tabs->setCurrentIndex(channel % 3);
-    QCOMPARE(w.window.Session().Pipeline().CommandQueue(),
+    QCOMPARE(w.window.Session().pipeline().CommandQueue().mid(queued),
              (QByteArrayList{BuildChannelCommand(channel % 3 + 1), Scpi::QueryOutput,
                              Scpi::QueryChannel}));
 }
@@ -169,7 +169,7 @@ void TestReplyDispatch::refusalChangesNothing()
 {
     Window w;
     const QString before = w.find<StatusPanels>("TeThemeStatusBar")->panelText(2);
-    w.window.Session().Pipeline().Start({Scpi::QueryVoltageSetpoints});
+    InstrumentProbe::startExchange(w.window.Session(), {Scpi::QueryVoltageSetpoints});
     w.port->receive("-100,\"Command error\"\n");
     QCOMPARE(w.port->written,
              (QByteArrayList{Scpi::QueryVoltageSetpoints, Scpi::QueryVoltageSetpoints}));
