@@ -10,11 +10,9 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSerialPort>
 #include <QSerialPortInfo>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -24,41 +22,22 @@ namespace {
 
 const QStringList kBaudRates = {QStringLiteral("4800"), QStringLiteral("9600"),
                                 QStringLiteral("19200"), QStringLiteral("38400")};
+constexpr int kStepSizeRefusalText = 164;
+constexpr int kPortNameRefusalText = 165;
+
+// A step size entry: three decimals shown, the loaded value kept exactly until edited (0.0125
+// or 1e10 are stored unchanged), and no practical limits, a step being stored as entered.
+DecimalEntry* NewStepSizeEntry(const char* name, const QString& unit)
+{
+    auto* entry = new DecimalEntry;
+    entry->setObjectName(QLatin1String(name));
+    entry->setDecimals(3);
+    entry->setSuffix(unit);
+    entry->setRange(-std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+    return entry;
+}
 
 } // namespace
-
-// A step size entry. It shows three decimals, but gives back the value it was loaded with until
-// the operator changes it, so that confirming the dialog stores 0.0125 or 1e10 unchanged.
-class StepSizeEntry : public DecimalEntry
-{
-public:
-    StepSizeEntry(const char* name, const QString& unit)
-    {
-        setObjectName(QLatin1String(name));
-        setDecimals(3);
-        setSuffix(unit);
-        // no practical limits: a step is stored as entered
-        setRange(-std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
-        connect(this, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-                [this] { m_edited = true; });
-        // typing the value shown counts as well, although it changes nothing on the screen
-        connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_edited = true; });
-    }
-
-    void load(double step)
-    {
-        const QSignalBlocker quiet(this);
-        setValue(step);
-        m_loaded = step;
-        m_edited = false;
-    }
-
-    double stepSize() const { return m_edited ? value() : m_loaded; }
-
-private:
-    double m_loaded = 0;
-    bool m_edited = false;
-};
 
 QStringList ProbeSerialPorts()
 {
@@ -96,7 +75,7 @@ TForm_Config::TForm_Config(QWidget* parent) : QDialog(parent)
                            "iAnalogOutputKA2", "iAnalogOutputKP2", "iAnalogOutputMW2"};
     for (size_t i = 0; i < m_steps.size(); ++i)
         m_steps[i] =
-            new StepSizeEntry(names[i], i < 3 ? QStringLiteral(" V") : QStringLiteral(" A"));
+            NewStepSizeEntry(names[i], i < 3 ? QStringLiteral(" V") : QStringLiteral(" A"));
 
     const QStringList labelTexts = {tr("BaudRate"),  tr("CommPort"),     tr("Key--Arrow"),
                                     tr("Key--Page"), tr("Mouse--wheel"), tr("Key--Arrow"),
@@ -116,9 +95,12 @@ TForm_Config::TForm_Config(QWidget* parent) : QDialog(parent)
             rows->addRow(m_labels[2 + 3 * group + i], m_steps[3 * group + i]);
     }
 
-    m_stepSizeMessage = new QLabel;
-    m_stepSizeMessage->setObjectName(QStringLiteral("stepSizeMessage"));
-    m_stepSizeMessage->hide();
+    m_refusal = new QLabel;
+    m_refusal->setObjectName(QStringLiteral("refusalMessage"));
+    m_refusal->hide();
+    m_stepSizeRefusal =
+        tr("%1 %2: '%3' is not a valid step size.\nA knob steps by a number above 0.");
+    m_portNameRefusal = tr("The port name '%1' has %2 characters; the settings hold at most %3.");
 
     auto* buttons = new QDialogButtonBox;
     m_ok = buttons->addButton(tr("Ok"), QDialogButtonBox::AcceptRole);
@@ -133,7 +115,7 @@ TForm_Config::TForm_Config(QWidget* parent) : QDialog(parent)
     auto* column = new QVBoxLayout(this);
     column->addWidget(m_commGroup);
     column->addLayout(steps);
-    column->addWidget(m_stepSizeMessage);
+    column->addWidget(m_refusal);
     column->addWidget(buttons);
     resize(385, 257);
 }
@@ -149,6 +131,8 @@ void TForm_Config::LoadCaptions(const TextTable& texts)
         m_labels[i]->setText(texts.text(labelIndices[i], m_labels[i]->text()));
     m_ok->setText(texts.text(71, m_ok->text()));
     m_cancel->setText(texts.text(72, m_cancel->text()));
+    m_stepSizeRefusal = texts.text(kStepSizeRefusalText, m_stepSizeRefusal);
+    m_portNameRefusal = texts.text(kPortNameRefusalText, m_portNameRefusal);
 }
 
 std::optional<TCommConfig> TForm_Config::Edit(const TCommConfig& config)
@@ -172,7 +156,7 @@ void TForm_Config::Load(const TCommConfig& config, const QStringList& ports)
                             config.CurrentKeyPageStep,    config.CurrentMouseWheelStep};
     for (size_t i = 0; i < m_steps.size(); ++i)
         m_steps[i]->load(steps[i]);
-    m_stepSizeMessage->hide();
+    m_refusal->hide();
 }
 
 std::optional<TCommConfig> TForm_Config::Result(const TCommConfig& config) const
@@ -189,31 +173,39 @@ std::optional<TCommConfig> TForm_Config::Result(const TCommConfig& config) const
                        &edited.VoltageMouseWheelStep, &edited.CurrentKeyArrowStep,
                        &edited.CurrentKeyPageStep,    &edited.CurrentMouseWheelStep};
     for (size_t i = 0; i < m_steps.size(); ++i)
-        *steps[i] = m_steps[i]->stepSize();
+        *steps[i] = m_steps[i]->enteredValue();
     return edited;
 }
 
 void TForm_Config::accept()
 {
-    const int unusable = unusableStepSize();
-    m_stepSizeMessage->setVisible(unusable >= 0);
-    if (unusable < 0) {
+    m_refusal->setVisible(refuseLongPortName() || refuseUnusableStepSize());
+    if (m_refusal->isHidden())
         QDialog::accept();
-        return;
-    }
-    const size_t i = static_cast<size_t>(unusable);
-    const QGroupBox* group = i < 3 ? m_voltageGroup : m_currentGroup;
-    m_stepSizeMessage->setText(
-        tr("%1 %2: '%3' is not a valid step size.\nA knob steps by a number above 0.")
-            .arg(group->title(), m_labels[2 + i]->text(),
-                 FormatGeneralLocal(m_steps[i]->stepSize())));
-    m_steps[i]->setFocus();
 }
 
-int TForm_Config::unusableStepSize() const
+bool TForm_Config::refuseLongPortName()
 {
-    for (size_t i = 0; i < m_steps.size(); ++i)
-        if (!IsUsableStepSize(m_steps[i]->stepSize()))
-            return static_cast<int>(i);
-    return -1;
+    // A longer name would be cut, and "/dev/ttyUSB10" would open /dev/ttyUSB1.
+    const QString portName = TeThemeComboBoxComm->currentText();
+    if (portName.size() <= TCommConfig::PortNameSize)
+        return false;
+    m_refusal->setText(
+        m_portNameRefusal.arg(portName).arg(portName.size()).arg(TCommConfig::PortNameSize));
+    TeThemeComboBoxComm->setFocus();
+    return true;
+}
+
+bool TForm_Config::refuseUnusableStepSize()
+{
+    for (size_t i = 0; i < m_steps.size(); ++i) {
+        if (IsUsableStepSize(m_steps[i]->enteredValue()))
+            continue;
+        const QGroupBox* group = i < 3 ? m_voltageGroup : m_currentGroup;
+        m_refusal->setText(m_stepSizeRefusal.arg(group->title(), m_labels[2 + i]->text(),
+                                                 FormatGeneralLocal(m_steps[i]->enteredValue())));
+        m_steps[i]->setFocus();
+        return true;
+    }
+    return false;
 }

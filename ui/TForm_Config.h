@@ -10,8 +10,8 @@
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class DecimalEntry;
 class QPushButton;
-class StepSizeEntry;
 class TextTable;
 
 // Serial ports that can be opened now, in ascending order, named as the connection opens them.
@@ -35,13 +35,15 @@ public:
     void Load(const TCommConfig& config, const QStringList& ports);
     std::optional<TCommConfig> Result(const TCommConfig& config) const;
 
-    // Ok closes the dialog only when every step size is usable; otherwise the dialog says which
-    // one is not and stays open with that entry focused.
+    // Ok closes the dialog only when the port name fits the settings (11 characters) and every
+    // step size is usable; otherwise the dialog says what is wrong and stays open with that
+    // entry focused.
     void accept() override;
 
 private:
-    // the first entry whose step size a knob cannot step by, -1 when all are usable
-    int unusableStepSize() const;
+    // Each shows why Ok is refused and focuses the entry at fault; false when nothing is.
+    bool refuseLongPortName();
+    bool refuseUnusableStepSize();
 
     QGroupBox* m_commGroup;
     QGroupBox* m_voltageGroup;
@@ -49,9 +51,11 @@ private:
     QComboBox* TeThemeComboBoxRaudRate;
     QComboBox* TeThemeComboBoxComm;
     // voltage arrow, page, wheel; current arrow, page, wheel
-    std::array<StepSizeEntry*, 6> m_steps{};
+    std::array<DecimalEntry*, 6> m_steps{};
     std::array<QLabel*, 8> m_labels{};
-    QLabel* m_stepSizeMessage;
+    QLabel* m_refusal;
+    QString m_stepSizeRefusal; // %1 group, %2 entry, %3 value
+    QString m_portNameRefusal; // %1 name, %2 its length, %3 the most that fits
     QPushButton* m_ok;
     QPushButton* m_cancel;
 };
