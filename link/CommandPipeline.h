@@ -43,9 +43,9 @@ class SerialPort;
 // What it cannot tell: a line of the right shape that arrives on its own while a command is in
 // flight, and not too soon for it, is taken as its reply. The real reply then comes too soon
 // for the next command and brings the link back in step, so such a line costs one wrong reply
-// when both commands' times are known (ReplyTimes: a few replies each, and more than a few
-// milliseconds). On a quicker link, or when the next command's time is not known yet, replies
-// can stay one command off until two lines arrive together.
+// when both commands' times are known (ReplyTimes: 16 replies each, of 10 ms or more). On a quicker
+// link, or when the next command's time is not known yet, replies can stay one command off until
+// two lines arrive together.
 //
 // Every write, received line and decision is logged under the category "psu.link" (LinkLog.h).
 class CommandPipeline : public QObject

@@ -22,8 +22,8 @@ class ReplyTimes
 {
 public:
     static constexpr double TooSoonShare = 0.6;
-    static constexpr int MinSamples = 8;
-    static constexpr qint64 MinJudgedNs = 8'000'000;
+    static constexpr int MinSamples = 16;
+    static constexpr qint64 MinJudgedNs = 10'000'000;
 
     // Forgets every kind (a new connection may reach another instrument).
     void clear() { m_kinds.clear(); }

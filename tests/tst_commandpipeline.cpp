@@ -421,8 +421,8 @@ void TestCommandPipeline::replyTimes_data()
     QTest::newRow("at the share") << enough << 50.0 << 30.0 << false;
     QTest::newRow("quicker than ever, within the share") << enough << 50.0 << 40.0 << false;
     QTest::newRow("too few replies known") << enough - 1 << 50.0 << 1.0 << false;
-    QTest::newRow("a quick link is not judged") << enough << 7.9 << 0.1 << false;
-    QTest::newRow("the slowest link judged") << enough << 8.0 << 4.0 << true;
+    QTest::newRow("a quick link is not judged") << enough << 9.9 << 0.1 << false;
+    QTest::newRow("the quickest link judged") << enough << 10.0 << 5.0 << true;
 }
 
 void TestCommandPipeline::replyTimes()
