@@ -71,7 +71,8 @@ public:
         Wait(2500);
         m_instrument.AppendCommand("APP:VOLT 5,0,0;:Syst:Err?\n");
         m_instrument.SetOutput(true);
-        Wait(1500);
+        // long enough for the session to know how soon the supply answers
+        Wait(4000);
         return m_instrument.Measured(1, Quantity::Voltage) == 5.0;
     }
 
