@@ -202,8 +202,9 @@ int main(int argc, char* argv[])
         std::printf("%12lld %12lld %12.2f %12.1f %12.1f %12.0f %10.2f %10.1f %8lld %8.1f\n",
                     static_cast<long long>(cycles), static_cast<long long>(store.rowCount()),
                     redrawMs, static_cast<double>(store.memoryBytes()) / 1048576.0,
-                    static_cast<double>(ResidentBytes() - residentAtStart) / 1048576.0, append.meanNs, append.p999Us,
-                    append.worstUs, static_cast<long long>(append.over10Us), append.wallSeconds);
+                    static_cast<double>(ResidentBytes() - residentAtStart) / 1048576.0,
+                    append.meanNs, append.p999Us, append.worstUs,
+                    static_cast<long long>(append.over10Us), append.wallSeconds);
         std::fflush(stdout);
     }
     const qint64 cpuRows = TrendRetention().recentRows[0] * 2;

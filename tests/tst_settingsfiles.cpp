@@ -6,8 +6,8 @@
 #include "SettingsFile.h"
 #include "TForm_Config.h"
 #include "TForm_Main.h"
-#include "support/MainWindowOnFakePort.h"
 #include "support/FileBytes.h"
+#include "support/MainWindowOnFakePort.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

@@ -67,7 +67,8 @@ Columns referenceReduction(const TrendStore& store, const TrendViewRequest& view
     Columns points(view.columnCount);
     const double pixelsPerMs = view.pixels / double(qMax<qint64>(view.to - view.from, 1));
     const auto pixelOf = [&](qint64 time) {
-        return int(qBound(0.0, std::floor(static_cast<double>(time - view.from) * pixelsPerMs), view.pixels - 1.0));
+        return int(qBound(0.0, std::floor(static_cast<double>(time - view.from) * pixelsPerMs),
+                          view.pixels - 1.0));
     };
     QVector<qint64> group;
     const auto emitGroup = [&] {
@@ -388,7 +389,8 @@ void TestTrendStore::memoryStaysBoundedForAWeek()
     const double bytesPerRow = double(store.memoryBytes() - bytesWhenFull) / kMoreRows;
 
     QVERIFY2(bytesPerRow < 0.5, qPrintable(QString::number(bytesPerRow)));
-    const double weekBytes = static_cast<double>(bytesWhenFull) + bytesPerRow * double(kWeekRows - fineLevelsFull);
+    const double weekBytes =
+        static_cast<double>(bytesWhenFull) + bytesPerRow * double(kWeekRows - fineLevelsFull);
     QVERIFY2(weekBytes < kLimit, qPrintable(QString::number(weekBytes / 1048576) + " MB"));
     QVERIFY(store.rowCount() - store.firstKept(0) >= TrendRetention().recentRows[0]);
     QVERIFY(store.firstKept(0) > 0);
