@@ -87,7 +87,7 @@ void TestLongCaptions::windowsRender()
     QVERIFY(WriteWithHole(programDir.filePath(QString::fromLatin1(TLoadSource::FallbackFileName)),
                           head, size));
 
-    MainWindowOnFakePort onFakePort(ProgramFolders(programDir.path()));
+    MainWindowOnFakePort onFakePort{ProgramFolders(programDir.path())};
     TForm_Main& window = onFakePort.window;
     if (!powerType.isNull())
         QCOMPARE(window.findChild<StatusPanels*>()->panelText(0), powerType);

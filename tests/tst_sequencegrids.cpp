@@ -308,9 +308,10 @@ void TestSequenceGrids::keyTypedOntoSelectedCell_data()
     QTest::newRow("N onto whole number") << "GO/NG" << 5 << "0"
                                          << "N"
                                          << "N";
+    // the key is taken, but a time without a digit is no time, and its cell shows none
     QTest::newRow("comma onto whole time") << "GO/NG" << 6 << "1"
                                            << ","
-                                           << ",";
+                                           << "";
     QTest::newRow("digit onto point") << "program" << 2 << "1.5"
                                       << "7"
                                       << "7";

@@ -185,7 +185,7 @@ void TestSequencePanels::windowFitsACommonScreen()
     QTemporaryDir programDir;
     QVERIFY(QFile::copy(QStringLiteral(PSU_PROGRAM_DIR "/") + languageFile,
                         programDir.filePath(QString::fromLatin1(TLoadSource::FallbackFileName))));
-    MainWindowOnFakePort w(ProgramFolders(programDir.path()));
+    MainWindowOnFakePort w{ProgramFolders(programDir.path())};
     w.window.show();
     QCoreApplication::processEvents();
     const QSize smallest = w.window.minimumSizeHint();

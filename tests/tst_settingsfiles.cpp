@@ -76,7 +76,7 @@ void TestSettingsFiles::parameterFileName()
 void TestSettingsFiles::parameterFileLeavesOutCommunication()
 {
     QTemporaryDir dir;
-    MainWindowOnFakePort onFakePort(ProgramFolders(dir.path()));
+    MainWindowOnFakePort onFakePort{ProgramFolders(dir.path())};
     TForm_Main& window = onFakePort.window;
     const QString path = dir.filePath(QStringLiteral("Lab1.PAR"));
     window.WriteSettingsFile(path);
@@ -93,7 +93,7 @@ void TestSettingsFiles::openingParameterFileKeepsPortAndSteps()
     settings.comm->setPortName(QStringLiteral("ttyUSB3"));
     settings.comm->knobSteps.voltage.page = 0.5;
     QVERIFY(WriteSettingsImage(dir.filePath("Config.dat"), settings).isEmpty());
-    MainWindowOnFakePort onFakePort(ProgramFolders(dir.path()));
+    MainWindowOnFakePort onFakePort{ProgramFolders(dir.path())};
     TForm_Main& window = onFakePort.window;
     QCOMPARE(window.Session().CommConfig().portNameText(), QStringLiteral("ttyUSB3"));
 
@@ -118,13 +118,12 @@ void TestSettingsFiles::folderNamedParLikeReadsWithoutBlock()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("My.Params")));
     const QString programDir = dir.filePath(QStringLiteral("My.Params"));
     {
-        MainWindowOnFakePort onFakePort(ProgramFolders(programDir));
+        MainWindowOnFakePort onFakePort{ProgramFolders(programDir)};
         TForm_Main& window = onFakePort.window;
         window.WriteSettingsFile(window.SettingsPath());
     }
     QCOMPARE(ReadFile(QDir(programDir).filePath("Config.dat")).size(), 2208 + 72 + 104);
-    MainWindowOnFakePort againOnFakePort(ProgramFolders(programDir));
-    TForm_Main& again = againOnFakePort.window;
+    const MainWindowOnFakePort again{ProgramFolders(programDir)};
     QVERIFY(errors.isEmpty());
 }
 
@@ -139,7 +138,7 @@ void TestSettingsFiles::damagedFileLoadsWhatIsCompleteAndSaysSo()
     for (const QString& kept : {path + ".damaged", path + ".damaged-2"}) {
         errors.clear();
         QVERIFY(WriteFile(path, damaged));
-        MainWindowOnFakePort onFakePort(ProgramFolders(dir.path()));
+        MainWindowOnFakePort onFakePort{ProgramFolders(dir.path())};
         TForm_Main& window = onFakePort.window;
         QCOMPARE(errors.size(), 1);
         QVERIFY(errors.first().contains(QStringLiteral("incomplete")));
@@ -164,7 +163,7 @@ void TestSettingsFiles::closingWithUnwritableSettingsSaysSo()
 {
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Config.dat")));
-    MainWindowOnFakePort onFakePort(ProgramFolders(dir.path()));
+    MainWindowOnFakePort onFakePort{ProgramFolders(dir.path())};
     TForm_Main& window = onFakePort.window;
     QCOMPARE(errors.size(), 1); // it cannot be read either
     window.close();
@@ -256,7 +255,7 @@ void TestSettingsFiles::perUserSettingsStartFromThoseBesideProgram()
     QVERIFY(WriteSettingsImage(programDir.filePath("Config.dat"), shared).isEmpty());
     const QByteArray sharedBytes = ReadFile(programDir.filePath("Config.dat"));
     {
-        MainWindowOnFakePort onFakePort(ProgramFolders(folders));
+        MainWindowOnFakePort onFakePort{ProgramFolders(folders)};
         TForm_Main& window = onFakePort.window;
         QCOMPARE(window.SettingsPath(), dataDir.filePath("Config.dat"));
         QCOMPARE(window.Session().CommConfig().portNameText(), QStringLiteral("ttyUSB3"));
@@ -266,7 +265,7 @@ void TestSettingsFiles::perUserSettingsStartFromThoseBesideProgram()
         window.WriteSettingsFile(window.SettingsPath());
     }
     QCOMPARE(ReadFile(programDir.filePath("Config.dat")), sharedBytes);
-    MainWindowOnFakePort onFakePort(ProgramFolders(folders));
+    MainWindowOnFakePort onFakePort{ProgramFolders(folders)};
     TForm_Main& window = onFakePort.window;
     QCOMPARE(window.Session().CommConfig().portNameText(), QStringLiteral("ttyACM0"));
     QVERIFY(errors.isEmpty());
