@@ -7,7 +7,7 @@ namespace {
 
 QString Milliseconds(qint64 ns)
 {
-    return QString::number(ns / 1e6, 'f', 1) + QStringLiteral(" ms");
+    return QString::number(static_cast<double>(ns) / 1e6, 'f', 1) + QStringLiteral(" ms");
 }
 
 } // namespace
@@ -150,8 +150,7 @@ void CommandPipeline::RetryCommand(bool settleFirst)
         const QByteArray command = m_queue.constFirst();
         LINK_LOG << "given up:" << LinkText(command);
         Q_EMIT CommandGivenUp(command);
-        // the command may still be answered late
-        SendNextCommand(true);
+        SendNextCommand(settleFirst);
         return;
     }
     if (settleFirst) {
@@ -171,9 +170,11 @@ void CommandPipeline::Timer_OverTimeTimer()
     Q_EMIT ReplyTimedOut(m_queue.constFirst());
     // A partial line, or lines that came while the head was unanswered, answer nothing now.
     discardInput();
+    // The instrument may still answer the unanswered sending: the head goes out again at once,
+    // since a late answer to it answers the re-send as well, but the command after it waits for
+    // the line to settle.
+    m_state = State::AwaitingRepeatReply;
     RetryCommand(false);
-    if (m_state == State::AwaitingReply)
-        m_state = State::AwaitingRepeatReply;
 }
 
 void CommandPipeline::settle(Write next)

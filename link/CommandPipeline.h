@@ -133,8 +133,9 @@ private:
     // The head is finished: it leaves the queue, and the next command goes out (after a settle
     // when `settleFirst`).
     void SendNextCommand(bool settleFirst);
-    // The head was refused, timed out, or its reply cannot be told apart: it goes out again
-    // (after a settle when `settleFirst`), or is given up once the retries are used up.
+    // The head was refused, timed out, or its reply cannot be told apart: it goes out again, or
+    // is given up once the retries are used up and the next command goes out (either after a
+    // settle when `settleFirst`, or when a late answer may still come).
     void RetryCommand(bool settleFirst);
     void Timer_OverTimeTimer();
     // Drops received bytes for the settling time, then makes the `next` write.

@@ -42,7 +42,11 @@ Instrument::Instrument(SerialPort* port, const Timing& timing, QObject* parent)
     connect(&m_pipeline, &CommandPipeline::CommandSent, this, &Instrument::commandSent);
     connect(&m_pipeline, &CommandPipeline::ReplyTakenIn, this, &Instrument::showReply);
     connect(&m_pipeline, &CommandPipeline::ReplyTimedOut, this, [this] { setAnswering(false); });
-    connect(&m_pipeline, &CommandPipeline::WriteFailed, this, &Instrument::errorOccurred);
+    connect(&m_pipeline, &CommandPipeline::WriteFailed, this, [this](const QString& message) {
+        // nothing goes out until the port is opened again
+        setAnswering(false);
+        Q_EMIT errorOccurred(message);
+    });
     connect(&m_connectTimer, &QTimer::timeout, this, &Instrument::connectStageEnded);
     connect(&m_portWatch, &QTimer::timeout, this, &Instrument::watchPort);
 }
@@ -137,10 +141,11 @@ void Instrument::PowerComPortRxChar()
     const bool exchanging = m_pipeline.state() != CommandPipeline::State::Stopped;
     // a reply completed here is answered by the next command before anything is shown
     m_pipeline.receive();
-    if (exchanging) {
-        Q_EMIT received();
-        setAnswering(true);
-    }
+    if (!exchanging)
+        return;
+    Q_EMIT received();
+    // the instrument answers, unless the command after its reply could not be written
+    setAnswering(m_pipeline.state() != CommandPipeline::State::PortFailed);
 }
 
 void Instrument::PowerComPortFailed(const QString& message)

@@ -24,5 +24,5 @@ bool ReplyTimes::tooSoon(const QByteArray& command, qint64 elapsedNs) const
 {
     const Kind kind = m_kinds.value(kindOf(command));
     return kind.samples >= MinSamples && kind.shortestNs >= MinJudgedNs &&
-           elapsedNs < kind.shortestNs * TooSoonShare;
+           static_cast<double>(elapsedNs) < static_cast<double>(kind.shortestNs) * TooSoonShare;
 }

@@ -38,6 +38,11 @@ void Wait(int ms)
     loop.exec();
 }
 
+double ElapsedMs(const QElapsedTimer& clock)
+{
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
 struct Trial
 {
     int wrongReadings = 0;
@@ -55,7 +60,7 @@ public:
         QObject::connect(&m_instrument, &Instrument::measured,
                          [this](Quantity quantity, const std::array<double, 3>& values) {
                              const double expected = quantity == Quantity::Voltage ? 5.0 : 0.5;
-                             const double now = m_clock.nsecsElapsed() / 1e6;
+                             const double now = ElapsedMs(m_clock);
                              if (values[0] == expected)
                                  return;
                              if (m_wrongReadings++ == 0)
@@ -82,12 +87,12 @@ public:
     {
         Wait(200 + int(QRandomGenerator::global()->bounded(300)));
         m_wrongReadings = 0;
-        const double injectedMs = m_clock.nsecsElapsed() / 1e6;
+        const double injectedMs = ElapsedMs(m_clock);
         m_sim.control(disturbance);
         double nowMs = injectedMs;
         do {
             Wait(50);
-            nowMs = m_clock.nsecsElapsed() / 1e6;
+            nowMs = ElapsedMs(m_clock);
         } while (nowMs - injectedMs < kMaxObserveMs &&
                  (m_wrongReadings == 0 ? nowMs - injectedMs : nowMs - m_lastWrongMs) < kInStepMs);
         Trial trial{m_wrongReadings, m_wrongReadings ? m_lastWrongMs - m_firstWrongMs : 0.0};

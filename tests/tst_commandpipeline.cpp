@@ -88,6 +88,7 @@ private Q_SLOTS:
     void splitReplyDispatchesOnceAtLineFeed();
     void lineEndsAndNulBytes_data();
     void lineEndsAndNulBytes();
+    void refusalsAreResentThenGivenUp_data();
     void refusalsAreResentThenGivenUp();
     void retryCountSpansCommands();
     void timeoutResendsAndReportsSilence();
@@ -283,8 +284,17 @@ void TestCommandPipeline::lineEndsAndNulBytes()
     QCOMPARE(f.dispatched, QByteArrayList{line});
 }
 
+void TestCommandPipeline::refusalsAreResentThenGivenUp_data()
+{
+    QTest::addColumn<bool>("lastBySilence");
+    QTest::newRow("fourth refusal: the next command goes out at once") << false;
+    // the command given up may still be answered late: the next one waits for a settle
+    QTest::newRow("time-out after three refusals") << true;
+}
+
 void TestCommandPipeline::refusalsAreResentThenGivenUp()
 {
+    QFETCH(bool, lastBySilence);
     Fixture f;
     QSignalSpy givenUp(&f.pipeline, &CommandPipeline::CommandGivenUp);
     f.pipeline.start({kVolt5, Scpi::QueryOutput});
@@ -294,13 +304,16 @@ void TestCommandPipeline::refusalsAreResentThenGivenUp()
         QCOMPARE(f.pipeline.RetryCount(), i + 1);
     }
     QVERIFY(givenUp.isEmpty());
-    f.port.receive("-100,\"Command error\"\n");
+    if (lastBySilence) {
+        f.timeOut();
+        QCOMPARE(f.pipeline.state(), State::Settling);
+        f.settle();
+    } else {
+        f.port.receive("-100,\"Command error\"\n");
+    }
     QCOMPARE(givenUp.count(), 1);
     QCOMPARE(givenUp.first().first().toByteArray(), kVolt5);
     QCOMPARE(f.pipeline.RetryCount(), 0);
-    // a late answer to the command given up may still come: the next one waits for a settle
-    QCOMPARE(f.pipeline.state(), State::Settling);
-    f.settle();
     QCOMPARE(f.port.written, (QByteArrayList{kVolt5, kVolt5, kVolt5, kVolt5, Scpi::QueryOutput}));
 }
 
@@ -314,7 +327,6 @@ void TestCommandPipeline::retryCountSpansCommands()
     QCOMPARE(f.pipeline.RetryCount(), 2);
     f.port.receive("COMMAND\n");
     f.port.receive("COMMAND\n"); // fourth refusal since the last give-up
-    f.settle();
     QCOMPARE(f.port.written, (QByteArrayList{kVolt5, kVolt5, kVolt5, Scpi::QueryOutput,
                                              Scpi::QueryOutput, Scpi::QueryChannel}));
 }

@@ -2,6 +2,7 @@
 #include "ScpiCommands.h"
 #include "support/FakeSerialPort.h"
 #include "support/InstrumentProbe.h"
+#include "support/OutputEchoCases.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -215,16 +216,7 @@ void TestInstrument::repliesBecomeTheInstrumentsState()
 
 void TestInstrument::outputChangeIsEchoed_data()
 {
-    QTest::addColumn<bool>("shownOn");
-    QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<bool>("nowOn");
-    QTest::addColumn<QByteArrayList>("queued");
-    QTest::newRow("off, reply 1") << false << QByteArray("1") << true
-                                  << QByteArrayList{"next\n", "OUTP 1;:Syst:Err?\n"};
-    QTest::newRow("on, reply 1") << true << QByteArray("1") << true << QByteArrayList{"next\n"};
-    QTest::newRow("on, reply 0") << true << QByteArray("0") << false
-                                 << QByteArrayList{"next\n", "OUTP 0;:Syst:Err?\n"};
-    QTest::newRow("off, reply X") << false << QByteArray("X") << false << QByteArrayList{"next\n"};
+    AddOutputEchoRows();
 }
 
 void TestInstrument::outputChangeIsEchoed()
@@ -316,6 +308,8 @@ void TestInstrument::controlsFollowTheLinkAndTheRuns_data()
         << QStringList{"answer", "run", "port lost", "stop"} << false;
     QTest::newRow("lost port back and answering")
         << QStringList{"answer", "port lost", "port back", "answer"} << true;
+    QTest::newRow("the next command cannot be written")
+        << QStringList{"answer", "write fails"} << false;
 }
 
 void TestInstrument::controlsFollowTheLinkAndTheRuns()
@@ -335,6 +329,9 @@ void TestInstrument::controlsFollowTheLinkAndTheRuns()
             s.timeOut();
         } else if (event == "port lost") {
             s.port->breakDown();
+        } else if (event == "write fails") {
+            s.port->close();
+            s.answerPolls(1);
         } else if (event == "port back") {
             s.port->setAvailable(true);
             QTRY_VERIFY(s.port->isOpen() && !s.instrument.IsConnecting());

@@ -3,11 +3,12 @@
 #include "ScpiCommands.h"
 #include "SequenceGrid.h"
 #include "SequencePages.h"
+#include "StepListMenu.h"
 #include "TForm_Main.h"
 #include "TLoadSource.h"
 #include "TextTable.h"
-#include "support/FakeSerialPort.h"
 #include "support/InstrumentProbe.h"
+#include "support/MainWindowOnFakePort.h"
 #include "support/UnnamedControls.h"
 
 #include <QHeaderView>
@@ -23,12 +24,8 @@
 
 namespace {
 
-struct Window
+struct Window : MainWindowOnFakePort
 {
-    QTemporaryDir programDir;
-    FakeSerialPort* port = new FakeSerialPort;
-    Instrument instrument{port};
-    TForm_Main window{instrument, programDir.path()};
     QStringList errors;
 
     Window()
@@ -36,13 +33,10 @@ struct Window
         ErrorReport::SetPresenter([this](const QString& text) { errors << text; });
         window.show();
     }
-    template <typename T> T* find(const char* name) const
-    {
-        return window.findChild<T*>(QLatin1String(name));
-    }
+    // the instrument's channel is known: page changes switch the command panels from now on
     void synchronise()
     {
-        InstrumentProbe::startExchange(window.Session(), {Scpi::QueryChannel});
+        InstrumentProbe::startExchange(instrument, {Scpi::QueryChannel});
         port->receive("1\n");
     }
 };
@@ -134,7 +128,7 @@ void TestSequencePanels::passCounterLabel()
     auto* stepTimer = w.find<QTimer>("Timer_RunProgram");
     // the step ends as its timer would end it, without waiting for the timer
     const auto endStep = [stepTimer] { QVERIFY(QMetaObject::invokeMethod(stepTimer, "timeout")); };
-    w.find<QPushButton>("TeThemeButton_RunPorgramRun")->click(); // Once: no counter
+    w.find<QPushButton>("TeThemeButton_RunProgramRun")->click(); // Once: no counter
     QVERIFY(label->isHidden());
     QVERIFY(stepTimer->isActive());
     QCOMPARE(stepTimer->interval(), 1000);
@@ -144,7 +138,7 @@ void TestSequencePanels::passCounterLabel()
     w.find<QRadioButton>("runCustom")->setChecked(true);
     QVERIFY(!w.find<QSpinBox>("TeThemeSpinEdit")->isHidden());
     w.find<QSpinBox>("TeThemeSpinEdit")->setValue(2);
-    w.find<QPushButton>("TeThemeButton_RunPorgramRun")->click();
+    w.find<QPushButton>("TeThemeButton_RunProgramRun")->click();
     QVERIFY(!label->isHidden());
     QCOMPARE(label->text(), QStringLiteral("Run Times:1"));
     endStep();
@@ -211,11 +205,10 @@ void TestSequencePanels::windowFitsACommonScreen()
     QTemporaryDir programDir;
     QVERIFY(QFile::copy(QStringLiteral(PSU_PROGRAM_DIR "/") + languageFile,
                         programDir.filePath(QString::fromLatin1(TLoadSource::FallbackFileName))));
-    Instrument instrument(new FakeSerialPort);
-    TForm_Main window(instrument, programDir.path());
-    window.show();
+    MainWindowOnFakePort w{ProgramFolders(programDir.path())};
+    w.window.show();
     QCoreApplication::processEvents();
-    const QSize smallest = window.minimumSizeHint();
+    const QSize smallest = w.window.minimumSizeHint();
     QVERIFY2(smallest.width() <= kScreen.width() &&
                  smallest.height() + kTitleBar <= kScreen.height(),
              qPrintable(QStringLiteral("%1 x %2").arg(smallest.width()).arg(smallest.height())));
@@ -255,7 +248,7 @@ void TestSequencePanels::goNGGridShowsEveryColumn()
     w.synchronise();
     auto* grid = w.find<SequenceGrid>("TeThemeStringGridGoNg");
     for (int step = 1; step < steps; ++step)
-        w.window.findChild<SequencePages*>()->goNGMenu->Append();
+        w.window.findChild<StepListMenu*>(QStringLiteral("PopupMenuGoNg"))->Append();
     w.find<QTabWidget>("TeThemePageControl")->setCurrentIndex(2);
     QCoreApplication::processEvents();
     QCOMPARE(grid->verticalScrollBar()->isVisible(), steps > 1);

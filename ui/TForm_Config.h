@@ -14,9 +14,6 @@ class DecimalEntry;
 class QPushButton;
 class TextTable;
 
-// Serial ports that can be opened now, in ascending order, named as the connection opens them.
-QStringList ProbeSerialPorts();
-
 // The configuration dialog: serial port, baud rate and the knobs' step sizes. It edits a copy
 // of the live settings; the caller stores them, gives the knobs their steps and reconnects.
 class TForm_Config : public QDialog
@@ -45,14 +42,25 @@ private:
     bool refuseLongPortName();
     bool refuseUnusableStepSize();
 
+    // One group of step entries, for the voltage or the current knobs; entries and labels in
+    // the order of KnobSteps::kSteps.
+    struct StepGroup
+    {
+        QGroupBox* box = nullptr;
+        std::array<DecimalEntry*, 3> entries{};
+        std::array<QLabel*, 3> labels{};
+    };
+    StepGroup buildStepGroup(Quantity quantity);
+    StepGroup& stepGroup(Quantity quantity);
+    const StepGroup& stepGroup(Quantity quantity) const;
+
     QGroupBox* m_commGroup;
-    QGroupBox* m_voltageGroup;
-    QGroupBox* m_currentGroup;
-    QComboBox* TeThemeComboBoxRaudRate;
-    QComboBox* TeThemeComboBoxComm;
-    // voltage arrow, page, wheel; current arrow, page, wheel
-    std::array<DecimalEntry*, 6> m_steps{};
-    std::array<QLabel*, 8> m_labels{};
+    QLabel* m_baudRateLabel;
+    QComboBox* m_baudRate;
+    QLabel* m_portNameLabel;
+    QComboBox* m_portName;
+    StepGroup m_voltageSteps;
+    StepGroup m_currentSteps;
     QLabel* m_refusal;
     QString m_stepSizeRefusal; // %1 group, %2 entry, %3 value
     QString m_portNameRefusal; // %1 name, %2 its length, %3 the most that fits
