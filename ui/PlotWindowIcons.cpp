@@ -63,14 +63,23 @@ void axis(QPainter& painter)
         painter.drawLine(QPointF(x, 16), QPointF(x, 13.5));
 }
 
-// a sheet of paper with its corner folded
-void page(QPainter& painter)
+// a diskette, as for saving a file
+void diskette(QPainter& painter)
 {
+    painter.drawPolygon(
+        QPolygonF({{1.5, 1.5}, {13.5, 1.5}, {16.5, 4.5}, {16.5, 16.5}, {1.5, 16.5}}));
+    painter.drawRect(QRectF(4.5, 1.5, 8, 5));
+    painter.drawLine(QPointF(10, 2.5), QPointF(10, 5.5));
     painter.setBrush(Qt::white);
-    painter.drawPolygon(QPolygonF({{2, 1.5}, {9, 1.5}, {12, 4.5}, {12, 16.5}, {2, 16.5}}));
-    painter.drawPolyline(QPolygonF({{9, 1.5}, {9, 4.5}, {12, 4.5}}));
-    for (const double y : {7.5, 10.0, 12.5})
-        painter.drawLine(QPointF(4, y), QPointF(8, y));
+    painter.drawRect(QRectF(4, 10, 10, 6.5));
+}
+
+// an open folder, as for opening a file
+void openFolder(QPainter& painter)
+{
+    painter.drawPolyline(QPolygonF({{2, 15}, {2, 3.5}, {6.5, 3.5}, {8, 5.5}, {14, 5.5}, {14, 8}}));
+    painter.setBrush(QColor(255, 224, 140));
+    painter.drawPolygon(QPolygonF({{2, 15.5}, {4.5, 8}, {17, 8}, {14.5, 15.5}}));
 }
 
 void draw(QPainter& painter, PlotWindowIcon icon)
@@ -157,12 +166,10 @@ void draw(QPainter& painter, PlotWindowIcon icon)
         arrow(painter, QPointF(12, 10), QPointF(12, 17));
         break;
     case PlotWindowIcon::LoadData:
-        page(painter);
-        arrow(painter, QPointF(17.5, 11), QPointF(9, 11));
+        openFolder(painter);
         break;
     case PlotWindowIcon::SaveData:
-        page(painter);
-        arrow(painter, QPointF(7, 11), QPointF(17, 11));
+        diskette(painter);
         break;
     }
 }

@@ -19,8 +19,8 @@ enum class PlotWindowIcon
     ClearChannel1,  // channel 1's red trace struck out
     Print,          // a printer
     SaveImage,      // a picture with an arrow out of it
-    LoadData,       // a page with an arrow into it
-    SaveData        // a page with an arrow out of it
+    LoadData,       // an open folder
+    SaveData        // a diskette
 };
 
 QIcon plotWindowIcon(PlotWindowIcon icon);

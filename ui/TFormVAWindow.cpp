@@ -34,6 +34,8 @@ constexpr QSize kButtonSize(25, 25);
 // files saved under a name as typed have no extension
 const QString kPlotFilters = QStringLiteral("plot files (*.plt);;All files (*)");
 constexpr int kLimitDecimals = 3;
+// pixels between the canvas's corner and the notice of paused tracking
+constexpr int kNoticeMargin = 4;
 
 // An entry over a limit line's label in which the operator types the line's value: Enter, or
 // leaving the entry, takes the value; Esc leaves the line where it was. Neither key reaches the
@@ -137,16 +139,6 @@ void TFormVAWindow::buildLayout()
     buildButtons();
     for (QToolButton* button : m_buttons)
         top->addWidget(button);
-    m_pausedNotice = new QLabel(tr("Tracking paused"));
-    m_pausedNotice->setObjectName(QStringLiteral("pausedNotice"));
-    m_pausedNotice->setToolTip(
-        tr("The axes no longer follow new rows; Resume tracking makes them follow again."));
-    m_pausedNotice->setStyleSheet(
-        QStringLiteral("QLabel { background: #ffd24d; color: black; font-weight: bold; "
-                       "border: 1px solid #a07800; padding: 1px 6px; }"));
-    m_pausedNotice->setVisible(!iPlotScanValue->isTracking());
-    top->addSpacing(6);
-    top->addWidget(m_pausedNotice);
     top->addStretch();
     for (int channel = 1; channel <= 3; ++channel) {
         auto* box = new QCheckBox(tr("Select CH%1").arg(channel));
@@ -158,6 +150,7 @@ void TFormVAWindow::buildLayout()
         top->addWidget(box);
     }
     column->addWidget(iPlotScanValue, 1);
+    buildPausedNotice();
 
     auto* bottom = new QHBoxLayout;
     StaticText8 = new QLabel(tr("Move X/Y-Axes to zoom or scroll plot"));
@@ -173,6 +166,23 @@ void TFormVAWindow::buildLayout()
     bottom->addStretch();
     bottom->addWidget(tbCancel);
     column->addLayout(bottom);
+}
+
+// A notice in the top left corner of the canvas while tracking is paused. It is no part of the
+// plot: printing and images leave it out, and the mouse acts through it on what lies beneath.
+void TFormVAWindow::buildPausedNotice()
+{
+    m_pausedNotice = new QLabel(tr("Tracking paused"), iPlotScanValue->canvas());
+    m_pausedNotice->setObjectName(QStringLiteral("pausedNotice"));
+    m_pausedNotice->setToolTip(
+        tr("The axes no longer follow new rows; Resume tracking makes them follow again."));
+    m_pausedNotice->setStyleSheet(
+        QStringLiteral("QLabel { background: rgba(255, 210, 77, 220); color: black; "
+                       "font-weight: bold; border: 1px solid #a07800; padding: 1px 6px; }"));
+    m_pausedNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_pausedNotice->adjustSize();
+    m_pausedNotice->move(kNoticeMargin, kNoticeMargin);
+    m_pausedNotice->setVisible(!iPlotScanValue->isTracking());
 }
 
 // The plot reaches the span and the loaded rows through references; it goes first.

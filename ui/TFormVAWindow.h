@@ -30,7 +30,7 @@ class TrendStore;
 // both quantities, the window shows the quantity it was opened on.
 //
 // Each button of the row has an action of its own, which its handler serves. While tracking is
-// paused, a notice beside the buttons says so.
+// paused, a notice in the corner of the plot's canvas says so.
 class TFormVAWindow : public QDialog
 {
     Q_OBJECT
@@ -82,6 +82,7 @@ private:
 
     void buildLayout();
     void buildButtons();
+    void buildPausedNotice();
     // a button of the row with its own action, whose hint is text `hintText` of the text table
     QAction* addButton(const char* name, int hintText, const QString& hint, PlotWindowIcon icon,
                        Kind kind);
