@@ -251,7 +251,8 @@ void TestPlotFile::breaksInTheRowsSurviveTheRoundTrip()
 // break nothing.
 void TestPlotFile::recordingHoldsBothQuantitiesAndBreaks()
 {
-    const PlotFileContent content = ReadPlotFile(QStringLiteral(PSU_TEST_DATA_DIR "/recording.plt"));
+    const PlotFileContent content =
+        ReadPlotFile(QStringLiteral(PSU_TEST_DATA_DIR "/recording.plt"));
     QCOMPARE(content.error, QString());
     QCOMPARE(content.notice, QString());
     QVERIFY(content.store);
