@@ -53,6 +53,10 @@ struct SpanOfRows
     QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
 };
 
+// the start of a file of voltages
+const QByteArray kHeader = "# psu-control plot data\nTime\tCH1 Voltage(V)\tCH2 Voltage(V)\t"
+                           "CH3 Voltage(V)\n";
+
 bool sameValue(double a, double b)
 {
     return (std::isnan(a) && std::isnan(b)) || a == b;
@@ -279,8 +283,6 @@ void TestPlotFile::recordingHoldsBothQuantitiesAndBreaks()
 
 void TestPlotFile::damagedFilesAreRefusedWithTheirLine_data()
 {
-    const QByteArray header = "# psu-control plot data\nTime\tCH1 Voltage(V)\tCH2 Voltage(V)\t"
-                              "CH3 Voltage(V)\n";
     const QByteArray good = "2023-11-14T22:13:20.123Z\t1\t2\t3\n";
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("expected");
@@ -293,29 +295,29 @@ void TestPlotFile::damagedFilesAreRefusedWithTheirLine_data()
         << QByteArray("Time\tCH1\tCH2\tCH3\n") << "line 1: this is no plot data file";
     const QByteArray recording = "Time\tCH1 Voltage(V)\tCH2 Voltage(V)\tCH3 Voltage(V)\t"
                                  "CH1 Current(A)\tCH2 Current(A)\tCH3 Current(A)\n";
-    QTest::newRow("too few columns") << header + good + "2023-11-14T22:13:21.000Z\t1\t2\n"
+    QTest::newRow("too few columns") << kHeader + good + "2023-11-14T22:13:21.000Z\t1\t2\n"
                                      << "line 4: 3 columns where 4 are expected";
-    QTest::newRow("time alone") << header + good + "2023-11-14T22:13:21.000Z\n"
+    QTest::newRow("time alone") << kHeader + good + "2023-11-14T22:13:21.000Z\n"
                                 << "line 4: 1 column where 4 are expected";
     QTest::newRow("recording, one quantity's columns")
         << recording + good << "line 2: 4 columns where 7 are expected";
     QTest::newRow("recording, far too many columns")
         << recording + "2023-11-14T22:13:21.000Z" + QByteArray(20, '\t') + '\n'
         << "line 2: 21 columns where 7 are expected";
-    QTest::newRow("too many columns") << header + "2023-11-14T22:13:21.000Z\t1\t2\t3\t4\n"
+    QTest::newRow("too many columns") << kHeader + "2023-11-14T22:13:21.000Z\t1\t2\t3\t4\n"
                                       << "line 3: 5 columns where 4 are expected";
-    QTest::newRow("bad time") << header + "yesterday\t1\t2\t3\n"
+    QTest::newRow("bad time") << kHeader + "yesterday\t1\t2\t3\n"
                               << "line 3: \"yesterday\" is no time";
-    QTest::newRow("bad number") << header + good + "2023-11-14T22:13:21.000Z\t1\t2,5\t3\n"
+    QTest::newRow("bad number") << kHeader + good + "2023-11-14T22:13:21.000Z\t1\t2,5\t3\n"
                                 << "line 4: \"2,5\" in column 3 is no number";
-    QTest::newRow("number with trailing text") << header + "2023-11-14T22:13:21.000Z\t1V\t2\t3\n"
+    QTest::newRow("number with trailing text") << kHeader + "2023-11-14T22:13:21.000Z\t1V\t2\t3\n"
                                                << "line 3: \"1V\" in column 2 is no number";
-    QTest::newRow("time goes back") << header + good + "2023-11-14T22:13:20.122Z\t1\t2\t3\n"
+    QTest::newRow("time goes back") << kHeader + good + "2023-11-14T22:13:20.122Z\t1\t2\t3\n"
                                     << "line 4: the time lies before the line above";
-    QTest::newRow("overlong line") << header + QByteArray(5000, 'x') + '\n'
+    QTest::newRow("overlong line") << kHeader + QByteArray(5000, 'x') + '\n'
                                    << "line 3: the line is longer than 1024 characters";
     QTest::newRow("damage before a line cut short")
-        << header + "2023-11-14T22:13:21.000Z\t1\t\n" + good.left(20)
+        << kHeader + "2023-11-14T22:13:21.000Z\t1\t\n" + good.left(20)
         << "line 3: 3 columns where 4 are expected";
 }
 
@@ -334,22 +336,20 @@ void TestPlotFile::damagedFilesAreRefusedWithTheirLine()
 
 void TestPlotFile::fileCutShortLoadsAllButItsLastLine_data()
 {
-    const QByteArray header = "# psu-control plot data\nTime\tCH1 Voltage(V)\tCH2 Voltage(V)\t"
-                              "CH3 Voltage(V)\n";
     const QByteArray rows = "2023-11-14T22:13:20.123Z\t1\t2\t3\n"
                             "2023-11-14T22:13:21.123Z\t4\t5\t6\n";
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("notice"); // what the operator is told; empty: nothing
-    QTest::newRow("cut in the time") << header + rows + "2023-11-14T22:13"
+    QTest::newRow("cut in the time") << kHeader + rows + "2023-11-14T22:13"
                                      << "line 5";
     QTest::newRow("cut in a value, which would read as a number")
-        << header + rows + "2023-11-14T22:13:22.123Z\t7\t8\t9."
+        << kHeader + rows + "2023-11-14T22:13:22.123Z\t7\t8\t9."
         << "line 5";
     // a file system can leave zeros where the last writes did not reach the disk
     QTest::newRow("zeros after the cut")
-        << header + rows + "2023-11-14T22:1" + QByteArray(8192, '\0') << "line 5";
-    QTest::newRow("cut in a note") << header + rows + "# program st" << QString();
-    QTest::newRow("cut at a line end") << header + rows << QString();
+        << kHeader + rows + "2023-11-14T22:1" + QByteArray(8192, '\0') << "line 5";
+    QTest::newRow("cut in a note") << kHeader + rows + "# program st" << QString();
+    QTest::newRow("cut at a line end") << kHeader + rows << QString();
 }
 
 // A file a crash or a full disk cut short loads up to its last line, and the operator learns

@@ -46,7 +46,8 @@ public:
 
     // Prepares an opening: the window shows the quantity's rows of `store` (which must outlive
     // the window) since it was cleared, titled after the quantity; everything else stays as the
-    // operator left it. The caller shows the window.
+    // operator left it, apart from paused axes whose ranges show none of the rows, which are
+    // fitted to them. The caller shows the window.
     void Open(const TrendStore& store, Quantity quantity);
     Quantity ShownQuantity() const { return m_quantity; }
     const TrendSpan& Span() const { return m_span; }
