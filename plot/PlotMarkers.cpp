@@ -48,7 +48,7 @@ public:
         double top = y - kLabelSpacing - size.height();
         if (y >= canvasRect.top() && y <= canvasRect.bottom())
             top = qBound(canvasRect.top(), top, canvasRect.bottom() - size.height());
-        return QRectF(QPointF(right - size.width(), top), size);
+        return {QPointF(right - size.width(), top), size};
     }
 
     void draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,

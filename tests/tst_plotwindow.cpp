@@ -361,7 +361,7 @@ void TestPlotWindow::keptRangesAreFittedWhereTheyShowNoRow()
 void TestPlotWindow::cursorTexts_data()
 {
     // X values are times in milliseconds since the epoch, shown as local time
-    const qint64 noon = QDateTime(QDate(2026, 12, 13), QTime(12, 0)).toMSecsSinceEpoch();
+    const auto noon = double(QDateTime(QDate(2026, 12, 13), QTime(12, 0)).toMSecsSinceEpoch());
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
     QTest::newRow("peak-peak, either order") << PeakPeakText(1.25, 13.5) << "Peak-Peak: 12.250";

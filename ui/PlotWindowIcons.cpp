@@ -184,5 +184,5 @@ QIcon plotWindowIcon(PlotWindowIcon icon)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(kInk, 1.5));
     draw(painter, icon);
-    return QIcon(pixmap);
+    return {pixmap};
 }
