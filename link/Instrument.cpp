@@ -95,7 +95,7 @@ void Instrument::openPort()
     if (const std::optional<qint32> baudRate = BaudRateForIndex(m_commConfig.BaudRateIndex))
         PowerComPort->setBaudRate(*baudRate);
     if (PowerComPort->open(m_commConfig.portNameText())) {
-        LINK_LOG << "port open" << (PowerComPort->isLowLatency() ? "(low latency)" : "");
+        LINK_LOG << (PowerComPort->isLowLatency() ? "port open, low latency" : "port open");
         setLowLatency(PowerComPort->isLowLatency());
         m_stage = Stage::SettleWait;
         m_connectTimer.start(m_timing.settleWaitMs);
