@@ -5,7 +5,7 @@
 
 namespace {
 
-QString Milliseconds(qint64 ns)
+QString milliseconds(qint64 ns)
 {
     return QString::number(static_cast<double>(ns) / 1e6, 'f', 1) + QStringLiteral(" ms");
 }
@@ -84,7 +84,7 @@ void CommandPipeline::receive()
         }
         const Verdict verdict = m_handler(head, *line);
         if (verdict == Verdict::Stray) {
-            LINK_LOG << "line" << LinkText(*line) << "after" << Milliseconds(sinceWrite)
+            LINK_LOG << "line" << linkText(*line) << "after" << milliseconds(sinceWrite)
                      << "stray: answers another kind of command";
             continue;
         }
@@ -93,7 +93,7 @@ void CommandPipeline::receive()
         const char* what = verdict == Verdict::Taken
                                ? (outOfStep ? "taken; out of step: more follows it" : "taken")
                                : (outOfStep ? "refusal; out of step: more follows it" : "refusal");
-        LINK_LOG << "line" << LinkText(*line) << "after" << Milliseconds(sinceWrite) << what;
+        LINK_LOG << "line" << linkText(*line) << "after" << milliseconds(sinceWrite) << what;
         if (verdict == Verdict::Taken)
             takeReply(*line, sinceWrite, outOfStep);
         else
@@ -113,7 +113,7 @@ void CommandPipeline::takeReply(const QByteArray& line, qint64 sinceWrite, bool 
             m_replyTimes.record(head, sinceWrite);
     }
     SendNextCommand(outOfStep);
-    Q_EMIT ReplyTakenIn(head, line);
+    Q_EMIT replyTakenIn(head, line);
 }
 
 void CommandPipeline::refuse(bool outOfStep)
@@ -124,8 +124,8 @@ void CommandPipeline::refuse(bool outOfStep)
 
 void CommandPipeline::fallOutOfStep(const QByteArray& line, qint64 sinceWrite)
 {
-    LINK_LOG << "line" << LinkText(line) << "after" << Milliseconds(sinceWrite)
-             << "out of step: too soon to answer" << LinkText(m_queue.constFirst());
+    LINK_LOG << "line" << linkText(line) << "after" << milliseconds(sinceWrite)
+             << "out of step: too soon to answer" << linkText(m_queue.constFirst());
     Timer_OverTime.stop();
     RetryCommand(true);
 }
@@ -148,8 +148,8 @@ void CommandPipeline::RetryCommand(bool settleFirst)
     if (++m_retryCount > MaxResends) {
         m_retryCount = 0;
         const QByteArray command = m_queue.constFirst();
-        LINK_LOG << "given up:" << LinkText(command);
-        Q_EMIT CommandGivenUp(command);
+        LINK_LOG << "given up:" << linkText(command);
+        Q_EMIT commandGivenUp(command);
         SendNextCommand(settleFirst);
         return;
     }
@@ -165,9 +165,9 @@ void CommandPipeline::Timer_OverTimeTimer()
     Timer_OverTime.stop();
     if (m_queue.isEmpty())
         return;
-    LINK_LOG << "time-out: no reply to" << LinkText(m_queue.constFirst()) << "in"
+    LINK_LOG << "time-out: no reply to" << linkText(m_queue.constFirst()) << "in"
              << Timer_OverTime.interval() << "ms";
-    Q_EMIT ReplyTimedOut(m_queue.constFirst());
+    Q_EMIT replyTimedOut(m_queue.constFirst());
     // A partial line, or lines that came while the head was unanswered, answer nothing now.
     discardInput();
     // The instrument may still answer the unanswered sending: the head goes out again at once,
@@ -202,18 +202,18 @@ void CommandPipeline::writeHead(Write kind)
     m_lines.clear();
     m_wroteAfterSettle = false;
     m_writtenAtNs = m_clock();
-    LINK_LOG << (kind == Write::Again ? "write again" : "write") << LinkText(head);
+    LINK_LOG << (kind == Write::Again ? "write again" : "write") << linkText(head);
     if (!m_port->write(head)) {
         LINK_LOG << "write failed:" << m_port->errorString();
         portFailed();
-        Q_EMIT WriteFailed(m_port->errorString());
+        Q_EMIT writeFailed(m_port->errorString());
         return;
     }
     if (kind != Write::Again || m_state != State::AwaitingRepeatReply)
         m_state = State::AwaitingReply;
     Timer_OverTime.start();
     if (kind != Write::Opening)
-        Q_EMIT CommandSent(head);
+        Q_EMIT commandSent(head);
 }
 
 void CommandPipeline::discardInput()

@@ -22,7 +22,7 @@ class SerialPort;
 // each re-send after the link fell out of step, whichever command they concerned, and it is
 // cleared only when a command is given up. So a command goes out again at most MaxResends
 // times, and fewer when earlier retries of other commands are still counted. A give-up is
-// reported (CommandGivenUp) and the next command goes out.
+// reported (commandGivenUp) and the next command goes out.
 //
 // Staying in step. Each command gets one reply line, but a line can also come from elsewhere:
 // noise, a reading repeated by the instrument, a late answer to a command that timed out.
@@ -109,15 +109,15 @@ public:
 Q_SIGNALS:
     // `line` answered `head` and has been taken in; the next command has gone out already (or
     // waits for the line to settle), so whatever follows from the reply costs the line no time.
-    void ReplyTakenIn(const QByteArray& head, const QByteArray& line);
+    void replyTakenIn(const QByteArray& head, const QByteArray& line);
     // A command was written again or as the next one (not the opening write of a start).
-    void CommandSent(const QByteArray& command);
+    void commandSent(const QByteArray& command);
     // Nothing came back in time; the head is sent again or given up.
-    void ReplyTimedOut(const QByteArray& head);
+    void replyTimedOut(const QByteArray& head);
     // `command` went unanswered or refused too often and was dropped from the queue.
-    void CommandGivenUp(const QByteArray& command);
+    void commandGivenUp(const QByteArray& command);
     // The port refused a write; the pipeline stays in PortFailed until the next start.
-    void WriteFailed(const QString& message);
+    void writeFailed(const QString& message);
 
 private:
     enum class Write

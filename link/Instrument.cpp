@@ -39,10 +39,10 @@ Instrument::Instrument(SerialPort* port, const Timing& timing, QObject* parent)
 
     connect(PowerComPort, &SerialPort::readyRead, this, &Instrument::PowerComPortRxChar);
     connect(PowerComPort, &SerialPort::failed, this, &Instrument::PowerComPortFailed);
-    connect(&m_pipeline, &CommandPipeline::CommandSent, this, &Instrument::commandSent);
-    connect(&m_pipeline, &CommandPipeline::ReplyTakenIn, this, &Instrument::showReply);
-    connect(&m_pipeline, &CommandPipeline::ReplyTimedOut, this, [this] { setAnswering(false); });
-    connect(&m_pipeline, &CommandPipeline::WriteFailed, this, [this](const QString& message) {
+    connect(&m_pipeline, &CommandPipeline::commandSent, this, &Instrument::commandSent);
+    connect(&m_pipeline, &CommandPipeline::replyTakenIn, this, &Instrument::showReply);
+    connect(&m_pipeline, &CommandPipeline::replyTimedOut, this, [this] { setAnswering(false); });
+    connect(&m_pipeline, &CommandPipeline::writeFailed, this, [this](const QString& message) {
         // nothing goes out until the port is opened again
         setAnswering(false);
         Q_EMIT errorOccurred(message);

@@ -4,7 +4,7 @@
 
 Q_LOGGING_CATEGORY(lcLink, "psu.link", QtWarningMsg)
 
-QString LinkText(const QByteArray& bytes)
+QString linkText(const QByteArray& bytes)
 {
     QString text = QStringLiteral("\"");
     for (const char c : bytes) {
@@ -33,7 +33,7 @@ QString LinkText(const QByteArray& bytes)
     return text + QLatin1Char('"');
 }
 
-QString LinkTime()
+QString linkTime()
 {
     return QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"));
 }

@@ -10,12 +10,12 @@
 // QT_LOGGING_RULES="psu.link.debug=true"; it goes where Qt's messages go (standard error).
 Q_DECLARE_LOGGING_CATEGORY(lcLink)
 
-// One log entry, stamped with the local time: LINK_LOG << "write" << LinkText(command);
+// One log entry, stamped with the local time: LINK_LOG << "write" << linkText(command);
 // its arguments are only evaluated while the category is on.
-#define LINK_LOG qCDebug(lcLink).noquote() << LinkTime()
+#define LINK_LOG qCDebug(lcLink).noquote() << linkTime()
 
 // `bytes` as readable text in double quotes: printable ASCII as it is, \r \n \t \" \\, and any
 // other byte as \xNN.
-QString LinkText(const QByteArray& bytes);
+QString linkText(const QByteArray& bytes);
 // The local time of day with milliseconds, e.g. 14:03:12.345.
-QString LinkTime();
+QString linkTime();

@@ -23,6 +23,6 @@ void ReplyTimes::recordInStep(const QByteArray& command, qint64 elapsedNs)
 bool ReplyTimes::tooSoon(const QByteArray& command, qint64 elapsedNs) const
 {
     const Kind kind = m_kinds.value(kindOf(command));
-    return kind.samples >= MinSamples && kind.shortestNs >= MinJudgedNs &&
-           static_cast<double>(elapsedNs) < static_cast<double>(kind.shortestNs) * TooSoonShare;
+    return kind.samples >= kMinSamples && kind.shortestNs >= kMinJudgedNs &&
+           static_cast<double>(elapsedNs) < static_cast<double>(kind.shortestNs) * kTooSoonShare;
 }

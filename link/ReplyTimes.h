@@ -9,21 +9,21 @@
 //
 // An instrument takes about the same time for each command of a kind: the wire time of command
 // and reply at its baud rate, and its own processing. A line that completes in less than
-// TooSoonShare of the shortest time seen for the kind cannot be the reply: it was on its way
+// kTooSoonShare of the shortest time seen for the kind cannot be the reply: it was on its way
 // before the command could have been answered (a late or repeated line of an earlier exchange).
 // The share lies above one half on purpose: when a stray line is taken for a reply, the real
 // reply then arrives within the other part of the instrument's time after the next command, so
 // one of the two is always judged too soon.
 //
-// A kind is judged only after MinSamples replies, and only when its shortest time is at least
-// MinJudgedNs: quicker links are within the machine's own scheduling jitter, and a short first
+// A kind is judged only after kMinSamples replies, and only when its shortest time is at least
+// kMinJudgedNs: quicker links are within the machine's own scheduling jitter, and a short first
 // time seen under load would make every later reply look early.
 class ReplyTimes
 {
 public:
-    static constexpr double TooSoonShare = 0.6;
-    static constexpr int MinSamples = 16;
-    static constexpr qint64 MinJudgedNs = 10'000'000;
+    static constexpr double kTooSoonShare = 0.6;
+    static constexpr int kMinSamples = 16;
+    static constexpr qint64 kMinJudgedNs = 10'000'000;
 
     // Forgets every kind (a new connection may reach another instrument).
     void clear() { m_kinds.clear(); }

@@ -199,7 +199,7 @@ Figures MeasureProgram(int baudRate, bool plotWindowOpen)
     Instrument instrument(port);
     ExchangeRecorder recorder;
     QObject::connect(
-        &instrument.pipeline(), &CommandPipeline::ReplyTakenIn,
+        &instrument.pipeline(), &CommandPipeline::replyTakenIn,
         [&](const QByteArray& head, const QByteArray& line) { recorder.answered(head, line); });
     TForm_Main window(instrument, programDir.path());
     window.show();

@@ -31,14 +31,14 @@ constexpr int kTrials = 8;
 constexpr int kMaxObserveMs = 10000; // a swap still on after this is reported as lasting this long
 constexpr int kInStepMs = 1000;      // right readings for this long end a trial
 
-void Wait(int ms)
+void waitMs(int ms)
 {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
-double ElapsedMs(const QElapsedTimer& clock)
+double elapsedMs(const QElapsedTimer& clock)
 {
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
@@ -60,7 +60,7 @@ public:
         QObject::connect(&m_instrument, &Instrument::measured,
                          [this](Quantity quantity, const std::array<double, 3>& values) {
                              const double expected = quantity == Quantity::Voltage ? 5.0 : 0.5;
-                             const double now = ElapsedMs(m_clock);
+                             const double now = elapsedMs(m_clock);
                              if (values[0] == expected)
                                  return;
                              if (m_wrongReadings++ == 0)
@@ -73,11 +73,11 @@ public:
     bool start()
     {
         m_instrument.ConnectPort();
-        Wait(2500);
+        waitMs(2500);
         m_instrument.AppendCommand("APP:VOLT 5,0,0;:Syst:Err?\n");
         m_instrument.SetOutput(true);
         // long enough for the session to know how soon the supply answers
-        Wait(4000);
+        waitMs(4000);
         return m_instrument.Measured(1, Quantity::Voltage) == 5.0;
     }
 
@@ -85,14 +85,14 @@ public:
     // for a while. A swap that outlasts the observation is ended by connecting anew.
     Trial run(const QString& disturbance)
     {
-        Wait(200 + int(QRandomGenerator::global()->bounded(300)));
+        waitMs(200 + int(QRandomGenerator::global()->bounded(300)));
         m_wrongReadings = 0;
-        const double injectedMs = ElapsedMs(m_clock);
+        const double injectedMs = elapsedMs(m_clock);
         m_sim.control(disturbance);
         double nowMs = injectedMs;
         do {
-            Wait(50);
-            nowMs = ElapsedMs(m_clock);
+            waitMs(50);
+            nowMs = elapsedMs(m_clock);
         } while (nowMs - injectedMs < kMaxObserveMs &&
                  (m_wrongReadings == 0 ? nowMs - injectedMs : nowMs - m_lastWrongMs) < kInStepMs);
         Trial trial{m_wrongReadings, m_wrongReadings ? m_lastWrongMs - m_firstWrongMs : 0.0};
@@ -110,13 +110,13 @@ private:
     double m_lastWrongMs = 0;
 };
 
-template <typename T> T Median(std::vector<T> values)
+template <typename T> T median(std::vector<T> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
 
-void Measure(const char* title, const QStringList& simArguments, const QString& disturbance)
+void measure(const char* title, const QStringList& simArguments, const QString& disturbance)
 {
     Bench bench(simArguments);
     if (!bench.start()) {
@@ -132,8 +132,8 @@ void Measure(const char* title, const QStringList& simArguments, const QString& 
     }
     std::printf("%s: wrong readings median %d, worst %d; wrong for median %.0f ms, worst %.0f ms "
                 "(%d trials)\n",
-                title, Median(wrong), *std::max_element(wrong.begin(), wrong.end()),
-                Median(wrongFor), *std::max_element(wrongFor.begin(), wrongFor.end()), kTrials);
+                title, median(wrong), *std::max_element(wrong.begin(), wrong.end()),
+                median(wrongFor), *std::max_element(wrongFor.begin(), wrongFor.end()), kTrials);
     std::fflush(stdout);
 }
 
@@ -142,9 +142,9 @@ void Measure(const char* title, const QStringList& simArguments, const QString& 
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
-    Measure("(a) unsolicited line, replies after 50 ms", {"--delay", "50"},
+    measure("(a) unsolicited line, replies after 50 ms", {"--delay", "50"},
             QStringLiteral("send 9.000,9.000,9.000\\n"));
-    Measure("(b) line behind a reply, 9600 baud, replies after 50 ms",
+    measure("(b) line behind a reply, 9600 baud, replies after 50 ms",
             {"--delay", "50", "--baud", "9600"},
             QStringLiteral("extra MEAS:ALL? 1 9.000,9.000,9.000"));
     return 0;

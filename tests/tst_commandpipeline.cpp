@@ -111,14 +111,14 @@ private Q_SLOTS:
 void TestCommandPipeline::pollsInPairsWhenQueueRunsDry()
 {
     Fixture f;
-    QSignalSpy sent(&f.pipeline, &CommandPipeline::CommandSent);
+    QSignalSpy sent(&f.pipeline, &CommandPipeline::commandSent);
     f.pipeline.start({Scpi::Identify, Scpi::QueryOutput});
     QCOMPARE(f.port.written, QByteArrayList{Scpi::Identify});
     QCOMPARE(sent.count(), 0); // the opening write does not count as a send
     QCOMPARE(f.pipeline.state(), State::AwaitingReply);
     // a reply is announced once the command after it has been written
     QList<QPair<QByteArray, int>> takenIn; // head, commands written by then
-    QObject::connect(&f.pipeline, &CommandPipeline::ReplyTakenIn,
+    QObject::connect(&f.pipeline, &CommandPipeline::replyTakenIn,
                      [&f, &takenIn](const QByteArray& head, const QByteArray&) {
                          takenIn.append({head, int(f.port.written.size())});
                      });
@@ -192,7 +192,7 @@ void TestCommandPipeline::moreAfterAReplyIsOutOfStep()
     QFETCH(bool, outOfStep);
     QFETCH(int, retries);
     Fixture f;
-    QSignalSpy taken(&f.pipeline, &CommandPipeline::ReplyTakenIn);
+    QSignalSpy taken(&f.pipeline, &CommandPipeline::replyTakenIn);
     f.pipeline.start({Scpi::MeasureVoltages, Scpi::MeasureCurrents, Scpi::Identify});
     f.port.receive(bytes);
     QCOMPARE(f.dispatched.size(), 1); // the reply stays taken (or refused)
@@ -296,7 +296,7 @@ void TestCommandPipeline::refusalsAreResentThenGivenUp()
 {
     QFETCH(bool, lastBySilence);
     Fixture f;
-    QSignalSpy givenUp(&f.pipeline, &CommandPipeline::CommandGivenUp);
+    QSignalSpy givenUp(&f.pipeline, &CommandPipeline::commandGivenUp);
     f.pipeline.start({kVolt5, Scpi::QueryOutput});
     for (int i = 0; i < 3; ++i) {
         f.port.receive("-222,\"Data out of range, value too large\"\n");
@@ -334,9 +334,9 @@ void TestCommandPipeline::retryCountSpansCommands()
 void TestCommandPipeline::timeoutResendsAndReportsSilence()
 {
     Fixture f;
-    QSignalSpy silence(&f.pipeline, &CommandPipeline::ReplyTimedOut);
-    QSignalSpy sent(&f.pipeline, &CommandPipeline::CommandSent);
-    QSignalSpy givenUp(&f.pipeline, &CommandPipeline::CommandGivenUp);
+    QSignalSpy silence(&f.pipeline, &CommandPipeline::replyTimedOut);
+    QSignalSpy sent(&f.pipeline, &CommandPipeline::commandSent);
+    QSignalSpy givenUp(&f.pipeline, &CommandPipeline::commandGivenUp);
     f.pipeline.start({Scpi::Identify, Scpi::QueryOutput});
     for (int i = 0; i < 4; ++i)
         f.timeOut();
@@ -427,7 +427,7 @@ void TestCommandPipeline::replyTimes_data()
     QTest::addColumn<double>("shortestMs");
     QTest::addColumn<double>("lineMs");
     QTest::addColumn<bool>("tooSoon");
-    const int enough = ReplyTimes::MinSamples;
+    const int enough = ReplyTimes::kMinSamples;
     QTest::newRow("well before") << enough << 50.0 << 10.0 << true;
     QTest::newRow("just before the share") << enough << 50.0 << 29.9 << true;
     QTest::newRow("at the share") << enough << 50.0 << 30.0 << false;
@@ -473,9 +473,9 @@ void TestCommandPipeline::lineTooSoonForTheHeadIsOutOfStep()
     QFETCH(double, strayMs);
     QFETCH(QByteArrayList, taken);
     Fixture f;
-    QSignalSpy sent(&f.pipeline, &CommandPipeline::CommandSent);
+    QSignalSpy sent(&f.pipeline, &CommandPipeline::commandSent);
     f.pipeline.start({Scpi::MeasureVoltages, Scpi::MeasureCurrents});
-    f.pollFor(ReplyTimes::MinSamples, 50);
+    f.pollFor(ReplyTimes::kMinSamples, 50);
     QCOMPARE(f.pipeline.CommandQueue().first(), Scpi::MeasureVoltages);
     f.dispatched.clear();
     const int sentBefore = sent.count();
@@ -503,14 +503,14 @@ void TestCommandPipeline::quickerInstrumentIsRelearntAfterOneResend()
     // times are stale and starts them anew, so polling goes on without further re-sends.
     Fixture f;
     f.pipeline.start({Scpi::MeasureVoltages, Scpi::MeasureCurrents});
-    f.pollFor(ReplyTimes::MinSamples, 50);
+    f.pollFor(ReplyTimes::kMinSamples, 50);
     const int writtenBefore = f.port.written.size();
     f.receiveAfter(10, kVoltages);
     QCOMPARE(f.pipeline.state(), State::Settling);
     f.settle();
-    f.pollFor(ReplyTimes::MinSamples, 10);
+    f.pollFor(ReplyTimes::kMinSamples, 10);
     QCOMPARE(f.pipeline.state(), State::AwaitingReply);
-    QCOMPARE(f.port.written.size(), writtenBefore + 1 + 2 * ReplyTimes::MinSamples);
+    QCOMPARE(f.port.written.size(), writtenBefore + 1 + 2 * ReplyTimes::kMinSamples);
     QCOMPARE(f.pipeline.RetryCount(), 1);
 }
 
@@ -548,8 +548,8 @@ void TestCommandPipeline::stoppedPipelineDispatchesAndSendsNothing()
 void TestCommandPipeline::failedWriteLeavesPortFailed()
 {
     Fixture f;
-    QSignalSpy failed(&f.pipeline, &CommandPipeline::WriteFailed);
-    QSignalSpy sent(&f.pipeline, &CommandPipeline::CommandSent);
+    QSignalSpy failed(&f.pipeline, &CommandPipeline::writeFailed);
+    QSignalSpy sent(&f.pipeline, &CommandPipeline::commandSent);
     f.pipeline.start({Scpi::Identify, Scpi::QueryOutput});
     f.port.close();
     f.timeOut();
@@ -591,7 +591,7 @@ namespace {
 
 QStringList logged;
 
-void Record(QtMsgType, const QMessageLogContext& context, const QString& message)
+void recordLinkMessage(QtMsgType, const QMessageLogContext& context, const QString& message)
 {
     if (QLatin1String(context.category) == QLatin1String("psu.link"))
         logged << message;
@@ -601,7 +601,7 @@ void Record(QtMsgType, const QMessageLogContext& context, const QString& message
 
 void TestCommandPipeline::trafficLogIsOffUnlessSwitchedOn()
 {
-    const QtMessageHandler previous = qInstallMessageHandler(Record);
+    const QtMessageHandler previous = qInstallMessageHandler(recordLinkMessage);
     const auto exchange = [] {
         Fixture f;
         f.pipeline.start({Scpi::QueryOutput, kVolt5});

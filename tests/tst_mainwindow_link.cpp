@@ -213,7 +213,7 @@ void TestMainWindowLink::silenceDisablesControlsAndResendsHead()
     QTRY_VERIFY(bench.controlsEnabled());
     // the re-sent command is answered at once, so the disabled state is caught as it happens
     QList<bool> enabledAtTimeout;
-    connect(&bench.instrument.pipeline(), &CommandPipeline::ReplyTimedOut, this,
+    connect(&bench.instrument.pipeline(), &CommandPipeline::replyTimedOut, this,
             [&] { enabledAtTimeout << bench.controlsEnabled(); });
     QVERIFY(bench.sim->control(QStringLiteral("silence 300")));
     QTRY_VERIFY(!enabledAtTimeout.isEmpty());
@@ -278,7 +278,7 @@ void TestMainWindowLink::disturbedLineKeepsReadingsInStep()
     QVERIFY(bench.started());
     QVERIFY(bench.pollChannelOne());
     // long enough for the instrument's answering times to be known
-    bench.linesAfter(bench.sim->receivedLines().size() + 4 * ReplyTimes::MinSamples);
+    bench.linesAfter(bench.sim->receivedLines().size() + 4 * ReplyTimes::kMinSamples);
 
     Readings readings(bench.instrument);
     const int before = bench.sim->receivedLines().size();

@@ -24,7 +24,7 @@ constexpr int kPortNameRefusalText = 165;
 
 // A step size entry: three decimals shown, the loaded value kept exactly until edited (0.0125
 // or 1e10 are stored unchanged), and no practical limits, a step being stored as entered.
-DecimalEntry* NewStepSizeEntry(const char* name, const QString& unit)
+DecimalEntry* newStepSizeEntry(const char* name, const QString& unit)
 {
     auto* entry = new DecimalEntry;
     entry->setObjectName(QLatin1String(name));
@@ -96,7 +96,7 @@ TForm_Config::StepGroup TForm_Config::buildStepGroup(Quantity quantity)
     group.box = new QGroupBox(voltage ? tr("VoltageStep") : tr("CurrentStep"));
     auto* rows = new QFormLayout(group.box);
     for (size_t i = 0; i < group.entries.size(); ++i) {
-        group.entries[i] = NewStepSizeEntry(names[voltage ? 0 : 1][i],
+        group.entries[i] = newStepSizeEntry(names[voltage ? 0 : 1][i],
                                             voltage ? QStringLiteral(" V") : QStringLiteral(" A"));
         group.labels[i] = new QLabel(labels[i]);
         rows->addRow(group.labels[i], group.entries[i]);
