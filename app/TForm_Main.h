@@ -27,6 +27,9 @@ class QLabel;
 class QTabWidget;
 class QTextCodec;
 class QToolButton;
+class Recorder;
+class RecordingPanel;
+class RecordingSettingsDialog;
 class SequencePages;
 class SevenSegmentReadout;
 class StatusPanels;
@@ -67,6 +70,7 @@ public:
     void CloseForSignal();
 
     Instrument& Session() { return m_instrument; }
+    Recorder& recorder() { return *m_recorder; }
     const QVector<TProgramStep>& ProgramSteps() const { return m_programList.records(); }
     const QVector<TGoNGStep>& GoNGSteps() const { return m_goNGList.records(); }
     // a voltage scan, program run or GO/NG run is active
@@ -110,6 +114,11 @@ private:
     // the trend plots open the plot window
     void iPlotVoltageDblClick();
     void iPlotCurrentDblClick();
+
+    // recording
+    QToolButton* buildRecordButton();
+    void setUpRecording();
+    void editRecordingSettings();
 
     // toolbar
     void tbConfigClick();
@@ -156,6 +165,7 @@ private:
     QToolButton* tbSave = nullptr;
     QToolButton* tbOpen = nullptr;
     QToolButton* tbHelp = nullptr;
+    QToolButton* tbRecord = nullptr;
     TrendPlot* iPlotVoltage = nullptr;
     TrendPlot* iPlotCurrent = nullptr;
     std::array<QGroupBox*, 3> m_summaryGroups{};
@@ -181,6 +191,11 @@ private:
     TForm_GoNGTable* m_goNGManager = nullptr;
     TFormVAWindow* m_plotWindow = nullptr;
     HotkeyController* m_hotkeys = nullptr;
+
+    // continuous recording of the readings
+    Recorder* m_recorder = nullptr;
+    RecordingSettingsDialog* m_recordingDialog = nullptr;
+    RecordingPanel* m_recordingPanel = nullptr;
 
     // sequence runners, reading the tables above
     VoltageScanRunner m_scan;

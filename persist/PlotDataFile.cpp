@@ -2,6 +2,7 @@
 
 #include "FileWriter.h"
 #include "PlotTimeText.h"
+#include "PlotValueText.h"
 #include "TrendSpan.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 
 #include <charconv>
-#include <cmath>
 
 namespace {
 
@@ -38,11 +38,7 @@ QByteArray ColumnLine(Quantity quantity)
 void AppendValue(QByteArray& out, double value)
 {
     out.append('\t');
-    if (std::isnan(value))
-        return;
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof(text), value);
-    out.append(text, int(result.ptr - text));
+    AppendPlotValue(out, value);
 }
 
 // Writes the rows of a span as file lines, the rows the store holds one by one as they are and

@@ -1,6 +1,6 @@
 // Screenshots for looking at the program as an operator sees it: the main window connected to
-// psu-sim with each of its pages, the dialogs, and the GoNG Manager with the table of a GO/NG
-// run and that table's report in the print preview, grabbed to PNG files.
+// psu-sim with each of its pages and while it records, the dialogs, and the GoNG Manager with the
+// table of a GO/NG run and that table's report in the print preview, grabbed to PNG files.
 //
 //   snapshot <output folder> [name prefix]
 // The language follows the system's (LANG), as in the program.
@@ -10,6 +10,8 @@
 #include "GoNGReport.h"
 #include "PlotMarkers.h"
 #include "PumpingWait.h"
+#include "Recorder.h"
+#include "RecordingSettingsDialog.h"
 #include "ScanValuePlot.h"
 #include "SequenceGrid.h"
 #include "SequencePages.h"
@@ -205,6 +207,18 @@ int main(int argc, char* argv[])
         if (!Save(&window, output, prefix + QLatin1String(pageNames[page])))
             return 1;
     }
+    // recording, with the file and its size in the status bar, and the recorder's settings
+    pages->setCurrentIndex(0);
+    LeftClick(window.findChild<QWidget*>(QStringLiteral("tbRecord")));
+    PumpingWait(2500);
+    if (!Save(&window, output, prefix + "main-window-recording"))
+        return 1;
+    auto* recordingSettings = window.findChild<RecordingSettingsDialog*>();
+    recordingSettings->load(window.recorder().settings(), window.recorder().folder());
+    if (!SaveDialog(recordingSettings, output, prefix + "dialog-recording"))
+        return 1;
+    LeftClick(window.findChild<QWidget*>(QStringLiteral("tbRecord")));
+
     auto* config = window.findChild<TForm_Config*>();
     config->Load(window.Session().CommConfig(), ProbeSerialPorts());
     const bool dialogs =
