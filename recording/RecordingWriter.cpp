@@ -122,6 +122,7 @@ void RecordingWriter::loop()
         lock.unlock();
         for (const std::function<void()>& work : batch)
             work();
+        batch.clear();
         check(m_files.flush());
         publishStatus();
         lock.lock();

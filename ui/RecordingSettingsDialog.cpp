@@ -6,17 +6,24 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QUrl>
 #include <QVBoxLayout>
 
+namespace {
+
+// room for the folder's path; a longer one scrolls
+constexpr int kFolderWidth = 320;
+
+} // namespace
+
 RecordingSettingsDialog::RecordingSettingsDialog(QWidget* parent)
     : QDialog(parent), m_everyReading(new QRadioButton(tr("Every reading"))),
       m_everyInterval(new QRadioButton(tr("One row every"))), m_intervalSeconds(new QSpinBox),
-      m_fileLimitMB(new QSpinBox), m_folder(new QLabel)
+      m_fileLimitMB(new QSpinBox), m_folder(new QLineEdit)
 {
     setObjectName(QStringLiteral("RecordingSettingsDialog"));
     setWindowTitle(tr("Recording Settings"));
@@ -49,11 +56,14 @@ RecordingSettingsDialog::RecordingSettingsDialog(QWidget* parent)
     auto* files = new QGroupBox(tr("Files"));
     files->setAccessibleName(files->title());
     auto* filesLayout = new QFormLayout(files);
-    filesLayout->addRow(tr("New file at midnight and after"), m_fileLimitMB);
+    auto* limitRow = new QHBoxLayout;
+    limitRow->addWidget(m_fileLimitMB);
+    limitRow->addStretch();
+    filesLayout->addRow(tr("New file at midnight and after"), limitRow);
 
     m_folder->setObjectName(QStringLiteral("RecordingFolder"));
-    m_folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_folder->setWordWrap(true);
+    m_folder->setReadOnly(true);
+    m_folder->setMinimumWidth(kFolderWidth);
     m_folder->setAccessibleName(tr("Recordings folder"));
     auto* open = new QPushButton(tr("Open Folder"));
     open->setObjectName(QStringLiteral("OpenRecordingFolder"));
@@ -97,6 +107,7 @@ void RecordingSettingsDialog::load(const RecordingSettings& settings, const QStr
     m_fileLimitMB->setValue(settings.fileLimitMB);
     m_folderPath = folder;
     m_folder->setText(QDir::toNativeSeparators(folder));
+    m_folder->setCursorPosition(0);
 }
 
 RecordingSettings RecordingSettingsDialog::result(const RecordingSettings& settings) const

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-class QLabel;
+class QLineEdit;
 class QRadioButton;
 class QSpinBox;
 
@@ -31,6 +31,6 @@ private:
     QRadioButton* m_everyInterval;
     QSpinBox* m_intervalSeconds;
     QSpinBox* m_fileLimitMB;
-    QLabel* m_folder;
+    QLineEdit* m_folder;
     QString m_folderPath;
 };
