@@ -1,5 +1,7 @@
 #include "ReadingRows.h"
 
+#include "PlotDataFile.h"
+
 #include <QtNumeric>
 
 #include <utility>
@@ -20,17 +22,18 @@ TrendRow ReadingAssembler::emptyRow()
     return row;
 }
 
-std::optional<TrendRow> ReadingAssembler::take(Quantity quantity,
-                                               const std::array<double, 3>& values, qint64 time)
+std::optional<TrendRow> ReadingAssembler::take(Quantity quantity, const PerChannel<double>& values,
+                                               qint64 time)
 {
-    const size_t slot = quantity == Quantity::Voltage ? 0 : 1;
+    const auto taken = static_cast<size_t>(quantity);
     std::optional<TrendRow> ended;
-    if (m_taken[slot])
+    if (m_taken[taken])
         ended = takePartial();
-    for (size_t channel = 0; channel < values.size(); ++channel)
-        m_row.values[slot * 3 + channel] = values[channel];
+    for (const int channel : kChannels)
+        m_row.values[size_t(QuantityColumn(quantity)) + channelSlot(channel)] =
+            values[channelSlot(channel)];
     m_row.time = time;
-    m_taken[slot] = true;
+    m_taken[taken] = true;
     if (m_taken[0] && m_taken[1])
         return takePartial();
     return ended;

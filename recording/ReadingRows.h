@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Channels.h"
 #include "Quantity.h"
 #include "TrendStore.h"
 
@@ -14,8 +15,7 @@ class ReadingAssembler
 {
 public:
     // Takes the values of one reply at `time`; returns the reading it completes or ends.
-    std::optional<TrendRow> take(Quantity quantity, const std::array<double, 3>& values,
-                                 qint64 time);
+    std::optional<TrendRow> take(Quantity quantity, const PerChannel<double>& values, qint64 time);
     // Ends the reading begun, returning it if there is one.
     std::optional<TrendRow> takePartial();
     // the time of the reading begun, if there is one
@@ -25,7 +25,7 @@ private:
     static TrendRow emptyRow();
 
     TrendRow m_row = emptyRow();
-    std::array<bool, 2> m_taken{}; // voltages, currents
+    std::array<bool, kQuantities.size()> m_taken{}; // by Quantity
 };
 
 // Which readings become rows: every reading, or one every N seconds. With N seconds the first

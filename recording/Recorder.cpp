@@ -109,7 +109,7 @@ void Recorder::stop(const QString& note)
     Q_EMIT statusChanged();
 }
 
-void Recorder::takeMeasured(Quantity quantity, const std::array<double, 3>& values)
+void Recorder::takeMeasured(Quantity quantity, const PerChannel<double>& values)
 {
     if (!m_recording)
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Channels.h"
 #include "Quantity.h"
 #include "ReadingRows.h"
 #include "RecordingSettings.h"
@@ -71,7 +72,7 @@ public:
     void closeForExit();
 
     // what the instrument session reports
-    void takeMeasured(Quantity quantity, const std::array<double, 3>& values);
+    void takeMeasured(Quantity quantity, const PerChannel<double>& values);
     void takeLinkLost();
     void takeLinkBack();
 

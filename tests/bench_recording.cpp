@@ -91,9 +91,9 @@ void Sustained()
     clock.start();
     for (int i = 0; i < kCycles; ++i)
         Cycle(recorder, i);
-    const double handedSeconds = clock.nsecsElapsed() / 1e9;
+    const double handedSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     recorder.waitUntilWritten();
-    const double seconds = clock.nsecsElapsed() / 1e9;
+    const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     recorder.setRecording(false);
     recorder.closeForExit();
     const double bytesPerRow = double(RecordedBytes(recorder.folder())) / kCycles;
@@ -149,7 +149,7 @@ std::vector<double> HandOvers(Recorder& recorder)
     for (int i = 0; clock.elapsed() < kPacedMs; ++i) {
         handOver.start();
         Cycle(recorder, i);
-        us.push_back(handOver.nsecsElapsed() / 1000.0);
+        us.push_back(static_cast<double>(handOver.nsecsElapsed()) / 1000.0);
         ::usleep(1000);
     }
     return us;
@@ -204,7 +204,8 @@ void Paced()
     std::printf("recording: a cycle a millisecond for %d x %d s beside a writer that syncs 256 KB "
                 "pieces (%d and %d of them); synced every 5 ms: %d syncs, the longest %.1f ms\n",
                 kPacedRounds, kPacedMs / 1000, syncing.loadSyncs, reference.loadSyncs,
-                syncing.syncs.syncs, syncing.syncs.longestSync.count() / 1000.0);
+                syncing.syncs.syncs,
+                static_cast<double>(syncing.syncs.longestSync.count()) / 1000.0);
     PrintHandOvers("synced every 5 ms", syncing.handOverUs);
     PrintHandOvers("not synced meanwhile (the reference)", reference.handOverUs);
     std::printf("    worst hand-over while syncing as a ratio to the reference's: %.2f\n",

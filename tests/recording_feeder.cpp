@@ -27,7 +27,7 @@ int main(int argc, char* argv[])
     QTimer poll;
     poll.setTimerType(Qt::PreciseTimer);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        const std::array<double, 3> values{double(count), 0, 0};
+        const PerChannel<double> values{double(count), 0, 0};
         recorder.takeMeasured(Quantity::Voltage, values);
         recorder.takeMeasured(Quantity::Current, values);
         const QByteArray line = QByteArray::number(count++) + ' ' +

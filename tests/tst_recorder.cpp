@@ -49,12 +49,12 @@ struct Bench
         recorder = std::make_unique<Recorder>(
             folder, nullptr, [this] { return now; }, QuickTiming());
     }
-    void voltages(qint64 time, const std::array<double, 3>& values)
+    void voltages(qint64 time, const PerChannel<double>& values)
     {
         now = time;
         recorder->takeMeasured(Quantity::Voltage, values);
     }
-    void currents(qint64 time, const std::array<double, 3>& values)
+    void currents(qint64 time, const PerChannel<double>& values)
     {
         now = time;
         recorder->takeMeasured(Quantity::Current, values);
@@ -86,7 +86,7 @@ struct Bench
                     event.begin());
             const qint64 ms = event.mid(digits).toLongLong();
             const QString kind = event.left(digits);
-            const std::array<double, 3> values{double(ms), 0, 0};
+            const PerChannel<double> values{double(ms), 0, 0};
             now = t0 + ms;
             if (kind == QLatin1String("V"))
                 voltages(now, values);
