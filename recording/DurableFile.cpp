@@ -60,7 +60,9 @@ int OpenFile(const QString& path, int flags)
 }
 qint64 FileSize(int descriptor)
 {
-    struct stat status;
+    struct stat status
+    {
+    };
     return ::fstat(descriptor, &status) == 0 ? qint64(status.st_size) : -1;
 }
 long long WriteSome(int descriptor, const char* data, qint64 size)
@@ -163,7 +165,7 @@ QString DurableFile::rename(const QString& path, bool* exists)
     *exists = QFile::exists(path);
     QFile file(m_path);
     if (*exists || !file.rename(path))
-        return Tr("Cannot rename \"%1\" to \"%2\": %3")
+        return Tr(R"(Cannot rename "%1" to "%2": %3)")
             .arg(QDir::toNativeSeparators(m_path), QDir::toNativeSeparators(path),
                  *exists ? qt_error_string(EEXIST) : file.errorString());
     m_path = path;

@@ -99,7 +99,7 @@ std::function<QString()> FileSyncer::nextTask(Clock::time_point now)
 QString FileSyncer::timed(const std::function<QString()>& sync)
 {
     const Clock::time_point start = Clock::now();
-    const QString error = sync();
+    QString error = sync();
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
     const std::lock_guard<std::mutex> lock(m_mutex);
     ++m_statistics.syncs;

@@ -157,13 +157,11 @@ QString RecordingFiles::continueInNewFile(qint64 time)
     QString error = flush();
     if (!error.isEmpty())
         return error;
-    const std::shared_ptr<DurableFile> previous = std::move(m_file);
-    const QString previousName = QFileInfo(previous->path()).fileName();
-    error = openFile(time, RecordingFormat::continuedFrom(previousName));
-    if (!error.isEmpty()) {
-        m_file = previous; // abandoned with the recording
+    // the file being written until the new one has its head
+    const std::shared_ptr<DurableFile> previous = m_file;
+    error = openFile(time, RecordingFormat::continuedFrom(QFileInfo(previous->path()).fileName()));
+    if (!error.isEmpty())
         return error;
-    }
     QByteArray closing;
     RecordingFormat::appendNote(closing, m_times, time,
                                 RecordingFormat::continuedIn(QFileInfo(m_file->path()).fileName()));
@@ -179,7 +177,7 @@ QString RecordingFiles::addRow(const TrendRow& row)
     m_line.clear();
     RecordingFormat::appendRow(m_line, m_times, row);
     if (needsNewFile(row.time, m_line.size())) {
-        const QString error = continueInNewFile(row.time);
+        QString error = continueInNewFile(row.time);
         if (!error.isEmpty())
             return error;
     }
@@ -188,11 +186,10 @@ QString RecordingFiles::addRow(const TrendRow& row)
     return {};
 }
 
-QString RecordingFiles::addNote(qint64 time, const QString& text)
+void RecordingFiles::addNote(qint64 time, const QString& text)
 {
     if (m_file)
         RecordingFormat::appendNote(m_pending, m_times, time, text);
-    return {};
 }
 
 QString RecordingFiles::end(qint64 time, const QString& note)
@@ -200,7 +197,7 @@ QString RecordingFiles::end(qint64 time, const QString& note)
     if (!m_file)
         return {};
     RecordingFormat::appendNote(m_pending, m_times, time, note);
-    const QString error = flush();
+    QString error = flush();
     if (error.isEmpty())
         m_syncer.finish(std::exchange(m_file, nullptr));
     return error;
@@ -210,7 +207,7 @@ QString RecordingFiles::flush()
 {
     if (!m_file || m_pending.isEmpty())
         return {};
-    const QString error = m_file->append(m_pending);
+    QString error = m_file->append(m_pending);
     m_pending.clear();
     if (error.isEmpty())
         m_syncer.written();

@@ -32,7 +32,7 @@ public:
     // Begins a recording at `time` in a new file whose header holds `note`.
     QString begin(qint64 time, const QString& note);
     QString addRow(const TrendRow& row);
-    QString addNote(qint64 time, const QString& text);
+    void addNote(qint64 time, const QString& text);
     // Ends the recording with `note`; the file is synced and closed.
     QString end(qint64 time, const QString& note);
     // Hands the gathered lines to the system.

@@ -50,7 +50,7 @@ void RecordingWriter::addRow(const TrendRow& row)
 
 void RecordingWriter::addNote(qint64 time, const QString& text)
 {
-    post([this, time, text] { check(m_files.addNote(time, text)); });
+    post([this, time, text] { m_files.addNote(time, text); });
 }
 
 void RecordingWriter::end(qint64 time, const QString& note)
