@@ -117,14 +117,6 @@ struct Bench
     std::unique_ptr<Recorder> recorder;
 };
 
-std::vector<qint64> RowTimes(const RecordingContent& content)
-{
-    std::vector<qint64> times;
-    for (const RecordingContent::Row& row : content.rows)
-        times.push_back(row.time);
-    return times;
-}
-
 } // namespace
 
 class TestRecorder : public QObject
@@ -135,10 +127,8 @@ private Q_SLOTS:
     void cleanup() { SetTimeZone("UTC"); }
 
     void fileHoldsRowsAndNotes();
-    void readingsPairIntoRows_data();
-    void readingsPairIntoRows();
-    void rowRate_data();
-    void rowRate();
+    void rowsOfReadings_data();
+    void rowsOfReadings();
     void newFileAtLocalMidnight_data();
     void newFileAtLocalMidnight();
     void newFileBeforeTheSizeLimit();
@@ -208,68 +198,46 @@ QStringList Body(const RecordingContent& content, qint64 t0)
 
 } // namespace
 
-void TestRecorder::readingsPairIntoRows_data()
-{
-    QTest::addColumn<QStringList>("events");
-    QTest::addColumn<QStringList>("body");
-    QTest::newRow("a polling pair") << QStringList{"V0", "I50"} << QStringList{"50 0 50"};
-    QTest::newRow("currents first") << QStringList{"I0", "V50"} << QStringList{"50 50 0"};
-    QTest::newRow("voltages twice: the first stands alone")
-        << QStringList{"V0", "V100", "I150"} << QStringList{"0 0 -", "150 100 150"};
-    QTest::newRow("currents only")
-        << QStringList{"I0", "I100", "I200"} << QStringList{"0 - 0", "100 - 100", "200 - 200"};
-    QTest::newRow("a pause after a pair is noted")
-        << QStringList{"V0", "I50", "V7000", "I7050"}
-        << QStringList{"50 0 50", "# No readings for 7.0 s", "7050 7000 7050"};
-    QTest::newRow("half a reading before a pause stands alone")
-        << QStringList{"V0", "I50", "V100", "I9000"}
-        << QStringList{"50 0 50", "100 100 -", "# No readings for 8.9 s", "9000 - 9000"};
-    QTest::newRow("a link loss needs no pause note")
-        << QStringList{"c0", "lost100", "back8000", "c9000"}
-        << QStringList{"0 0 0", "# Link lost", "# Link back", "9000 9000 9000"};
-    QTest::newRow("a link back without a loss is no news")
-        << QStringList{"c0", "back100", "c200"} << QStringList{"0 0 0", "200 200 200"};
-}
-
-void TestRecorder::readingsPairIntoRows()
-{
-    QFETCH(QStringList, events);
-    QFETCH(QStringList, body);
-    Bench bench;
-    bench.everyReading();
-    const qint64 t0 = LocalTime({2026, 3, 1}, {10, 0});
-    bench.start(t0);
-    bench.play(t0, events);
-    bench.stop(bench.now + 100);
-    const RecordingContent content = ReadRecording(bench.files().value(0));
-    QVERIFY2(content.isValid(), qPrintable(content.error));
-    QCOMPARE(Body(content, t0), body + QStringList{"# Recording stopped"});
-}
-
-void TestRecorder::rowRate_data()
+void TestRecorder::rowsOfReadings_data()
 {
     QTest::addColumn<int>("intervalSeconds");
     QTest::addColumn<QStringList>("events");
-    QTest::addColumn<QList<qint64>>("rowTimes");
-    QTest::newRow("every reading")
-        << 0 << QStringList{"c0", "c100", "c200"} << QList<qint64>{0, 100, 200};
+    QTest::addColumn<QStringList>("body");
+    QTest::newRow("a polling pair") << 0 << QStringList{"V0", "I50"} << QStringList{"50 0 50"};
+    QTest::newRow("currents first") << 0 << QStringList{"I0", "V50"} << QStringList{"50 50 0"};
+    QTest::newRow("voltages twice: the first stands alone")
+        << 0 << QStringList{"V0", "V100", "I150"} << QStringList{"0 0 -", "150 100 150"};
+    QTest::newRow("currents only")
+        << 0 << QStringList{"I0", "I100", "I200"} << QStringList{"0 - 0", "100 - 100", "200 - 200"};
+    QTest::newRow("a pause after a pair is noted")
+        << 0 << QStringList{"V0", "I50", "V7000", "I7050"}
+        << QStringList{"50 0 50", "# No readings for 7.0 s", "7050 7000 7050"};
+    QTest::newRow("half a reading before a pause stands alone")
+        << 0 << QStringList{"V0", "I50", "V100", "I9000"}
+        << QStringList{"50 0 50", "100 100 -", "# No readings for 8.9 s", "9000 - 9000"};
+    QTest::newRow("a link loss needs no pause note")
+        << 0 << QStringList{"c0", "lost100", "back8000", "c9000"}
+        << QStringList{"0 0 0", "# Link lost", "# Link back", "9000 9000 9000"};
+    QTest::newRow("a link back without a loss is no news")
+        << 0 << QStringList{"c0", "back100", "c200"} << QStringList{"0 0 0", "200 200 200"};
     QTest::newRow("one a second: the first of each second")
         << 1 << QStringList{"c100", "c600", "c1050", "c1900", "c2000", "c2999"}
-        << QList<qint64>{100, 1050, 2000};
+        << QStringList{"100 100 100", "1050 1050 1050", "2000 2000 2000"};
     QStringList everySecond;
     for (int ms = 0; ms <= 25000; ms += 1000)
         everySecond << QStringLiteral("c%1").arg(ms);
-    QTest::newRow("one every 10 s") << 10 << everySecond << QList<qint64>{0, 10000, 20000};
-    QTest::newRow("after a gap the rows go on at once")
+    QTest::newRow("one every 10 s")
+        << 10 << everySecond << QStringList{"0 0 0", "10000 10000 10000", "20000 20000 20000"};
+    QTest::newRow("one every 10 s: after a gap the rows go on at once")
         << 10 << QStringList{"c0", "c3000", "lost3500", "back3600", "c4000", "c5000"}
-        << QList<qint64>{0, 4000};
+        << QStringList{"0 0 0", "# Link lost", "# Link back", "4000 4000 4000"};
 }
 
-void TestRecorder::rowRate()
+void TestRecorder::rowsOfReadings()
 {
     QFETCH(int, intervalSeconds);
     QFETCH(QStringList, events);
-    QFETCH(QList<qint64>, rowTimes);
+    QFETCH(QStringList, body);
     Bench bench;
     RecordingSettings settings = bench.recorder->settings();
     settings.rowIntervalSeconds = intervalSeconds;
@@ -280,10 +248,7 @@ void TestRecorder::rowRate()
     bench.stop(bench.now + 100);
     const RecordingContent content = ReadRecording(bench.files().value(0));
     QVERIFY2(content.isValid(), qPrintable(content.error));
-    std::vector<qint64> expected;
-    for (const qint64 ms : rowTimes)
-        expected.push_back(t0 + ms);
-    QCOMPARE(RowTimes(content), expected);
+    QCOMPARE(Body(content, t0), body + QStringList{"# Recording stopped"});
 }
 
 void TestRecorder::newFileAtLocalMidnight_data()
