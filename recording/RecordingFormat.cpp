@@ -1,5 +1,6 @@
 #include "RecordingFormat.h"
 
+#include "PlotDataFile.h"
 #include "PlotTimeText.h"
 #include "PlotValueText.h"
 
@@ -9,8 +10,7 @@ namespace RecordingFormat {
 
 const QByteArray& columnLine()
 {
-    static const QByteArray line = "Time\tCH1 Voltage(V)\tCH2 Voltage(V)\tCH3 Voltage(V)\t"
-                                   "CH1 Current(A)\tCH2 Current(A)\tCH3 Current(A)\n";
+    static const QByteArray line = PlotFileColumnLine(PlotFileColumns::VoltagesAndCurrents) + '\n';
     return line;
 }
 

@@ -4,6 +4,7 @@
 #include "RecordingSettingsDialog.h"
 #include "SettingsFile.h"
 #include "SystemSerialPort.h"
+#include "TFormVAWindow.h"
 #include "TForm_Main.h"
 #include "support/FileBytes.h"
 #include "support/RecordingFiles.h"
@@ -95,7 +96,7 @@ private Q_SLOTS:
     }
 
     void recordButtonRecordsAndShowsTheFile();
-    void linkLossIsAGapInTheRecording();
+    void linkLossIsAGapInTheRecordingAndThePlotWindow();
     void fullDiskStopsTheRecordingWithOneMessage();
     void settingsDialogSetsRateAndFileLimit();
 
@@ -134,15 +135,22 @@ void TestRecordingWindow::recordButtonRecordsAndShowsTheFile()
 }
 
 // The simulator serves under a fixed name that it takes away and brings back, as a USB adapter
-// does when it is unplugged and plugged in again: the rows before and after stand apart.
-void TestRecordingWindow::linkLossIsAGapInTheRecording()
+// does when it is unplugged and plugged in again: the rows before and after stand apart, in the
+// file and in the plot window, which shows the voltages when opened from the voltage plot and
+// the currents when opened from the current plot.
+void TestRecordingWindow::linkLossIsAGapInTheRecordingAndThePlotWindow()
 {
     QTemporaryDir folder;
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder.path());
-    Bench bench(folder.path(), {QStringLiteral("--link"), folder.filePath(QStringLiteral("psu"))},
+    // channel 1 at 5 V into 10 ohm, so that its voltage and current tell the columns apart
+    Bench bench(folder.path(), {"--link", folder.filePath("psu"), "--load", "1=10"},
                 QStringLiteral("./psu"));
     QVERIFY(bench.started());
+    QTRY_COMPARE_WITH_TIMEOUT(bench.instrument.Status(), Instrument::LinkStatus::Normal, 10000);
+    bench.instrument.AppendCommand("APP:VOLT 5,0,0;:Syst:Err?\n");
+    bench.instrument.SetOutput(true);
+    QTRY_COMPARE(bench.instrument.Measured(1, Quantity::Current), 0.5);
     bench.record->click();
     const size_t before = bench.rowsAfter(5).rows.size();
 
@@ -163,6 +171,25 @@ void TestRecordingWindow::linkLossIsAGapInTheRecording()
     QCOMPARE(content.notes[1].first, lost); // no row between the two
     QVERIFY(content.notes[2].first >= lost + 5);
     QCOMPARE(errors.size(), 1); // the port's own report of its loss
+
+    auto* plotWindow = bench.window->findChild<TFormVAWindow*>();
+    for (const Quantity quantity : kQuantities) {
+        plotWindow->Open(bench.instrument.Trend(), quantity);
+        plotWindow->LoadPlotFile(RecordingPaths(bench.recorder().folder()).value(0));
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(plotWindow->ShownQuantity(), quantity);
+        const TrendSpan& span = plotWindow->Span();
+        QCOMPARE(span.endRow(), qint64(content.rows.size()));
+        QCOMPARE(span.store()->gaps().size(), size_t(1));
+        QCOMPARE(span.store()->gaps().front().row, qint64(lost));
+        const size_t column = quantity == Quantity::Voltage ? 0 : 3;
+        QCOMPARE(span.statistics(1).max, std::max_element(content.rows.begin(), content.rows.end(),
+                                                          [column](const auto& a, const auto& b) {
+                                                              return a.values[column] <
+                                                                     b.values[column];
+                                                          })
+                                             ->values[column]);
+    }
 }
 
 void TestRecordingWindow::fullDiskStopsTheRecordingWithOneMessage()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PlotDataFile.h"
 #include "PlotTimeText.h"
 #include "RecordingFormat.h"
 
@@ -14,7 +15,7 @@
 
 // A recording file read back line by line, checking its form as strictly as a reader must: the
 // head's notes, the column line, then rows of a time and six values and notes, every line
-// whole.
+// whole; and read by the plot window's reader, which must take every row.
 struct RecordingContent
 {
     struct Row
@@ -114,7 +115,14 @@ inline RecordingContent ReadRecording(const QString& path, bool leaveOutCutLastL
         content.rows.push_back(row);
     }
     if (!columns)
-        content.error = QStringLiteral("no column line");
+        return content.error = QStringLiteral("no column line"), content;
+    const PlotFileContent loaded = ReadPlotFile(path);
+    if (!loaded.store)
+        content.error = QStringLiteral("the plot reader refuses it: ") + loaded.error;
+    else if (loaded.store->rowCount() != qint64(content.rows.size()))
+        content.error = QStringLiteral("the plot reader takes %1 of %2 rows")
+                            .arg(loaded.store->rowCount())
+                            .arg(content.rows.size());
     return content;
 }
 
