@@ -240,8 +240,8 @@ QDateTime RunRecorded(const QSqlDatabase& database)
 {
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT Recorded FROM %1 LIMIT 1")
-                        .arg(QLatin1String(RunTableName))) ||
+    if (!query.exec(
+            QStringLiteral("SELECT Recorded FROM %1 LIMIT 1").arg(QLatin1String(RunTableName))) ||
         !query.next())
         return {};
     return QDateTime::fromString(query.value(0).toString(), Qt::ISODate);

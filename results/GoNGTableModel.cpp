@@ -10,8 +10,7 @@
 #include <limits>
 
 GoNGTableModel::GoNGTableModel(const QSqlDatabase& database, QObject* parent)
-    : QAbstractTableModel(parent), m_database(database),
-      m_pages(database, QString(), kCachedPages)
+    : QAbstractTableModel(parent), m_database(database), m_pages(database, QString(), kCachedPages)
 {
 }
 
@@ -89,9 +88,9 @@ bool GoNGTableModel::setData(const QModelIndex& index, const QVariant& value, in
         shown->values.value(index.column()).isNull() == taken->isNull())
         return true;
     QVariantList values{*taken, shown->rowId};
-    const QString statement = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ? AND %3")
-                                  .arg(escapedTable(), escapedField(index.column()),
-                                       rowAsShown(*shown, &values));
+    const QString statement =
+        QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ? AND %3")
+            .arg(escapedTable(), escapedField(index.column()), rowAsShown(*shown, &values));
     QVector<QVariant> changed = shown->values;
     if (!writeRowChange(statement, values))
         return false;

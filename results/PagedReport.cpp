@@ -114,18 +114,18 @@ QString PagedReport::Paginate(const QSizeF& pageSize)
     m_pages.clear();
     ReportPage sample;
     sample.number = sample.count = 9999;
-    m_headerHeight = m_layout.hasMargin(ReportTemplate::Header)
-                         ? document(RenderMargin(m_layout, ReportTemplate::Header, m_heading,
-                                                 sample, m_looks))
-                               ->size()
-                               .height()
-                         : 0;
-    m_footerHeight = m_layout.hasMargin(ReportTemplate::Footer)
-                         ? document(RenderMargin(m_layout, ReportTemplate::Footer, m_heading,
-                                                 sample, m_looks))
-                               ->size()
-                               .height()
-                         : 0;
+    m_headerHeight =
+        m_layout.hasMargin(ReportTemplate::Header)
+            ? document(RenderMargin(m_layout, ReportTemplate::Header, m_heading, sample, m_looks))
+                  ->size()
+                  .height()
+            : 0;
+    m_footerHeight =
+        m_layout.hasMargin(ReportTemplate::Footer)
+            ? document(RenderMargin(m_layout, ReportTemplate::Footer, m_heading, sample, m_looks))
+                  ->size()
+                  .height()
+            : 0;
     qreal rowHeight = 1;
     if (const QString error = sampleRowHeight(&rowHeight); !error.isEmpty())
         return error;
@@ -262,9 +262,9 @@ const PagedReport::PageDocuments* PagedReport::pageDocuments(int index, QString*
     }
     ReportPage page = pageContent(index);
     if (m_layout.hasRows()) {
-        const int count =
-            page.opening ? m_plan.firstPageRows
-                         : qBound(0, m_rows.rowCount() - page.firstRow, m_plan.rowsPerPage);
+        const int count = page.opening
+                              ? m_plan.firstPageRows
+                              : qBound(0, m_rows.rowCount() - page.firstRow, m_plan.rowsPerPage);
         const std::optional<QVector<QSqlRecord>> rows = readRows(page.firstRow, count, error);
         if (!rows)
             return nullptr;
@@ -273,11 +273,11 @@ const PagedReport::PageDocuments* PagedReport::pageDocuments(int index, QString*
     auto documents = std::make_unique<PageDocuments>();
     documents->body = document(RenderPageBody(m_layout, m_heading, page, m_looks));
     if (m_layout.hasMargin(ReportTemplate::Header))
-        documents->header = document(
-            RenderMargin(m_layout, ReportTemplate::Header, m_heading, page, m_looks));
+        documents->header =
+            document(RenderMargin(m_layout, ReportTemplate::Header, m_heading, page, m_looks));
     if (m_layout.hasMargin(ReportTemplate::Footer))
-        documents->footer = document(
-            RenderMargin(m_layout, ReportTemplate::Footer, m_heading, page, m_looks));
+        documents->footer =
+            document(RenderMargin(m_layout, ReportTemplate::Footer, m_heading, page, m_looks));
     m_pages.emplace_front(index, std::move(documents));
     if (int(m_pages.size()) > kHeldPages)
         m_pages.pop_back();

@@ -181,8 +181,7 @@ QString RenderPageBody(const ReportTemplate& layout, const ReportHeading& headin
 }
 
 QString RenderMargin(const ReportTemplate& layout, ReportTemplate::Margin margin,
-                     const ReportHeading& heading, const ReportPage& page,
-                     const ObjectLooks& looks)
+                     const ReportHeading& heading, const ReportPage& page, const ObjectLooks& looks)
 {
     if (!layout.hasMargin(margin))
         return {};

@@ -36,8 +36,8 @@ using ObjectLooks =
 // What one page of a report holds.
 struct ReportPage
 {
-    int number = 1; // from 1
-    int count = 1;  // of pages in all
+    int number = 1;   // from 1
+    int count = 1;    // of pages in all
     int firstRow = 0; // the position in the table of rows.first()
     QVector<QSqlRecord> rows;
     bool opening = true; // what comes before the row element

@@ -143,8 +143,7 @@ std::optional<ReportTemplate> ReportTemplate::Parse(const QByteArray& text, QStr
         const int start = layout.m_margins[margin];
         if (start >= 0 && rowsElement >= 0 && layout.within(start, rowsElement))
             return layout.failAt(marginLines[margin],
-                                 Tr("a page header or footer cannot hold the row element"),
-                                 error);
+                                 Tr("a page header or footer cannot hold the row element"), error);
         if (start >= 0 && rowsElement >= 0 && layout.within(rowsElement, start))
             return layout.failAt(marginLines[margin],
                                  Tr("the row element cannot hold a page header or footer"), error);
@@ -231,4 +230,3 @@ bool ReportTemplate::inMarginFrame(Margin margin, int node) const
         return true;
     return m_nodes.at(node).kind != Node::Characters && isAncestorOf(elementOf(node), start);
 }
-

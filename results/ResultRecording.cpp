@@ -3,9 +3,8 @@
 ResultRecording::ResultRecording(QString programDir, QString recorderName,
                                  GoNGResultStore::ResultRows rows, QDateTime recorded,
                                  Timing timing, QObject* parent)
-    : QObject(parent), m_programDir(std::move(programDir)),
-      m_recorderName(std::move(recorderName)), m_rows(std::move(rows)),
-      m_time(std::move(recorded)), m_timing(timing)
+    : QObject(parent), m_programDir(std::move(programDir)), m_recorderName(std::move(recorderName)),
+      m_rows(std::move(rows)), m_time(std::move(recorded)), m_timing(timing)
 {
     m_retry.setSingleShot(true);
     m_retry.setInterval(m_timing.retryIntervalMs);

@@ -59,9 +59,8 @@ QSqlError TablePages::load()
         count = Single(m_database, QStringLiteral("SELECT count(*) FROM %1").arg(table), &error)
                     .toInt();
     if (!error.isValid())
-        first =
-            Single(m_database, QStringLiteral("SELECT min(rowid) FROM %1").arg(table), &error)
-                .toLongLong();
+        first = Single(m_database, QStringLiteral("SELECT min(rowid) FROM %1").arg(table), &error)
+                    .toLongLong();
     if (!error.isValid())
         last = Single(m_database, QStringLiteral("SELECT max(rowid) FROM %1").arg(table), &error)
                    .toLongLong();

@@ -124,11 +124,10 @@ bool WorkbookExportJob::WriteLine(int line, const QStringList& texts)
 bool WorkbookExportJob::writeCell(int row, int column, const QString& text)
 {
     const std::optional<NumberCell> number = NumberCellOf(text, m_options.decimalPoint);
-    const lxw_error error =
-        number ? worksheet_write_number(m_sheets[0], row, column, number->value,
-                                        numberFormat(number->decimals))
-               : worksheet_write_string(m_sheets[0], row, column, text.toUtf8().constData(),
-                                        nullptr);
+    const lxw_error error = number ? worksheet_write_number(m_sheets[0], row, column, number->value,
+                                                            numberFormat(number->decimals))
+                                   : worksheet_write_string(m_sheets[0], row, column,
+                                                            text.toUtf8().constData(), nullptr);
     return error == LXW_NO_ERROR || Fail(CellError(row, column, error));
 }
 

@@ -1,6 +1,8 @@
 // Screenshots for looking at the program as an operator sees it: the main window connected to
 // psu-sim with each of its pages, the dialogs, and the GoNG Manager with the table of a GO/NG
-// run and that table's report in the print preview, grabbed to PNG files.
+// run and that table's report in the preview, an export under way, the message of a workbook
+// written with no application to open it, and the message of a run whose results could not be
+// recorded, grabbed to PNG files.
 //
 //   snapshot <output folder> [name prefix]
 // The language follows the system's (LANG), as in the program.
@@ -8,6 +10,8 @@
 #include "ErrorReport.h"
 #include "GoNGListModel.h"
 #include "GoNGReport.h"
+#include "GoNGResultKeeper.h"
+#include "GoNGResultStore.h"
 #include "PlotMarkers.h"
 #include "PumpingWait.h"
 #include "ScanValuePlot.h"
@@ -15,6 +19,7 @@
 #include "SequencePages.h"
 #include "SettingsFile.h"
 #include "SystemSerialPort.h"
+#include "TDBGridExport.h"
 #include "TExportProgressForm.h"
 #include "TFormVAWindow.h"
 #include "TForm_About.h"
@@ -22,11 +27,14 @@
 #include "TForm_FastKey.h"
 #include "TForm_GoNGTable.h"
 #include "TForm_Main.h"
+#include "WorkbookExport.h"
+#include "support/OtherProgram.h"
 #include "support/SimProcess.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyleFactory>
@@ -36,6 +44,7 @@
 #include <QToolButton>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -118,6 +127,54 @@ bool SaveManagerAndReport(TForm_Main& window, const QDir& output, const QString&
     manager->findChild<QPushButton*>(QStringLiteral("TeThemeButton2"))->click();
     manager->hide();
     return saved && previewSaved;
+}
+
+// A message box that `open` opens without waiting, grabbed and closed by pressing `button`.
+bool SaveMessage(QWidget& window, const QString& boxName, const std::function<void()>& open,
+                 const QString& button, const QDir& output, const QString& name)
+{
+    open();
+    PumpingWait(300);
+    auto* box = window.findChild<QMessageBox*>(boxName);
+    if (!box)
+        return false;
+    const bool saved = Save(box, output, name);
+    for (QAbstractButton* choice : box->buttons()) {
+        if (choice->text() == button)
+            choice->click();
+    }
+    PumpingWait(100);
+    return saved;
+}
+
+// The message of a workbook written where no application opens it, and that of a run whose
+// results cannot be recorded while another program holds the table.
+bool SaveMessages(TForm_Main& window, const QString& programDir, const QDir& output,
+                  const QString& prefix)
+{
+    auto* manager = window.findChild<TForm_GoNGTable*>();
+    const QString workbook =
+        QDir(DefaultWorkbookFolder()).filePath("Export 2026-12-13 071500.xlsx");
+    const bool notice = SaveMessage(
+        *manager, "ExportNotice",
+        [&] {
+            TDBGridExport::SystemDesktop().tell(
+                manager, QStringLiteral("The workbook has been written to %1\nNot found Excel "
+                                        "Application in your system, So can not Run Excel!")
+                             .arg(QDir::toNativeSeparators(workbook)));
+        },
+        "OK", output, prefix + "message-workbook-written");
+    const QString table = QDir(GoNGResultStore::ResultFolder(programDir)).filePath("GoNG.db");
+    OtherProgram other;
+    if (!other.open(table) || !other.execute(QStringLiteral("BEGIN EXCLUSIVE")))
+        return false;
+    GoNGListModel results;
+    results.SetDefaults();
+    GoNGResultKeeper keeper(programDir, &window, {10, 10, 0});
+    const bool notRecorded = SaveMessage(
+        window, "ResultsNotRecorded", [&] { keeper.Record(results); }, "Discard", output,
+        prefix + "message-results-not-recorded");
+    return notice && notRecorded;
 }
 
 // The progress window of an export, halfway through.
@@ -213,6 +270,7 @@ int main(int argc, char* argv[])
         SaveDialog(window.findChild<TForm_About*>(), output, prefix + "dialog-about");
     const bool plotWindow = SavePlotWindow(window, output, prefix);
     const bool manager = RecordGoNGRun(window) && SaveManagerAndReport(window, output, prefix) &&
-                         SaveExportProgress(output, prefix);
+                         SaveExportProgress(output, prefix) &&
+                         SaveMessages(window, programDir.path(), output, prefix);
     return dialogs && plotWindow && manager ? 0 : 1;
 }

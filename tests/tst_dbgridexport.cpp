@@ -419,10 +419,10 @@ void TestDBGridExport::workbookStaysWhenNoApplicationOpensIt()
     QCOMPARE(grid.opened.size(), 1);
     const QString path = grid.opened[0];
     QCOMPARE(grid.errors, QStringList());
-    QCOMPARE(grid.told, QStringList{"The workbook has been written to " +
-                                    QDir::toNativeSeparators(path) +
-                                    "\nNot found Excel Application in your system, So can not Run "
-                                    "Excel!"});
+    QCOMPARE(grid.told,
+             QStringList{"The workbook has been written to " + QDir::toNativeSeparators(path) +
+                         "\nNot found Excel Application in your system, So can not Run "
+                         "Excel!"});
     QCOMPARE(ReadXlsx(path).cells.value("A2"), Number("1"));
 }
 
@@ -456,7 +456,8 @@ void TestDBGridExport::failedExportIsReportedAndClosesItsWindow()
     if (!sizeLimit)
         grid.exporter->SetDesktop({[&](QWidget*) { return grid.fileName; },
                                    [&](const QString&) { return true; },
-                                   grid.dir.filePath("old/exports"), {}});
+                                   grid.dir.filePath("old/exports"),
+                                   {}});
     FormWatch watch;
     bool exported = true;
     {
@@ -546,9 +547,7 @@ void TestDBGridExport::tableChangedDuringTheExportWritesNothing()
     for (int row = 0; row < 100000; ++row)
         rows << QStringList{"1", QString::number(row), "0.5", "Pass"};
     Grid grid(rows, 256);
-    QTimer::singleShot(0, &grid.model, [&grid] {
-        grid.model.removeRows(0, 1);
-    });
+    QTimer::singleShot(0, &grid.model, [&grid] { grid.model.removeRows(0, 1); });
     const bool exported = workbook ? grid.exporter->ExportToExcel(grid.view)
                                    : grid.exporter->ExportToTxt(grid.view, true);
     QVERIFY(!exported);

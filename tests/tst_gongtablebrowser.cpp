@@ -112,7 +112,8 @@ void TestGoNGTableBrowser::anyRowOfALargeTableIsReachedAtOnce()
     GoNGTableModel& model = *browser.model();
     QCOMPARE(model.rowCount(), expected.size());
     QVERIFY(!model.canFetchMore(QModelIndex()));
-    for (const int row : {expected.size() - 1, 0, expected.size() / 2, expected.size() - 300, 257}) {
+    for (const int row :
+         {expected.size() - 1, 0, expected.size() / 2, expected.size() - 300, 257}) {
         for (int column = 0; column < 6; ++column)
             QCOMPARE(model.index(row, column).data().toString(), expected.at(row).at(column));
     }
@@ -226,8 +227,8 @@ void TestGoNGTableBrowser::fieldsTakeWhatTheirLayoutHolds_data()
     QTest::newRow("Channel: letters") << 0 << QVariant("abc") << false << "1";
     QTest::newRow("Channel: a decimal") << 0 << QVariant("1.5") << false << "1";
     QTest::newRow("Channel: past 32 bits") << 0 << QVariant("2147483648") << false << "1";
-    QTest::newRow("Setting: 20 characters") << 1 << QVariant(QString(20, 'x')) << true
-                                            << QString(20, 'x');
+    QTest::newRow("Setting: 20 characters")
+        << 1 << QVariant(QString(20, 'x')) << true << QString(20, 'x');
     QTest::newRow("Setting: 21 characters") << 1 << QVariant(QString(21, 'x')) << false << "V1";
     QTest::newRow("Pass: 21 characters") << 5 << QVariant(QString(21, 'x')) << false << "Pass";
 }

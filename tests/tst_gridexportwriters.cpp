@@ -280,18 +280,19 @@ void TestGridExportWriters::numberCells()
 void TestGridExportWriters::workbookCells()
 {
     QTemporaryDir dir;
-    LazyTableModel model(
-        {"Channel", "Setting", "Real", "Pass", "7"},
-        {{"1", "5.000", "0.5", "Pass", "a <b> & c"},
-         {"2", "N", "", "NoPass", "1,5"},
-         {"007", "123456789012345678901234567890", "-0.25", "0.1", "1E-3"}},
-        1);
+    LazyTableModel model({"Channel", "Setting", "Real", "Pass", "7"},
+                         {{"1", "5.000", "0.5", "Pass", "a <b> & c"},
+                          {"2", "N", "", "NoPass", "1,5"},
+                          {"007", "123456789012345678901234567890", "-0.25", "0.1", "1E-3"}},
+                         1);
     const QString path = dir.filePath("out.xlsx");
     QCOMPARE(WriteSheet(AllColumns(model), path), QString());
     const XlsxContents sheet = ReadXlsx(path);
     QCOMPARE(sheet.error, QString());
     const QMap<QString, XlsxCell> cells = {
-        {"A1", Text("Channel")},   {"B1", Text("Setting")}, {"C1", Text("Real")},
+        {"A1", Text("Channel")},
+        {"B1", Text("Setting")},
+        {"C1", Text("Real")},
         {"D1", Text("Pass")},
         {"E1", Number("7")},
         {"A2", Number("1")},

@@ -5,14 +5,14 @@
 #include "support/OtherProgram.h"
 #include "support/RecordedResults.h"
 
+#include <QPainter>
+#include <QPicture>
 #include <QSqlField>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
-#include <QPainter>
-#include <QPicture>
 #include <QtTest>
 
 namespace {
@@ -306,7 +306,8 @@ void TestReportTemplate::defaultTemplatePrintsARecordedTable()
     QCOMPARE(error, QString());
     QVERIFY(lines.contains("Run recorded\tat noon"));
     QVERIFY(lines.contains("Rows\t6"));
-    const int header = lines.indexOf("Step\tChannel\tSetting (V)\tReal (A)\tMax (A)\tMin (A)\tResult");
+    const int header =
+        lines.indexOf("Step\tChannel\tSetting (V)\tReal (A)\tMax (A)\tMin (A)\tResult");
     QVERIFY(header > 0);
     QCOMPARE(lines.mid(header + 1, 6),
              (QStringList{"1\t1\tV1\tI1\t1\t0\tPass", "1\t2\tV2\tI2\t1\t0\tNoPass",

@@ -100,8 +100,8 @@ void GoNGResultKeeper::askWithBox(const QString& error, const QString& recorderN
                 const QString name = QInputDialog::getText(
                     box->parentWidget(), box->windowTitle(),
                     tr("Record the results under the name:"), QLineEdit::Normal,
-                    recorderName + QDateTime::currentDateTime().toString(
-                                       QStringLiteral(" yyyy-MM-dd HHmmss")),
+                    recorderName +
+                        QDateTime::currentDateTime().toString(QStringLiteral(" yyyy-MM-dd HHmmss")),
                     &given);
                 if (given)
                     return reply({Answer::SaveAs, name});

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
@@ -88,8 +89,8 @@ public:
     int currentPage() const
     {
         const int pitch = pagePitch();
-        const int page = pitch > 0 ? (verticalScrollBar()->value() + viewport()->height() / 3) / pitch
-                                   : 0;
+        const int page =
+            pitch > 0 ? (verticalScrollBar()->value() + viewport()->height() / 3) / pitch : 0;
         return qBound(0, page, pageCount() - 1);
     }
     void showPage(int page) { verticalScrollBar()->setValue(qMax(0, page) * pagePitch()); }
@@ -115,8 +116,8 @@ protected:
         const int pitch = pagePitch();
         const int top = verticalScrollBar()->value();
         const QSize page = pagePixels();
-        const int left = qMax(kGap, (viewport()->width() - page.width()) / 2) -
-                         horizontalScrollBar()->value();
+        const int left =
+            qMax(kGap, (viewport()->width() - page.width()) / 2) - horizontalScrollBar()->value();
         for (int index = qMax(0, (top - kGap) / pitch);
              index < pageCount() && index * pitch + kGap - top < viewport()->height(); ++index) {
             const QRect paper(left, index * pitch + kGap - top, page.width(), page.height());
@@ -239,9 +240,8 @@ void ReportPreview::buildTools()
     m_zoom = new QComboBox(this);
     m_zoom->setObjectName(QStringLiteral("Zoom"));
     m_zoom->setToolTip(tr("Zoom"));
-    m_zoom->addItems({tr("Fit width"), tr("Fit page"), QStringLiteral("50%"),
-                      QStringLiteral("75%"), QStringLiteral("100%"), QStringLiteral("150%"),
-                      QStringLiteral("200%")});
+    m_zoom->addItems({tr("Fit width"), tr("Fit page"), QStringLiteral("50%"), QStringLiteral("75%"),
+                      QStringLiteral("100%"), QStringLiteral("150%"), QStringLiteral("200%")});
     connect(m_zoom, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ReportPreview::applyZoom);
     connect(m_pageNumber, QOverload<int>::of(&QSpinBox::valueChanged), this,
@@ -249,8 +249,8 @@ void ReportPreview::buildTools()
 
     auto* tools = new QHBoxLayout;
     tools->addWidget(button(tr("First"), "FirstPage", [this] { showPage(0); }));
-    tools->addWidget(button(tr("Previous"), "PreviousPage",
-                            [this] { showPage(currentPage() - 1); }));
+    tools->addWidget(
+        button(tr("Previous"), "PreviousPage", [this] { showPage(currentPage() - 1); }));
     tools->addWidget(m_pageNumber);
     tools->addWidget(m_pageCount);
     tools->addWidget(button(tr("Next"), "NextPage", [this] { showPage(currentPage() + 1); }));
@@ -270,6 +270,9 @@ void ReportPreview::buildTools()
     for (QToolButton* tool : findChildren<QToolButton*>())
         controls << tool;
     NameAfterCaptions(controls);
+    // the spin box's own line edit, where the number is typed
+    if (auto* typed = m_pageNumber->findChild<QLineEdit*>())
+        typed->setAccessibleName(m_pageNumber->toolTip());
 }
 
 QString ReportPreview::Paginate()
@@ -403,8 +406,8 @@ void ReportPreview::savePdfWithDialog()
 {
     const QString start = QDir(m_pdfFolder.isEmpty() ? QDir::homePath() : m_pdfFolder)
                               .filePath(windowTitle() + QStringLiteral(".pdf"));
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save as PDF"), start,
-                                                      tr("PDF files (*.pdf)"));
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("Save as PDF"), start, tr("PDF files (*.pdf)"));
     if (path.isEmpty())
         return;
     m_pdfFolder = QFileInfo(path).absolutePath();
@@ -416,8 +419,8 @@ bool ReportPreview::SavePdf(const QString& path)
     // Written beside the file it replaces, which stays as it was until the new one is complete.
     QTemporaryFile part(QFileInfo(path).absoluteFilePath() + QStringLiteral(".XXXXXX"));
     if (!part.open()) {
-        ErrorReport::Show(tr("Cannot write \"%1\": %2")
-                              .arg(QDir::toNativeSeparators(path), part.errorString()));
+        ErrorReport::Show(
+            tr("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), part.errorString()));
         return false;
     }
     part.close();

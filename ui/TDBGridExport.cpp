@@ -55,9 +55,9 @@ bool OpenWithDesktop(const QString& path)
 
 void TellInBox(QWidget* parent, const QString& text)
 {
-    auto* box = new QMessageBox(QMessageBox::Information,
-                                parent ? parent->windowTitle() : QString(), text, QMessageBox::Ok,
-                                parent);
+    auto* box =
+        new QMessageBox(QMessageBox::Information, parent ? parent->windowTitle() : QString(), text,
+                        QMessageBox::Ok, parent);
     box->setObjectName(QStringLiteral("ExportNotice"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
@@ -151,8 +151,8 @@ bool TDBGridExport::ExportToExcel()
         return Fail(tr("Cannot create the folder \"%1\" for the workbook")
                         .arg(QDir::toNativeSeparators(m_desktop.workbookFolder)));
     const QString path = NewWorkbookPath(m_desktop.workbookFolder, QDateTime::currentDateTime());
-    WorkbookExportJob job(SourceOf(*DB_Grid),
-                          {Title, SheetName, QLocale::system().decimalPoint()}, path);
+    WorkbookExportJob job(SourceOf(*DB_Grid), {Title, SheetName, QLocale::system().decimalPoint()},
+                          path);
     return Run(job, true) == Outcome::Written && OpenWorkbook(path);
 }
 
@@ -164,10 +164,11 @@ bool TDBGridExport::OpenWorkbook(const QString& path)
         opened = m_desktop.openWorkbook(path);
     }
     if (!opened)
-        m_desktop.tell(DialogParent(),
-                       tr("The workbook has been written to %1").arg(QDir::toNativeSeparators(path)) +
-                           QStringLiteral(
-                               "\nNot found Excel Application in your system, So can not Run Excel!"));
+        m_desktop.tell(
+            DialogParent(),
+            tr("The workbook has been written to %1").arg(QDir::toNativeSeparators(path)) +
+                QStringLiteral(
+                    "\nNot found Excel Application in your system, So can not Run Excel!"));
     return true;
 }
 
@@ -187,8 +188,8 @@ bool TDBGridExport::ExportToTxt(bool askForName)
         return false;
     if (!DB_Grid)
         return Fail(QStringLiteral("Input DBGrid Name,Please"));
-    TextExportJob job(SourceOf(*DB_Grid),
-                      {m_separatorChar, AnsiCodePage(SystemLanguageId())}, TxtFileName);
+    TextExportJob job(SourceOf(*DB_Grid), {m_separatorChar, AnsiCodePage(SystemLanguageId())},
+                      TxtFileName);
     return Run(job, false) == Outcome::Written;
 }
 
@@ -200,11 +201,9 @@ TDBGridExport::Outcome TDBGridExport::Run(ExportJob& job, bool finishOnThread)
     const ModelWatch model(DB_Grid->model());
     const auto form = PresentForm(TExportProgressForm::Progress);
     const auto cancelled = [&] { return (form && form->Cancelled()) || model.changed(); };
-    bool written = job.Begin() && RunInSteps(
-                                      [&] {
-                                          return job.Step(QDeadlineTimer(kStepMs), form.get());
-                                      },
-                                      cancelled);
+    bool written =
+        job.Begin() &&
+        RunInSteps([&] { return job.Step(QDeadlineTimer(kStepMs), form.get()); }, cancelled);
     // What the model does while the last records are written shows before the file is
     // completed.
     written = written && !job.failed() && RunInSteps([] { return false; }, cancelled);

@@ -84,8 +84,7 @@ TForm_GoNGTable::TForm_GoNGTable(const QString& programDir, QWidget* parent)
     connect(&m_table, &GoNGTableBrowser::errorOccurred, this,
             [](const QString& error) { ErrorReport::Show(error); });
     // An edited value, or the table shown anew, is seen whole.
-    connect(m_table.model(), &QAbstractItemModel::dataChanged, this,
-            &TForm_GoNGTable::fitColumns);
+    connect(m_table.model(), &QAbstractItemModel::dataChanged, this, &TForm_GoNGTable::fitColumns);
     connect(m_table.model(), &QAbstractItemModel::modelReset, DBGrid1,
             &QTableView::resizeColumnsToContents);
     m_exporter->SetWorkbookFolder(m_workbookFolder.folder());
@@ -204,9 +203,9 @@ QString TForm_GoNGTable::chosenTable() const
             QFileInfo::exists(tablePath(candidate)))
             return candidate;
     }
-    ErrorReport::Show(tr("There is no table \"%1\" in the result folder \"%2\".")
-                          .arg(name, QDir::toNativeSeparators(
-                                         GoNGResultStore::ResultFolder(m_programDir))));
+    ErrorReport::Show(
+        tr("There is no table \"%1\" in the result folder \"%2\".")
+            .arg(name, QDir::toNativeSeparators(GoNGResultStore::ResultFolder(m_programDir))));
     return {};
 }
 
@@ -271,8 +270,7 @@ void TForm_GoNGTable::TeThemeButton2Click()
         const ReportHeading heading{
             QFileInfo(m_table.path()).fileName(),
             QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat),
-            run.isValid() ? QLocale().toString(run.toLocalTime(), QLocale::ShortFormat)
-                          : QString(),
+            run.isValid() ? QLocale().toString(run.toLocalTime(), QLocale::ShortFormat) : QString(),
             0};
         return GoNGReport::Prepare(templatePath, heading, m_table.Rows(kReportPages), error);
     };

@@ -78,7 +78,7 @@ private:
     QAction* m_deleteRow;
     QRadioButton* TeThemeRadioButton4; // Excel
     QRadioButton* TeThemeRadioButton3; // Txt
-    QToolButton* m_folderButton;        // where workbooks go
+    QToolButton* m_folderButton;       // where workbooks go
     QPushButton* TeThemeButton2;
     QPushButton* TeThemeButton3;
     QPushButton* TeThemeButton5;
