@@ -32,6 +32,7 @@
 #include "support/SimProcess.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -120,6 +121,9 @@ bool SaveManagerAndReport(TForm_Main& window, const QDir& output, const QString&
         if (!preview)
             return;
         preview->resize(820, 900);
+        // the whole page, its footer too
+        if (auto* zoom = preview->findChild<QComboBox*>(QStringLiteral("Zoom")))
+            zoom->setCurrentIndex(1);
         PumpingWait(500);
         previewSaved = Save(preview, output, prefix + "report-preview");
         preview->close();
