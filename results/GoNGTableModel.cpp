@@ -40,6 +40,7 @@ bool GoNGTableModel::select()
 void GoNGTableModel::clear()
 {
     beginResetModel();
+    m_reloadPending = false;
     m_pages.clear();
     m_rules.clear();
     m_lastError = QSqlError();
@@ -125,7 +126,7 @@ bool GoNGTableModel::removeRows(int row, int count, const QModelIndex& parent)
         m_database.rollback();
         return false;
     }
-    reload();
+    select();
     return true;
 }
 
@@ -137,7 +138,7 @@ int GoNGTableModel::appendRow()
         return -1;
     }
     // The new row has the rowid after the last one, so it is the last row.
-    reload();
+    select();
     return rowCount() - 1;
 }
 
@@ -229,18 +230,19 @@ void GoNGTableModel::readRules()
     }
 }
 
-void GoNGTableModel::reload()
-{
-    select();
-}
-
 void GoNGTableModel::reloadLater() const
 {
-    // A view asks for rows while it paints; the model is reset once that is over.
+    // A view asks for rows while it paints; the model is reset once that is over, unless it has
+    // been selected anew or cleared meanwhile.
     if (std::exchange(m_reloadPending, true))
         return;
+    auto* model = const_cast<GoNGTableModel*>(this);
     QMetaObject::invokeMethod(
-        const_cast<GoNGTableModel*>(this), [this] { const_cast<GoNGTableModel*>(this)->reload(); },
+        model,
+        [model] {
+            if (model->m_reloadPending)
+                model->select();
+        },
         Qt::QueuedConnection);
 }
 

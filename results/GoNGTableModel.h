@@ -75,7 +75,6 @@ private:
     bool shownAsItIs();
     bool writeRowChange(const QString& statement, const QVariantList& values);
     void readRules();
-    void reload();
     void reloadLater() const;
     QString escapedTable() const;
     QString escapedField(int column) const;

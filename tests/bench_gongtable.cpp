@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -115,7 +116,7 @@ void Print(const char* what, const Steps& steps)
 
 double Megabytes(qint64 bytes)
 {
-    return bytes / 1048576.0;
+    return static_cast<double>(bytes) / 1048576.0;
 }
 
 // Runs `look` on the report preview that clicking `report` opens, and closes it.
@@ -130,9 +131,23 @@ void WithPreview(QPushButton* report, const std::function<void(ReportPreview&)>&
     report->click();
 }
 
+// Paints the pages in view, as the screen would have them painted.
 void PaintPages(ReportPreview& preview)
 {
-    preview.findChild<QAbstractScrollArea*>()->viewport()->repaint();
+    preview.findChild<QAbstractScrollArea*>()->viewport()->grab();
+}
+
+double Milliseconds(const QElapsedTimer& clock)
+{
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+// The CPU time this thread has used, in seconds: what the machine's load does not move.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 // The report preview of the table shown: the first page, then the last.
@@ -143,7 +158,7 @@ void BenchPreview(QPushButton* report, const qint64 baseline)
     clock.start();
     WithPreview(report, [&](ReportPreview& preview) {
         PaintPages(preview);
-        const double firstMs = clock.nsecsElapsed() / 1e6;
+        const double firstMs = Milliseconds(clock);
         const qint64 firstBytes = ResidentBytes() - baseline;
         std::printf("Report click to first page painted: %.0f ms, %d pages, %.1f MB above the "
                     "baseline; event loop held up to %lld ms\n",
@@ -152,7 +167,7 @@ void BenchPreview(QPushButton* report, const qint64 baseline)
         preview.showPage(preview.pageCount() - 1);
         PaintPages(preview);
         std::printf("  to the last page (page %d shown): %.0f ms, %.1f MB above the baseline\n",
-                    preview.currentPage() + 1, clock.nsecsElapsed() / 1e6,
+                    preview.currentPage() + 1, Milliseconds(clock),
                     Megabytes(ResidentBytes() - baseline));
     });
 }
@@ -164,11 +179,15 @@ void BenchPdf(QPushButton* report, const QString& path)
         const EventLoopGaps gaps;
         QElapsedTimer clock;
         clock.start();
+        const double cpuBefore = ThreadSeconds();
         const bool saved = preview.SavePdf(path);
-        const double seconds = clock.nsecsElapsed() / 1e9;
-        std::printf("PDF of %d rows: %d pages in %.1f s, %.0f pages/s, %.1f MB%s; event loop "
-                    "held up to %lld ms (%d ticks of 10 ms)\n",
-                    kPdfRows, preview.pageCount(), seconds, preview.pageCount() / seconds,
+        const double seconds = Milliseconds(clock) / 1000;
+        const double cpuSeconds = ThreadSeconds() - cpuBefore;
+        const auto pages = static_cast<double>(preview.pageCount());
+        std::printf("PDF of %d rows: %.0f pages in %.1f s, %.0f pages/s (%.0f pages per second "
+                    "of the thread's CPU time), %.1f MB%s; event loop held up to %lld ms (%d "
+                    "ticks of 10 ms)\n",
+                    kPdfRows, pages, seconds, pages / seconds, pages / cpuSeconds,
                     Megabytes(QFileInfo(path).size()), saved ? "" : " (failed)", gaps.longestMs(),
                     gaps.ticks());
     });
