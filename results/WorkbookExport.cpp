@@ -107,8 +107,12 @@ bool WorkbookExportJob::Open()
     }
     SetTitle(m_workbook, m_options.title);
     const QVector<ExportColumn>& columns = source().columns;
-    for (int column = 0; column < columns.size(); ++column)
-        worksheet_set_column(m_sheets[0], column, column, columns[column].widthPixels / 6, nullptr);
+    for (int column = 0; column < columns.size(); ++column) {
+        // a grid has far fewer columns than a worksheet's 16,384
+        const auto sheetColumn = static_cast<lxw_col_t>(column);
+        worksheet_set_column(m_sheets[0], sheetColumn, sheetColumn, columns[column].widthPixels / 6,
+                             nullptr);
+    }
     return true;
 }
 
@@ -124,10 +128,14 @@ bool WorkbookExportJob::WriteLine(int line, const QStringList& texts)
 bool WorkbookExportJob::writeCell(int row, int column, const QString& text)
 {
     const std::optional<NumberCell> number = NumberCellOf(text, m_options.decimalPoint);
-    const lxw_error error = number ? worksheet_write_number(m_sheets[0], row, column, number->value,
-                                                            numberFormat(number->decimals))
-                                   : worksheet_write_string(m_sheets[0], row, column,
-                                                            text.toUtf8().constData(), nullptr);
+    // rows and columns within a worksheet's, which the export's lines and grid columns keep to
+    const auto sheetRow = static_cast<lxw_row_t>(row);
+    const auto sheetColumn = static_cast<lxw_col_t>(column);
+    const lxw_error error =
+        number ? worksheet_write_number(m_sheets[0], sheetRow, sheetColumn, number->value,
+                                        numberFormat(number->decimals))
+               : worksheet_write_string(m_sheets[0], sheetRow, sheetColumn,
+                                        text.toUtf8().constData(), nullptr);
     return error == LXW_NO_ERROR || Fail(CellError(row, column, error));
 }
 

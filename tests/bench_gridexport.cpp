@@ -150,7 +150,7 @@ Figures Measure(bool workbook, const QTemporaryDir& dir)
     Figures figures;
     const EventLoopGaps gaps;
     figures.exported = workbook ? exporter->ExportToExcel(view) : exporter->ExportToTxt(view, true);
-    figures.seconds = clock.nsecsElapsed() / 1e9;
+    figures.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     figures.longestGapMs = gaps.longestMs();
     figures.ticks = gaps.ticks();
     figures.peakBytes = StatusBytes("VmHWM") - baseline;
@@ -175,9 +175,10 @@ int main(int argc, char* argv[])
     for (const bool workbook : {false, true}) {
         const Figures figures = Measure(workbook, dir);
         std::printf("%10s %10.2f %12.0f %14.1f %10.1f %16lld %10d%s\n", workbook ? "xlsx" : "text",
-                    figures.seconds, kRecords / figures.seconds, figures.peakBytes / 1048576.0,
-                    figures.fileBytes / 1048576.0, figures.longestGapMs, figures.ticks,
-                    figures.exported ? "" : "  (failed)");
+                    figures.seconds, static_cast<double>(kRecords) / figures.seconds,
+                    static_cast<double>(figures.peakBytes) / 1048576.0,
+                    static_cast<double>(figures.fileBytes) / 1048576.0, figures.longestGapMs,
+                    figures.ticks, figures.exported ? "" : "  (failed)");
         std::fflush(stdout);
     }
     std::printf("goals: text >= 200000 records/s, xlsx >= 50000 records/s, peak < 100 MB above "

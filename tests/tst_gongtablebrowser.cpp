@@ -84,7 +84,7 @@ void TestGoNGTableBrowser::showsTheRowsOfARecordedTable()
         titles << model.headerData(column, Qt::Horizontal).toString();
     QCOMPARE(titles, (QStringList{"Channel", "Setting", "Real", "Max", "Min", "Pass"}));
     QCOMPARE(ModelRows(model), ReadResultTable(path));
-    QCOMPARE(ModelRows(model).at(1), (QStringList{"2", "V2", "I2", "1", "0", "NoPass"}));
+    QCOMPARE(ModelRows(model).at(1), (QStringList{"2", "V2", "0.2", "1", "0", "NoPass"}));
 }
 
 // The row count is known at once, so that a view reaches the last row in one step; rows with

@@ -4,6 +4,7 @@
 #include "ReportTemplate.h"
 #include "support/OtherProgram.h"
 #include "support/RecordedResults.h"
+#include "support/ResultTable.h"
 
 #include <QPainter>
 #include <QPicture>
@@ -309,10 +310,11 @@ void TestReportTemplate::defaultTemplatePrintsARecordedTable()
     const int header =
         lines.indexOf("Step\tChannel\tSetting (V)\tReal (A)\tMax (A)\tMin (A)\tResult");
     QVERIFY(header > 0);
+    // a row without a reading has neither a measured current nor a verdict
     QCOMPARE(lines.mid(header + 1, 6),
-             (QStringList{"1\t1\tV1\tI1\t1\t0\tPass", "1\t2\tV2\tI2\t1\t0\tNoPass",
-                          "1\t3\tV3\tI3\t1\t0\tN", "2\t1\tV4\tI4\t1\t0\tPass",
-                          "2\t2\tV5\tI5\t1\t0\tNoPass", "2\t3\tV6\tI6\t1\t0\tN"}));
+             (QStringList{"1\t1\tV1\t0.1\t1\t0\tPass", "1\t2\tV2\t0.2\t1\t0\tNoPass",
+                          "1\t3\tV3\t\t1\t0\t", "2\t1\tV4\t0.4\t1\t0\tPass",
+                          "2\t2\tV5\t0.5\t1\t0\tNoPass", "2\t3\tV6\t\t1\t0\t"}));
     QCOMPARE(lines.last(), QStringLiteral("GoNG.db, printed today\tPage 1 of 1"));
 }
 
@@ -350,11 +352,10 @@ void TestReportTemplate::pagesHoldEveryRowOnceUnderTheirHeader()
         rows << lines.mid(at + 1, lines.size() - at - 2);
     }
     QStringList expected;
-    for (int row = 1; row <= 3 * steps; ++row)
-        expected << QStringLiteral("%1\t%2\tV%3\tI%3\t1\t0\tPass")
-                        .arg((row - 1) / 3 + 1)
-                        .arg((row - 1) % 3 + 1)
-                        .arg(row);
+    const QList<QStringList> table = ReadResultTable(recorded.path);
+    for (int row = 0; row < table.size(); ++row)
+        expected << QString::number(row / 3 + 1) + '\t' + table.at(row).join('\t');
+    QCOMPARE(rows.size(), 3 * steps);
     QCOMPARE(rows, expected);
 }
 

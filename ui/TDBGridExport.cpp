@@ -163,7 +163,7 @@ bool TDBGridExport::OpenWorkbook(const QString& path)
         const auto form = PresentForm(TExportProgressForm::Wait);
         opened = m_desktop.openWorkbook(path);
     }
-    if (!opened)
+    if (!opened && m_desktop.tell)
         m_desktop.tell(
             DialogParent(),
             tr("The workbook has been written to %1").arg(QDir::toNativeSeparators(path)) +

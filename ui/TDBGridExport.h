@@ -47,7 +47,8 @@ public:
         std::function<bool(const QString& path)> openWorkbook;
         // where new workbooks are written; created when missing
         QString workbookFolder;
-        // tells the operator that the export went well but something was left to them
+        // tells the operator that the export went well but something was left to them; nothing
+        // is told without it
         std::function<void(QWidget* parent, const QString& text)> tell;
     };
     static Desktop SystemDesktop();
