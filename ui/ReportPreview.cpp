@@ -110,6 +110,8 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(viewport());
+        // Lines thinner than a screen pixel, as a page shown smaller has them, stay visible.
+        painter.setRenderHint(QPainter::Antialiasing);
         painter.fillRect(viewport()->rect(), QColor(160, 160, 168));
         if (!m_report)
             return;
