@@ -2,10 +2,11 @@
 
 #include "ChannelPage.h"
 #include "ErrorReport.h"
-#include "GoNGResultStore.h"
+#include "GoNGResultKeeper.h"
 #include "HotkeyPanel.h"
 #include "LedIndicator.h"
 #include "PumpingWait.h"
+#include "Recorder.h"
 #include "SequencePages.h"
 #include "SettingsFile.h"
 #include "SevenSegmentReadout.h"
@@ -90,6 +91,7 @@ void TForm_Main::FormCreate()
     buildLayout();
     LoadCaptions(*m_texts);
     connectLink();
+    setUpRecording();
     connectControls();
     connectSequences();
     SetDefaults();
@@ -105,6 +107,7 @@ void TForm_Main::createWindows()
     m_configDialog = new TForm_Config(this);
     m_configDialog->LoadCaptions(*m_texts);
     m_aboutBox = new TForm_About(this);
+    m_resultKeeper = new GoNGResultKeeper(m_folders.data, this);
     m_goNGManager = new TForm_GoNGTable(m_folders.data, this);
     m_goNGManager->LoadCaptions(*m_texts);
     m_plotWindow = new TFormVAWindow(m_folders.data, this);
@@ -140,6 +143,7 @@ void TForm_Main::FormShow()
     iPlotVoltage->refresh();
     iPlotCurrent->refresh();
     m_instrument.ConnectPort();
+    m_recorder->resumeAtStart();
 }
 
 void TForm_Main::closeEvent(QCloseEvent* event)
@@ -172,6 +176,7 @@ void TForm_Main::FormClose()
     ErrorReport::BeginClose();
     PumpingWait(kCloseWaitMs);
     m_instrument.FinishClose();
+    m_recorder->closeForExit();
     WriteSettingsFile(SettingsPath());
 }
 
@@ -280,10 +285,7 @@ bool TForm_Main::SequenceRunning() const
 
 void TForm_Main::SaveGoNGResults()
 {
-    const QString error =
-        GoNGResultStore::SaveGoNGResults(m_folders.data, m_goNGList.recorderName(), m_goNGList);
-    if (!error.isEmpty())
-        ErrorReport::Show(error);
+    m_resultKeeper->Record(m_goNGList);
 }
 
 void TForm_Main::ReadSettingsFile(const QString& path)

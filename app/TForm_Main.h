@@ -29,11 +29,15 @@ class QLabel;
 class QTabWidget;
 class QTextCodec;
 class QToolButton;
+class Recorder;
+class RecordingPanel;
+class RecordingSettingsDialog;
 class SevenSegmentReadout;
 class StatusPanels;
 class TForm_About;
 class TForm_Config;
 class TForm_FastKey;
+class GoNGResultKeeper;
 class TForm_GoNGTable;
 class TFormVAWindow;
 class TLoadSource;
@@ -68,6 +72,7 @@ public:
     void CloseForSignal();
 
     Instrument& Session() { return m_instrument; }
+    Recorder& recorder() { return *m_recorder; }
     QVector<TProgramStep> ProgramSteps() const { return m_programList.records(); }
     QVector<TGoNGStep> GoNGSteps() const { return m_goNGList.records(); }
     // a voltage scan, program run or GO/NG run is active
@@ -107,6 +112,11 @@ private:
     // the trend plots open the plot window
     void iPlotVoltageDblClick();
     void iPlotCurrentDblClick();
+
+    // recording
+    QToolButton* buildRecordButton();
+    void setUpRecording();
+    void editRecordingSettings();
 
     // toolbar
     void tbConfigClick();
@@ -150,6 +160,7 @@ private:
     QToolButton* tbSave = nullptr;
     QToolButton* tbOpen = nullptr;
     QToolButton* tbHelp = nullptr;
+    QToolButton* tbRecord = nullptr;
     TrendPlot* iPlotVoltage = nullptr;
     TrendPlot* iPlotCurrent = nullptr;
     PerChannel<QGroupBox*> m_summaryGroups{};
@@ -173,9 +184,15 @@ private:
     TForm_Config* m_configDialog = nullptr;
     TForm_About* m_aboutBox = nullptr;
     TForm_GoNGTable* m_goNGManager = nullptr;
+    GoNGResultKeeper* m_resultKeeper = nullptr; // records the results of completed GO/NG runs
     TFormVAWindow* m_plotWindow = nullptr;
     SessionPresetTarget m_presetTarget{m_instrument};
     HotkeyController* m_hotkeys = nullptr;
+
+    // continuous recording of the readings
+    Recorder* m_recorder = nullptr;
+    RecordingSettingsDialog* m_recordingDialog = nullptr;
+    RecordingPanel* m_recordingPanel = nullptr;
 
     // sequence runners, reading the tables above
     VoltageScanRunner m_scan;

@@ -7,11 +7,14 @@
 //      each as a share of what the line allows, and the time from a reply's last byte to the
 //      next command's write as the simulator saw it (p50, p99, max), and the part of it the
 //      program spends between reading the reply's last byte and handing the next command over.
-//  The program is measured again with the plot window open on the voltages, fed by the polling.
+//  The program is measured again with the plot window open on the voltages, fed by the polling,
+//  and again recording every reading (its files on the disk of the working folder), as a ratio
+//  to the same program without recording.
 
 #include "ErrorReport.h"
 #include "GoNGListModel.h"
 #include "PumpingWait.h"
+#include "RecordingSettings.h"
 #include "ScpiCommands.h"
 #include "SequenceGrid.h"
 #include "SettingsFile.h"
@@ -21,6 +24,7 @@
 #include "support/SimProcess.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
@@ -187,13 +191,27 @@ void StartGoNGRun(TForm_Main& window)
         std::fprintf(stderr, "error: the GO/NG run did not start\n");
 }
 
-Figures MeasureProgram(int baudRate, bool plotWindowOpen)
+// What runs beside the polling while the program is measured.
+enum class Beside
+{
+    Plots,                // the trend plots and a GO/NG run
+    PlotWindow,           // and the plot window open on the voltages
+    RecordingEveryReading // and a recording of every reading
+};
+
+Figures MeasureProgram(int baudRate, Beside beside)
 {
     SimProcess sim(SimArguments(baudRate));
-    QTemporaryDir programDir;
+    QTemporaryDir programDir(QDir::current().filePath(QStringLiteral("bench-polling-XXXXXX")));
     SettingsImage settings = DefaultSettingsImage();
     settings.comm->setPortName(sim.portName());
     WriteSettingsImage(programDir.filePath(QStringLiteral("Config.dat")), settings);
+    if (beside == Beside::RecordingEveryReading) {
+        RecordingSettings recording;
+        recording.record = true; // from the start on
+        recording.rowIntervalSeconds = 0;
+        WriteRecordingSettings(RecordingSettingsPath(programDir.path()), recording);
+    }
 
     auto* port = new TimingSerialPort;
     Instrument instrument(port);
@@ -207,7 +225,7 @@ Figures MeasureProgram(int baudRate, bool plotWindowOpen)
     // channel 1 on, so the plots and the verdicts see changing values
     window.Session().AppendCommand("OUTP 1;:Syst:Err?\n");
     StartGoNGRun(window);
-    if (plotWindowOpen) {
+    if (beside == Beside::PlotWindow) {
         auto* plotWindow = window.findChild<TFormVAWindow*>();
         plotWindow->Open(instrument.Trend(), Quantity::Voltage);
         plotWindow->show();
@@ -274,22 +292,24 @@ int main(int argc, char* argv[])
     ErrorReport::SetPresenter(
         [](const QString& text) { std::fprintf(stderr, "error: %s\n", qPrintable(text)); });
 
-    for (const bool plotWindowOpen : {false, true}) {
-        const Figures own = MeasureProgram(0, plotWindowOpen);
+    for (const Beside beside : {Beside::Plots, Beside::PlotWindow}) {
+        const Figures own = MeasureProgram(0, beside);
         std::printf("polling, no line pacing%s: %d exchanges in %.2f s = %.0f exchanges/s, "
                     "CPU %.1f us per exchange\n",
-                    plotWindowOpen ? ", plot window open" : "", own.exchanges, own.wallSeconds,
-                    own.rate(), own.cpuSeconds / own.exchanges * 1e6);
+                    beside == Beside::PlotWindow ? ", plot window open" : "", own.exchanges,
+                    own.wallSeconds, own.rate(), own.cpuSeconds / own.exchanges * 1e6);
     }
 
     for (const int baudRate : {9600, 38400}) {
         Figures reference;
         Figures program;
         Figures withPlotWindow;
+        Figures recording;
         for (int round = 0; round < kRounds; ++round) {
             reference.add(MeasureReference(baudRate));
-            program.add(MeasureProgram(baudRate, false));
-            withPlotWindow.add(MeasureProgram(baudRate, true));
+            program.add(MeasureProgram(baudRate, Beside::Plots));
+            withPlotWindow.add(MeasureProgram(baudRate, Beside::PlotWindow));
+            recording.add(MeasureProgram(baudRate, Beside::RecordingEveryReading));
         }
         std::printf("polling at %5d baud, plots live and a GO/NG run going on: program %.1f "
                     "exchanges/s, reference %.1f exchanges/s, ratio %.3f (goal >= 0.98)\n",
@@ -300,12 +320,20 @@ int main(int argc, char* argv[])
                     "the line-rate limit %.3f\n",
                     withPlotWindow.rate(), withPlotWindow.rate() / reference.rate(),
                     withPlotWindow.lineShare(baudRate));
+        std::printf("    recording every reading: program %.1f exchanges/s, ratio to the same "
+                    "program without recording %.3f (goal >= 0.99)\n",
+                    recording.rate(), recording.rate() / program.rate());
         PrintGaps("program", program);
+        PrintGaps("recording", recording);
         PrintGaps("reference", reference);
         std::printf("    program   line feed read -> next command written: p50 %.0f us, p99 %.0f "
                     "us, max %.0f us\n",
                     Percentile(program.handlingUs, 0.5), Percentile(program.handlingUs, 0.99),
                     Percentile(program.handlingUs, 1.0));
+        std::printf("    recording line feed read -> next command written: p50 %.0f us, p99 %.0f "
+                    "us, max %.0f us\n",
+                    Percentile(recording.handlingUs, 0.5), Percentile(recording.handlingUs, 0.99),
+                    Percentile(recording.handlingUs, 1.0));
         std::fflush(stdout);
     }
     return 0;

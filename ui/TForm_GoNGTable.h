@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GoNGTableBrowser.h"
+#include "WorkbookFolderSetting.h"
 
 #include <QDialog>
 
@@ -12,6 +13,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QTableView;
+class QToolButton;
 class TDBGridExport;
 class TextTable;
 
@@ -25,6 +27,8 @@ class TForm_GoNGTable : public QDialog
 public:
     // asks the operator `text` with Yes and No; true for Yes
     using Confirmation = std::function<bool(QWidget* parent, const QString& text)>;
+    // asks the operator for a folder, starting at `current`; "" when none is chosen
+    using FolderQuestion = std::function<QString(QWidget* parent, const QString& current)>;
 
     // `programDir` holds the result folder "db" and the report template in it.
     explicit TForm_GoNGTable(const QString& programDir, QWidget* parent = nullptr);
@@ -35,12 +39,21 @@ public:
     void FillTableList();
     // How the window asks before it deletes; a message box unless replaced (tests answer).
     void setConfirmation(Confirmation confirm) { m_confirm = std::move(confirm); }
+    // How the window asks for the workbook folder; a folder dialog unless replaced.
+    void setFolderQuestion(FolderQuestion ask) { m_askFolder = std::move(ask); }
+    TDBGridExport& exporter() const { return *m_exporter; }
 
 private:
     void buildLayout();
     void nameControls();
-    QString tablePath(int entry) const;
+    // The table file the name box names: a listed entry, or a typed name of a table file in the
+    // result folder, with or without ".db"; "" when there is none, and the operator is told.
+    QString chosenTable() const;
+    QString tablePath(const QString& name) const;
     void showTableOpen(bool open);
+    void fitColumns(const QModelIndex& from, const QModelIndex& to);
+    void chooseWorkbookFolder();
+    void showWorkbookFolder();
 
     void TeThemeButton6Click(); // Display
     void TeThemeButton7Click(); // Delete Table
@@ -52,6 +65,8 @@ private:
     QString m_programDir;
     GoNGTableBrowser m_table;
     Confirmation m_confirm;
+    FolderQuestion m_askFolder;
+    WorkbookFolderSetting m_workbookFolder;
     TDBGridExport* m_exporter;
 
     QLabel* Label4;
@@ -63,6 +78,7 @@ private:
     QAction* m_deleteRow;
     QRadioButton* TeThemeRadioButton4; // Excel
     QRadioButton* TeThemeRadioButton3; // Txt
+    QToolButton* m_folderButton;       // where workbooks go
     QPushButton* TeThemeButton2;
     QPushButton* TeThemeButton3;
     QPushButton* TeThemeButton5;
