@@ -58,7 +58,8 @@ public:
 
     enum class State
     {
-        Stopped,             // no exchange: nothing is written, received bytes are dropped
+        Stopped,             // no exchange (before the first start, while a connection is
+                             // made, when closing): nothing is written, bytes are dropped
         AwaitingReply,       // the head is on the line; the reply time-out runs
         AwaitingRepeatReply, // the head went out again after a time-out: the instrument may
                              // answer both sendings, so the next command waits for a settle
@@ -130,12 +131,12 @@ private:
     void takeReply(const QByteArray& line, qint64 sinceWrite, bool outOfStep);
     void refuse(bool outOfStep);
     void fallOutOfStep(const QByteArray& line, qint64 sinceWrite);
-    // The head is finished: it leaves the queue, and the next command goes out (after a settle
-    // when `settleFirst`).
+    // The head is finished: it leaves the queue and the next command goes out, after a settle
+    // when `settleFirst` or when the head was re-sent after a time-out.
     void SendNextCommand(bool settleFirst);
-    // The head was refused, timed out, or its reply cannot be told apart: it goes out again, or
-    // is given up once the retries are used up and the next command goes out (either after a
-    // settle when `settleFirst`, or when a late answer may still come).
+    // The head was refused, timed out, or came back out of step: it goes out again, after a
+    // settle when `settleFirst`; once the retries are used up it is given up instead and the
+    // next command goes out as SendNextCommand sends it.
     void RetryCommand(bool settleFirst);
     void Timer_OverTimeTimer();
     // Drops received bytes for the settling time, then makes the `next` write.
