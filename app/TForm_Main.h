@@ -127,6 +127,9 @@ private:
     SequenceRunner& runner(SequencePages::Sequence sequence);
     void runSequence(SequencePages::Sequence sequence);
     void TeThemeButton_ReportOperationClick();
+    // The one place where a GO/NG run's end is followed up, however it ended: a completed run's
+    // results are recorded, and the operator is told what went wrong.
+    void goNGRunEnded(const GoNGRunEnd& end);
     void runnerStarted(SequencePages::Sequence sequence);
     void runnerStopped(SequencePages::Sequence sequence);
 

@@ -158,9 +158,12 @@ bool SystemSerialPort::write(const QByteArray& bytes)
         return false;
     }
     // Hands the bytes to the driver now rather than when the event loop next looks at the port,
-    // which may be after the redraws that the reply just asked for.
+    // which may be after the redraws that the reply just asked for. The device may turn out to be
+    // gone here: that is this write's failure (onError), not a report of its own.
+    m_writing = true;
     m_port.flush();
-    return true;
+    m_writing = false;
+    return m_port.isOpen();
 }
 
 QByteArray SystemSerialPort::readAll()
@@ -197,5 +200,6 @@ void SystemSerialPort::onError(QSerialPort::SerialPortError error)
     m_error = tr("Serial port \"%1\" stopped working: %2.")
                   .arg(m_portName, SerialErrorText(error, m_port.errorString()));
     m_port.close();
-    Q_EMIT failed(m_error);
+    if (!m_writing)
+        Q_EMIT failed(m_error);
 }
