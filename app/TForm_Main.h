@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GoNGListModel.h"
+#include "GoNGRunCapture.h"
 #include "GoNGRunner.h"
 #include "HotkeyController.h"
 #include "HotkeyPresets.h"
@@ -20,6 +21,8 @@
 #include <memory>
 
 class ChannelPage;
+class GoNGHistory;
+class HistoryStatusNote;
 class HotkeyPanel;
 class LedIndicator;
 class QGroupBox;
@@ -28,6 +31,7 @@ class QTabWidget;
 class QTextCodec;
 class QToolButton;
 class SequencePages;
+class SerialNumberBar;
 class SevenSegmentReadout;
 class StatusPanels;
 class TForm_About;
@@ -65,6 +69,10 @@ public:
     // A close asked for by a termination signal: open dialogs and boxes are closed, and errors
     // met while closing go to standard error.
     void CloseForSignal();
+    // Keeps every GO/NG run, completed or stopped, in `history`, which must outlive the window:
+    // the serial number field on the GO/NG page, the History page of the GoNG Manager and the
+    // status bar's note while runs wait.
+    void attachHistory(GoNGHistory& history);
 
     Instrument& Session() { return m_instrument; }
     const QVector<TProgramStep>& ProgramSteps() const { return m_programList.records(); }
@@ -121,6 +129,9 @@ private:
     void TeThemeRadioGroupRunClick(int item);
     void TeThemeButton_RunPorgramRunClick();
     void TeThemeButton_ReportOperationClick();
+    void TeThemeButton_GoNGRunClick();
+    // the GO/NG run has ended; the history keeps it
+    void recordGoNGHistory();
     void runnerStarted(SequenceRunner& runner);
     void runnerStopped(SequenceRunner& runner);
     void setRunnerControls(const SequenceRunner& active, bool running);
@@ -186,4 +197,10 @@ private:
     VoltageScanRunner m_scan;
     ProgramRunner m_program;
     GoNGRunner m_goNG;
+
+    // the run history, where attached
+    GoNGHistory* m_history = nullptr;
+    GoNGRunCapture m_goNGCapture{GoNGRunCapture::LoginName(), GoNGRunCapture::StationName()};
+    SerialNumberBar* m_serialNumberBar = nullptr;
+    HistoryStatusNote* m_historyNote = nullptr;
 };

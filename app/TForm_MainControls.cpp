@@ -141,7 +141,7 @@ void TForm_Main::connectSequences()
     connect(pages.TeThemeButton_RunProgramStop, &QPushButton::clicked, &m_program,
             &SequenceRunner::Stop);
     connect(pages.TeThemeButton_GoNGRun, &QPushButton::clicked, this,
-            [this] { startRunner([this] { return m_goNG.Run(); }); });
+            &TForm_Main::TeThemeButton_GoNGRunClick);
     connect(pages.TeThemeButton_GoNGStop, &QPushButton::clicked, &m_goNG, &SequenceRunner::Stop);
     connect(&m_goNG, &GoNGRunner::completed, this, &TForm_Main::SaveGoNGResults);
     connect(pages.TeThemeButton_ReportOperation, &QPushButton::clicked, this,

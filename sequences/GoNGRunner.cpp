@@ -49,6 +49,7 @@ void GoNGRunner::Judge(const std::array<double, 3>& currents)
         m_goNG.setResult(m_stepIndex, channel,
                          {FormatGeneralLocal(current),
                           pass ? QStringLiteral("Pass") : QStringLiteral("NoPass")});
+        Q_EMIT judged(m_stepIndex, channel, current, pass);
     }
 }
 

@@ -8,9 +8,13 @@
 //      next command's write as the simulator saw it (p50, p99, max), and the part of it the
 //      program spends between reading the reply's last byte and handing the next command over.
 //  The program is measured again with the plot window open on the voltages, fed by the polling.
+//  (c) at 38400 baud, GO/NG runs of one second one after another, each recorded as it ends: with
+//      the run history keeping every run against the same without the history, measured in turn.
 
 #include "ErrorReport.h"
+#include "GoNGHistory.h"
 #include "GoNGListModel.h"
+#include "HistoryDatabase.h"
 #include "PumpingWait.h"
 #include "ScpiCommands.h"
 #include "SequenceGrid.h"
@@ -26,6 +30,7 @@
 #include <QPushButton>
 #include <QSerialPort>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -172,8 +177,18 @@ QStringList SimArguments(int baudRate)
                     : QStringList{};
 }
 
-// A GO/NG run of one long step on channel 1, judged at every current reply.
-void StartGoNGRun(TForm_Main& window)
+// What goes on in the program while it is measured.
+struct ProgramSetup
+{
+    bool plotWindowOpen = false;
+    // runs of one second one after another instead of one long run
+    bool repeatedRuns = false;
+    GoNGHistory* history = nullptr; // keeps the runs, where given
+};
+
+// A GO/NG run of one step on channel 1, judged at every current reply: one long run, or runs of
+// one second, each started again as soon as the one before has ended and been recorded.
+void StartGoNGRuns(TForm_Main& window, bool repeated)
 {
     auto* grid = window.findChild<SequenceGrid*>(QStringLiteral("TeThemeStringGridGoNg"));
     auto* run = window.findChild<QPushButton*>(QStringLiteral("TeThemeButton_GoNGRun"));
@@ -181,13 +196,19 @@ void StartGoNGRun(TForm_Main& window)
     goNG->setData(goNG->index(0, GoNGListModel::SettingColumn), QStringLiteral("5"));
     goNG->setData(goNG->index(0, GoNGListModel::MaxColumn), QStringLiteral("1"));
     goNG->setData(goNG->index(0, GoNGListModel::MinColumn), QStringLiteral("0.2"));
-    goNG->setData(goNG->index(0, GoNGListModel::TimeColumn), QStringLiteral("600"));
+    goNG->setData(goNG->index(0, GoNGListModel::TimeColumn),
+                  repeated ? QStringLiteral("1") : QStringLiteral("600"));
+    if (repeated) {
+        auto* timer = window.findChild<QTimer*>(QStringLiteral("Timer_RunGoNG"));
+        QObject::connect(timer, &QTimer::timeout, run,
+                         [run] { QTimer::singleShot(0, run, [run] { run->click(); }); });
+    }
     run->click();
     if (!window.GoNGRunning())
         std::fprintf(stderr, "error: the GO/NG run did not start\n");
 }
 
-Figures MeasureProgram(int baudRate, bool plotWindowOpen)
+Figures MeasureProgram(int baudRate, const ProgramSetup& setup)
 {
     SimProcess sim(SimArguments(baudRate));
     QTemporaryDir programDir;
@@ -202,12 +223,14 @@ Figures MeasureProgram(int baudRate, bool plotWindowOpen)
         &instrument.Pipeline(), &CommandPipeline::ReplyTakenIn,
         [&](const QByteArray& head, const QByteArray& line) { recorder.answered(head, line); });
     TForm_Main window(instrument, programDir.path());
+    if (setup.history)
+        window.attachHistory(*setup.history);
     window.show();
     PumpingWait(kSettleMs / 2);
     // channel 1 on, so the plots and the verdicts see changing values
     window.Session().Pipeline().Append("OUTP 1;:Syst:Err?\n");
-    StartGoNGRun(window);
-    if (plotWindowOpen) {
+    StartGoNGRuns(window, setup.repeatedRuns);
+    if (setup.plotWindowOpen) {
         auto* plotWindow = window.findChild<TFormVAWindow*>();
         plotWindow->Open(instrument.Trend(), Quantity::Voltage);
         plotWindow->show();
@@ -250,6 +273,15 @@ Figures MeasureReference(int baudRate)
     return recorder.figures(sim, baudRate);
 }
 
+// the runs a history file holds
+int RunsIn(const QString& path)
+{
+    HistoryDatabase history(LocalTarget(path));
+    QStringList ids;
+    history.runIds(&ids);
+    return int(ids.size());
+}
+
 double Percentile(std::vector<double> values, double share)
 {
     if (values.empty())
@@ -275,7 +307,7 @@ int main(int argc, char* argv[])
         [](const QString& text) { std::fprintf(stderr, "error: %s\n", qPrintable(text)); });
 
     for (const bool plotWindowOpen : {false, true}) {
-        const Figures own = MeasureProgram(0, plotWindowOpen);
+        const Figures own = MeasureProgram(0, {plotWindowOpen});
         std::printf("polling, no line pacing%s: %d exchanges in %.2f s = %.0f exchanges/s, "
                     "CPU %.1f us per exchange\n",
                     plotWindowOpen ? ", plot window open" : "", own.exchanges, own.wallSeconds,
@@ -288,8 +320,8 @@ int main(int argc, char* argv[])
         Figures withPlotWindow;
         for (int round = 0; round < kRounds; ++round) {
             reference.add(MeasureReference(baudRate));
-            program.add(MeasureProgram(baudRate, false));
-            withPlotWindow.add(MeasureProgram(baudRate, true));
+            program.add(MeasureProgram(baudRate, {false}));
+            withPlotWindow.add(MeasureProgram(baudRate, {true}));
         }
         std::printf("polling at %5d baud, plots live and a GO/NG run going on: program %.1f "
                     "exchanges/s, reference %.1f exchanges/s, ratio %.3f (goal >= 0.98)\n",
@@ -308,5 +340,35 @@ int main(int argc, char* argv[])
                     Percentile(program.handlingUs, 1.0));
         std::fflush(stdout);
     }
+
+    // the history stores each run on its own thread; the polling must not notice
+    constexpr int kHistoryBaudRate = 38400;
+    Figures withHistory;
+    Figures withoutHistory;
+    int stored = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        QTemporaryDir historyData;
+        const auto measureWithHistory = [&] {
+            GoNGHistory history(historyData.path());
+            withHistory.add(MeasureProgram(kHistoryBaudRate, {false, true, &history}));
+        };
+        const auto measureWithout = [&] {
+            withoutHistory.add(MeasureProgram(kHistoryBaudRate, {false, true, nullptr}));
+        };
+        // in turn, each first in one of the rounds
+        if (round % 2 == 0) {
+            measureWithHistory();
+            measureWithout();
+        } else {
+            measureWithout();
+            measureWithHistory();
+        }
+        stored += RunsIn(LocalHistoryPath(historyData.path()));
+    }
+    std::printf("GO/NG runs of 1 s one after another at %d baud: with the run history %.1f "
+                "exchanges/s, without %.1f exchanges/s, ratio %.3f (goal >= 0.99); %d runs "
+                "stored\n",
+                kHistoryBaudRate, withHistory.rate(), withoutHistory.rate(),
+                withHistory.rate() / withoutHistory.rate(), stored);
     return 0;
 }

@@ -190,6 +190,7 @@ QWidget* SequencePages::buildGoNGPage(GoNGListModel& goNGList)
 {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
+    m_goNGColumn = column;
     column->addWidget(TeThemeStringGridGoNg, 1);
     auto* recorder = new QHBoxLayout;
     TeThemeLabel21 = Named(new QLabel(tr("Current GoNG Recorder Name:")), "TeThemeLabel21");
@@ -199,6 +200,11 @@ QWidget* SequencePages::buildGoNGPage(GoNGListModel& goNGList)
     recorder->addWidget(TeThemeEdit1, 1);
     column->addLayout(recorder);
     return page;
+}
+
+void SequencePages::addGoNGPageRow(QWidget* row)
+{
+    m_goNGColumn->addWidget(row);
 }
 
 void SequencePages::ShowCommandPanel(int page)

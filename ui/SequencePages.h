@@ -17,6 +17,7 @@ class QRadioButton;
 class QSpinBox;
 class QStackedWidget;
 class QTabWidget;
+class QVBoxLayout;
 class ScanTableModel;
 class TextTable;
 
@@ -36,6 +37,8 @@ public:
     void LoadCaptions(const TextTable& texts);
     // Shows the command panel of `page` (0 QuickSet, 1 Program, 2 GO/NG) in place of the others.
     void ShowCommandPanel(int page);
+    // Adds a row below the GO/NG page's recorder name.
+    void addGoNGPageRow(QWidget* row);
 
     QTabWidget* TeThemePageControl;
     SequenceGrid* AdvStringGrid_VoltScan;
@@ -72,5 +75,6 @@ private:
     QWidget* buildPanels();
     void nameControls();
     QGroupBox* m_scanGroup;
+    QVBoxLayout* m_goNGColumn;
     QStackedWidget* m_panels;
 };

@@ -21,6 +21,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -119,10 +123,38 @@ void TForm_GoNGTable::buildLayout()
     commands->addWidget(TeThemeButton3);
     commands->addWidget(TeThemeButton5);
 
-    auto* column = new QVBoxLayout(this);
+    auto* tables = new QWidget;
+    auto* column = new QVBoxLayout(tables);
     column->addLayout(choice);
     column->addWidget(DBGrid1, 1);
     column->addLayout(commands);
+    // The result tables alone show no tab.
+    m_pages = new QTabWidget;
+    m_pages->setDocumentMode(true);
+    m_pages->setTabBarAutoHide(true);
+    m_pages->addTab(tables, tr("Tables"));
+    auto* window = new QVBoxLayout(this);
+    window->setContentsMargins(0, 0, 0, 0);
+    window->addWidget(m_pages);
+}
+
+void TForm_GoNGTable::addPage(QWidget* page, const QString& title)
+{
+    // In a scroll area, so that a large page does not make the result tables' page larger.
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(page);
+    m_pages->addTab(scroll, title);
+    connect(m_pages, &QTabWidget::currentChanged, this, [this, scroll, page](int index) {
+        if (m_pages->widget(index) != scroll)
+            return;
+        const QSize wanted = page->sizeHint() + QSize(0, m_pages->tabBar()->sizeHint().height());
+        QSize room = wanted;
+        if (const QScreen* screen = this->screen())
+            room = screen->availableGeometry().size() * 9 / 10;
+        resize(size().expandedTo(wanted).boundedTo(room));
+    });
 }
 
 void TForm_GoNGTable::LoadCaptions(const TextTable& texts)

@@ -11,6 +11,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
 class QTableView;
 class TDBGridExport;
 class TextTable;
@@ -35,6 +36,9 @@ public:
     void FillTableList();
     // How the window asks before it deletes; a message box unless replaced (tests answer).
     void setConfirmation(Confirmation confirm) { m_confirm = std::move(confirm); }
+    // Adds a page beside the result tables, which the window then offers as tabs; the window
+    // grows to the page's size when the page is shown.
+    void addPage(QWidget* page, const QString& title);
 
 private:
     void buildLayout();
@@ -54,6 +58,7 @@ private:
     Confirmation m_confirm;
     TDBGridExport* m_exporter;
 
+    QTabWidget* m_pages;
     QLabel* Label4;
     QComboBox* TeThemeComboBox1;
     QPushButton* TeThemeButton6;

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
@@ -11,7 +12,8 @@
 // The visible controls of `window` that a screen reader finds without a name, each as its class
 // and object name. Controls are the widgets that take the keyboard focus (buttons, boxes, grids,
 // knobs, switches...), every button, and the labels and group boxes that show a caption; the
-// parts of a combo box or a scroll area (its line edit, headers, scroll bars) belong to it.
+// parts of a combo box, a spin box or a scroll area (its line edit, headers, scroll bars) belong
+// to it.
 inline QStringList UnnamedControls(QWidget& window)
 {
     const auto isControl = [](const QWidget* widget) {
@@ -25,6 +27,7 @@ inline QStringList UnnamedControls(QWidget& window)
         for (const QWidget* owner = widget->parentWidget(); owner && owner != &window;
              owner = owner->parentWidget()) {
             if (qobject_cast<const QComboBox*>(owner) ||
+                qobject_cast<const QAbstractSpinBox*>(owner) ||
                 qobject_cast<const QAbstractScrollArea*>(owner))
                 return true;
         }

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "HistoryBrowser.h"
+#include "TDBGridExport.h"
+
+#include <QWidget>
+
+class GoNGHistory;
+class QComboBox;
+class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+
+// The GO/NG run history in the GoNG Manager: runs filtered by time range, recorder name, serial
+// number and verdict; their counts and yield per recorder name; the rows of the run picked; and
+// the filtered list exported through the grid exporter, as text or as a workbook. Searching and
+// reading run beside the window, so it never waits for the history, nor does the serial link.
+class HistoryView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit HistoryView(GoNGHistory& history, QWidget* parent = nullptr);
+
+    // Searches with the filters shown.
+    void search();
+    // Where exports write and how they ask (tests answer).
+    void setExportDesktop(TDBGridExport::Desktop desktop);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* buildFilters();
+    QWidget* buildCommands();
+    void searched(const QString& error);
+    void showLoading(int loaded, qint64 total);
+    void loadFinished(bool complete, const QString& error);
+    void exportClicked();
+    void showStatus(const QString& text);
+    void showWaiting(int runs);
+
+    GoNGHistory& m_history;
+    HistoryBrowser m_browser;
+    TDBGridExport* m_exporter;
+    HistoryFilter m_filter; // as the filter fields show it
+    bool m_searchedOnce = false;
+    bool m_exportPending = false;
+    int m_waitingRuns = 0;
+    QString m_status;
+
+    QDateTimeEdit* m_from;
+    QDateTimeEdit* m_to;
+    QComboBox* m_recorder;
+    QLineEdit* m_serial;
+    QComboBox* m_verdict;
+    QPushButton* m_search;
+    QTableView* m_yields;
+    QTableView* m_runs;
+    QTableView* m_rows;
+    QRadioButton* m_workbook;
+    QRadioButton* m_text;
+    QPushButton* m_export;
+    QPushButton* m_cancel;
+    QPushButton* m_server;
+    QLabel* m_statusLabel;
+};
