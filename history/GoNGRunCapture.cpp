@@ -6,6 +6,11 @@
 
 #include <QSysInfo>
 
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // a cell's number as the runner reads it, or none for "N" and an empty cell
@@ -36,6 +41,11 @@ QString GoNGRunCapture::LoginName()
         if (!name.isEmpty())
             return name;
     }
+#ifdef Q_OS_UNIX
+    // a session without a login's environment (a service, a container)
+    if (const passwd* account = getpwuid(geteuid()))
+        return QString::fromLocal8Bit(account->pw_name);
+#endif
     return {};
 }
 

@@ -55,13 +55,13 @@ QTableView* Table(const char* name, QAbstractItemModel* model, const QString& hi
 // the counts of this many recorder names show without scrolling
 constexpr int kYieldRowsShown = 4;
 
-// As high as `rows` rows, or the rows the table has when fewer.
+// As high as `rows` rows, or the rows the table has when fewer; the runs take the room left.
 void FitRows(QTableView* table, int rows)
 {
     const int shown = qMax(1, qMin(rows, table->model()->rowCount()));
-    table->setMinimumHeight(table->horizontalHeader()->height() +
-                            shown * table->verticalHeader()->defaultSectionSize() +
-                            2 * table->frameWidth());
+    table->setFixedHeight(table->horizontalHeader()->sizeHint().height() +
+                          shown * table->verticalHeader()->defaultSectionSize() +
+                          2 * table->frameWidth());
 }
 
 QGroupBox* Group(const QString& title, QWidget* content)
@@ -99,13 +99,16 @@ HistoryView::HistoryView(GoNGHistory& history, QWidget* parent)
     m_runs = Table("historyRuns", m_browser.runs(), tr("The runs the filters take, latest first"));
     m_rows = Table("historyRows", m_browser.rows(), tr("The rows of the run picked above"));
     m_yields->horizontalHeader()->setStretchLastSection(false);
+    FitRows(m_yields, kYieldRowsShown);
     auto* split = new QSplitter(Qt::Vertical);
     split->addWidget(Group(tr("Counts and yield"), m_yields));
     split->addWidget(Group(tr("Runs"), m_runs));
     split->addWidget(Group(tr("Rows of the run"), m_rows));
-    split->setStretchFactor(0, 1);
+    split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 3);
     split->setStretchFactor(2, 2);
+    // the runs and a run's rows share the room three to two
+    split->setSizes({1, 300, 200});
 
     auto* column = new QVBoxLayout(this);
     column->addWidget(buildFilters());

@@ -133,6 +133,7 @@ void TForm_GoNGTable::buildLayout()
     m_pages->setDocumentMode(true);
     m_pages->setTabBarAutoHide(true);
     m_pages->addTab(tables, tr("Tables"));
+    m_pages->setToolTip(tr("The result tables and the run history"));
     auto* window = new QVBoxLayout(this);
     window->setContentsMargins(0, 0, 0, 0);
     window->addWidget(m_pages);
@@ -145,6 +146,7 @@ void TForm_GoNGTable::addPage(QWidget* page, const QString& title)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(page);
+    scroll->setAccessibleName(title);
     m_pages->addTab(scroll, title);
     connect(m_pages, &QTabWidget::currentChanged, this, [this, scroll, page](int index) {
         if (m_pages->widget(index) != scroll)
@@ -176,7 +178,7 @@ void TForm_GoNGTable::LoadCaptions(const TextTable& texts)
 
 void TForm_GoNGTable::nameControls()
 {
-    NameAfterCaptions({Label4, TeThemeComboBox1, TeThemeButton6, TeThemeButton7, DBGrid1,
+    NameAfterCaptions({m_pages, Label4, TeThemeComboBox1, TeThemeButton6, TeThemeButton7, DBGrid1,
                        TeThemeRadioButton4, TeThemeRadioButton3, TeThemeButton2, TeThemeButton3,
                        TeThemeButton5});
 }
