@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -19,7 +20,8 @@ QString Tr(const char* text)
 
 // The tables and the indexes the searches need: a time range alone, a recorder name with a time
 // range, a serial number. The first two hold what the counts per recorder name read, so that
-// counting needs no visit to the table's rows.
+// counting the runs of part of a day needs no visit to the table's rows; whole days are counted
+// in gong_run_days, kept with every run stored.
 const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS history_schema (version INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS gong_runs ("
@@ -42,6 +44,14 @@ const char* const kSchema[] = {
     " min_a DOUBLE PRECISION,"
     " verdict VARCHAR(6) NOT NULL,"
     " PRIMARY KEY (run_id, step, channel))",
+    "CREATE TABLE IF NOT EXISTS gong_run_days ("
+    " recorder_name TEXT NOT NULL,"
+    " day BIGINT NOT NULL,"
+    " runs BIGINT NOT NULL,"
+    " stopped BIGINT NOT NULL,"
+    " passed BIGINT NOT NULL,"
+    " failed BIGINT NOT NULL,"
+    " PRIMARY KEY (recorder_name, day))",
     "CREATE INDEX IF NOT EXISTS gong_runs_by_time"
     " ON gong_runs (started_utc_ms, recorder_name, stopped, verdict)",
     "CREATE INDEX IF NOT EXISTS gong_runs_by_recorder"
@@ -154,6 +164,53 @@ Condition ConditionOf(const HistoryFilter& filter)
     return condition;
 }
 
+constexpr qint64 kDayMs = 24 * 3600 * 1000;
+
+qint64 FloorDiv(qint64 value, qint64 divisor)
+{
+    return value / divisor - (value % divisor != 0 && value < 0 ? 1 : 0);
+}
+
+qint64 CeilDiv(qint64 value, qint64 divisor)
+{
+    return -FloorDiv(-value, divisor);
+}
+
+// the day, counted in UTC days since 1970, whose counts a run goes into
+qint64 DayOf(const QDateTime& started)
+{
+    return FloorDiv(started.toMSecsSinceEpoch(), kDayMs);
+}
+
+using Tallies = QMap<QString, RunTally>;
+
+void AddTallies(QSqlQuery& query, Tallies* tallies)
+{
+    while (query.next()) {
+        RunTally& tally = (*tallies)[query.value(0).toString()];
+        tally.runs += query.value(1).toLongLong();
+        tally.stopped += query.value(2).toLongLong();
+        tally.passed += query.value(3).toLongLong();
+        tally.failed += query.value(4).toLongLong();
+    }
+}
+
+// The counts a search shows for the runs of a name that end as the filter asks.
+RecorderYield YieldOf(const QString& name, const RunTally& tally, HistoryFilter::Outcome outcome)
+{
+    switch (outcome) {
+    case HistoryFilter::Outcome::Pass:
+        return {name, tally.passed, 0, tally.passed, tally.passed};
+    case HistoryFilter::Outcome::NoPass:
+        return {name, tally.failed, 0, tally.failed, 0};
+    case HistoryFilter::Outcome::Stopped:
+        return {name, tally.stopped, tally.stopped, 0, 0};
+    case HistoryFilter::Outcome::Any:
+        break;
+    }
+    return {name, tally.runs, tally.stopped, tally.passed + tally.failed, tally.passed};
+}
+
 QVariantList RunValues(const HistoryRun& run)
 {
     return {Text(run.id),
@@ -194,9 +251,25 @@ QSqlError WriteRun(QSqlDatabase& database, const HistoryRun& run)
                                     RunValues(run));
         error.isValid())
         return error;
-    // stored before: its rows came with it
+    // stored before: its rows and counts came with it
     if (insert.numRowsAffected() == 0)
         return {};
+    const bool completed = !run.stopped;
+    QSqlQuery count(database);
+    if (const QSqlError error =
+            Run(count,
+                QStringLiteral(
+                    "INSERT INTO gong_run_days (recorder_name, day, runs, stopped, passed, failed) "
+                    "VALUES (?, ?, 1, ?, ?, ?) ON CONFLICT (recorder_name, day) DO UPDATE SET "
+                    "runs = gong_run_days.runs + 1, "
+                    "stopped = gong_run_days.stopped + excluded.stopped, "
+                    "passed = gong_run_days.passed + excluded.passed, "
+                    "failed = gong_run_days.failed + excluded.failed"),
+                {Text(run.recorderName), DayOf(run.startedUtc), run.stopped ? 1 : 0,
+                 completed && run.verdict == QLatin1String(HistoryRun::Pass) ? 1 : 0,
+                 completed && run.verdict == QLatin1String(HistoryRun::NoPass) ? 1 : 0});
+        error.isValid())
+        return error;
     QSqlQuery row(database);
     if (!row.prepare(QStringLiteral(
             "INSERT INTO gong_run_rows (run_id, step, channel, setting_v, measured_a, max_a, "
@@ -436,23 +509,82 @@ QString HistoryDatabase::yields(const HistoryFilter& filter, QVector<RecorderYie
     yields->clear();
     if (const QString error = open(); !error.isEmpty())
         return error;
+    Tallies tallies;
+    const QString error =
+        filter.serialNumber.isEmpty() ? tallyByDays(filter, &tallies) : tallyRuns(filter, &tallies);
+    if (!error.isEmpty())
+        return error;
+    for (auto name = tallies.cbegin(); name != tallies.cend(); ++name) {
+        const RecorderYield yield = YieldOf(name.key(), name.value(), filter.outcome);
+        if (yield.runs > 0)
+            yields->append(yield);
+    }
+    return {};
+}
+
+// The filter's runs counted one by one, by how they ended.
+QString HistoryDatabase::tallyRuns(HistoryFilter filter, Tallies* tallies)
+{
+    filter.outcome = HistoryFilter::Outcome::Any;
     const Condition condition = ConditionOf(filter);
     QSqlQuery query(m_database);
-    if (const QSqlError error =
-            Run(query,
-                QStringLiteral("SELECT recorder_name, COUNT(*),"
-                               " SUM(CASE WHEN stopped = 1 THEN 1 ELSE 0 END),"
-                               " SUM(CASE WHEN stopped = 0 AND verdict <> '' THEN 1 ELSE 0 END),"
-                               " SUM(CASE WHEN stopped = 0 AND verdict = 'Pass' THEN 1 ELSE 0 END)"
-                               " FROM gong_runs%1 GROUP BY recorder_name ORDER BY recorder_name")
-                    .arg(condition.where()),
-                condition.values);
+    if (const QSqlError error = Run(
+            query,
+            QStringLiteral("SELECT recorder_name, COUNT(*),"
+                           " SUM(CASE WHEN stopped = 1 THEN 1 ELSE 0 END),"
+                           " SUM(CASE WHEN stopped = 0 AND verdict = 'Pass' THEN 1 ELSE 0 END),"
+                           " SUM(CASE WHEN stopped = 0 AND verdict = 'NoPass' THEN 1 ELSE 0 END)"
+                           " FROM gong_runs%1 GROUP BY recorder_name")
+                .arg(condition.where()),
+            condition.values);
         error.isValid())
         return failure(error);
-    while (query.next())
-        yields->append({query.value(0).toString(), query.value(1).toLongLong(),
-                        query.value(2).toLongLong(), query.value(3).toLongLong(),
-                        query.value(4).toLongLong()});
+    AddTallies(query, tallies);
+    return {};
+}
+
+// Whole days from their counts, the part days at the ends of the time range run by run, so that
+// counting a year takes as long as counting a day.
+QString HistoryDatabase::tallyByDays(const HistoryFilter& filter, Tallies* tallies)
+{
+    // the whole days in the range: from firstDay to before endDay
+    std::optional<qint64> firstDay;
+    std::optional<qint64> endDay;
+    if (filter.from.isValid())
+        firstDay = CeilDiv(filter.from.toMSecsSinceEpoch(), kDayMs);
+    if (filter.to.isValid())
+        endDay = FloorDiv(filter.to.toMSecsSinceEpoch(), kDayMs);
+    if (firstDay && endDay && *firstDay >= *endDay)
+        return tallyRuns(filter, tallies);
+    if (firstDay) {
+        HistoryFilter head = filter;
+        head.to = QDateTime::fromMSecsSinceEpoch(*firstDay * kDayMs, Qt::UTC);
+        if (const QString error = tallyRuns(head, tallies); !error.isEmpty())
+            return error;
+    }
+    if (endDay) {
+        HistoryFilter tail = filter;
+        tail.from = QDateTime::fromMSecsSinceEpoch(*endDay * kDayMs, Qt::UTC);
+        if (const QString error = tallyRuns(tail, tallies); !error.isEmpty())
+            return error;
+    }
+    Condition condition;
+    if (firstDay)
+        condition.add("day >= ?", {*firstDay});
+    if (endDay)
+        condition.add("day < ?", {*endDay});
+    if (!filter.recorderName.isEmpty())
+        condition.add("recorder_name = ?", {filter.recorderName});
+    QSqlQuery query(m_database);
+    if (const QSqlError error = Run(query,
+                                    QStringLiteral("SELECT recorder_name, SUM(runs), SUM(stopped), "
+                                                   "SUM(passed), SUM(failed) FROM gong_run_days%1 "
+                                                   "GROUP BY recorder_name")
+                                        .arg(condition.where()),
+                                    condition.values);
+        error.isValid())
+        return failure(error);
+    AddTallies(query, tallies);
     return {};
 }
 

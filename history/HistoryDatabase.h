@@ -5,11 +5,21 @@
 #include "HistorySettings.h"
 #include "ServerProbe.h"
 
+#include <QMap>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVector>
 
 #include <optional>
+
+// How the runs of one recorder name ended: what a search's counts are made of.
+struct RunTally
+{
+    qint64 runs = 0;
+    qint64 stopped = 0;
+    qint64 passed = 0; // completed with the verdict Pass
+    qint64 failed = 0; // completed with the verdict NoPass
+};
 
 // One connection to a run history: an SQLite file (write-ahead log) or a PostgreSQL server, with
 // the same tables on both, made when missing:
@@ -18,6 +28,9 @@
 //   gong_runs      (run_id, started_utc_ms, ended_utc_ms, recorder_name, serial_number,
 //                   operator_name, station, verdict, stopped)
 //   gong_run_rows  (run_id, step, channel, setting_v, measured_a, max_a, min_a, verdict)
+//   gong_run_days  (recorder_name, day, runs, stopped, passed, failed)
+//                                                 the runs of each recorder name and UTC day by
+//                                                 how they ended, kept with each run stored
 //
 // Times are milliseconds since 1970 in UTC; a verdict is "Pass", "NoPass" or "" (not judged);
 // stopped is 1 for a run stopped before its end. Every value goes into a statement as a bound
@@ -54,7 +67,8 @@ public:
     QString runIds(QStringList* ids);
     QString removeRun(const QString& id);
 
-    // The runs the filter takes, counted per recorder name in the order of the names.
+    // The runs the filter takes, counted per recorder name in the order of the names; names
+    // without such runs are left out.
     QString yields(const HistoryFilter& filter, QVector<RecorderYield>* yields);
     // Up to `limit` runs the filter takes, without their rows, the latest started first,
     // starting after `after` when given.
@@ -65,6 +79,8 @@ public:
 
 private:
     QString connect();
+    QString tallyRuns(HistoryFilter filter, QMap<QString, RunTally>* tallies);
+    QString tallyByDays(const HistoryFilter& filter, QMap<QString, RunTally>* tallies);
     QString makeSchema();
     QString failure(const QString& cause);
     QString failure(const class QSqlError& error);

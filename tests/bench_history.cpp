@@ -59,6 +59,8 @@ void BenchStoring(const QString& folder)
 {
     HistoryRecorder recorder(QDir(folder).filePath(QStringLiteral("outbox.db")),
                              LocalTarget(QDir(folder).filePath(QStringLiteral("store.db"))));
+    // the first run makes the tables
+    recorder.record(ThreeStepRun(kStores));
     std::vector<double> ms;
     for (int i = 0; i < kStores; ++i) {
         const HistoryRun run = ThreeStepRun(i);
@@ -69,10 +71,21 @@ void BenchStoring(const QString& folder)
     }
     if (!recorder.reason().isEmpty())
         std::fprintf(stderr, "error: %s\n", qPrintable(recorder.reason()));
+    double total = 0;
+    for (const double one : ms)
+        total += one;
     std::printf("storing a run of 9 rows in the local history (write-ahead log, synchronous=FULL): "
-                "p50 %.2f ms, p99 %.2f ms, max %.2f ms over %d runs (goal < 10 ms)\n",
-                Percentile(ms, 0.5), Percentile(ms, 0.99), Percentile(ms, 1.0), kStores);
+                "mean %.2f ms, p50 %.2f ms, p99 %.2f ms, max %.2f ms over %d runs (goal < 10 ms)\n",
+                total / kStores, Percentile(ms, 0.5), Percentile(ms, 0.99), Percentile(ms, 1.0),
+                kStores);
+    std::fflush(stdout);
 }
+
+const char kDayCounts[] =
+    "INSERT INTO gong_run_days SELECT recorder_name, started_utc_ms / 86400000, COUNT(*), "
+    "SUM(stopped), SUM(CASE WHEN stopped = 0 AND verdict = 'Pass' THEN 1 ELSE 0 END), "
+    "SUM(CASE WHEN stopped = 0 AND verdict = 'NoPass' THEN 1 ELSE 0 END) FROM gong_runs "
+    "GROUP BY recorder_name, started_utc_ms / 86400000";
 
 // Fills the history's tables with kRuns runs of three rows each through one connection of the
 // benchmark's own, in one transaction.
@@ -125,7 +138,8 @@ bool FillSqlite(const QString& path)
         if (!filled)
             std::fprintf(stderr, "error: %s\n",
                          qPrintable(run.lastError().text() + row.lastError().text()));
-        filled = filled && database.commit();
+        // the counts per recorder name and day that storing a run keeps
+        filled = filled && query.exec(QLatin1String(kDayCounts)) && database.commit();
         query.exec(QStringLiteral("ANALYZE"));
     }
     QSqlDatabase::removeDatabase("fill");
@@ -156,7 +170,7 @@ bool FillPostgres(PostgresServer& server, const QString& database)
             QStringLiteral(
                 "INSERT INTO gong_runs SELECT '00000000-0000-4000-8000-' || lpad(i::text, 12, "
                 "'0'), "
-                "%1 + i * %2, %1 + i * %2 + 5000, 'Line' || (i %% %3), "
+                "%1 + i::bigint * %2, %1 + i::bigint * %2 + 5000, 'Line' || (i %% %3), "
                 "'SN-' || lpad(i::text, 7, '0'), 'op' || (i %% 3), 'bench-' || (i %% 8), "
                 "CASE WHEN i %% 100 >= 95 THEN 'NoPass' ELSE 'Pass' END, "
                 "CASE WHEN i %% 100 = 99 THEN 1 ELSE 0 END FROM generate_series(0, %4) AS i")
@@ -169,7 +183,8 @@ bool FillPostgres(PostgresServer& server, const QString& database)
             "INSERT INTO gong_run_rows SELECT run_id, 1, c, 5, 0.5, 1, 0.2, "
             "CASE WHEN c = 1 THEN verdict ELSE 'Pass' END FROM gong_runs, generate_series(1, 3) "
             "AS c");
-        for (const QString& statement : {runs, rows, QStringLiteral("VACUUM ANALYZE")}) {
+        for (const QString& statement :
+             {runs, rows, QString::fromLatin1(kDayCounts), QStringLiteral("VACUUM ANALYZE")}) {
             if (!query.exec(statement)) {
                 std::fprintf(stderr, "error: %s\n", qPrintable(query.lastError().text()));
                 filled = false;
@@ -256,13 +271,15 @@ void PrintSqlitePlans(const QString& path)
         database.setDatabaseName(path);
         database.open();
         const char* statements[] = {
+            // counts of whole days, of the part days at the ends, the first page of a range
+            "SELECT recorder_name, SUM(runs) FROM gong_run_days WHERE day >= 1 AND day < 2 "
+            "GROUP BY recorder_name",
             "SELECT recorder_name, COUNT(*) FROM gong_runs WHERE started_utc_ms >= 1 AND "
             "started_utc_ms < 2 GROUP BY recorder_name",
-            "SELECT recorder_name, COUNT(*) FROM gong_runs WHERE started_utc_ms >= 1 AND "
-            "started_utc_ms < 2 AND recorder_name = 'x' GROUP BY recorder_name",
+            "SELECT * FROM gong_runs WHERE started_utc_ms >= 1 AND started_utc_ms < 2 AND "
+            "recorder_name = 'x' ORDER BY started_utc_ms DESC, run_id DESC LIMIT 500",
             "SELECT * FROM gong_runs WHERE serial_number = 'x' ORDER BY started_utc_ms DESC, "
-            "run_id "
-            "DESC LIMIT 500"};
+            "run_id DESC LIMIT 500"};
         for (const char* statement : statements) {
             QSqlQuery plan(database);
             plan.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + QLatin1String(statement));

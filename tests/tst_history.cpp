@@ -176,6 +176,9 @@ void TestHistory::searchesCountAndYield_data()
     HistoryFilter day;
     day.from = Utc("2026-01-11T00:00:00Z");
     day.to = Utc("2026-01-12T00:00:00Z");
+    HistoryFilter partDays;
+    partDays.from = Utc("2026-01-10T08:30:00Z");
+    partDays.to = Utc("2026-01-12T08:30:00Z");
     HistoryFilter lineB;
     lineB.recorderName = QStringLiteral("LineB");
     HistoryFilter serial;
@@ -194,6 +197,10 @@ void TestHistory::searchesCountAndYield_data()
          {"06", "05", "04", "03", "02", "01"},
          {"LineA 3 1 2 1", "LineB 3 0 2 2"}},
         {"one day", day, {"04", "03"}, {"LineA 1 1 0 0", "LineB 1 0 1 1"}},
+        {"part days at both ends",
+         partDays,
+         {"06", "05", "04", "03", "02"},
+         {"LineA 2 1 1 0", "LineB 3 0 2 2"}},
         {"recorder name", lineB, {"06", "05", "04"}, {"LineB 3 0 2 2"}},
         {"serial number", serial, {"04", "01"}, {"LineA 1 0 1 1", "LineB 1 0 1 1"}},
         {"serial number with SQL in it", injected, {"05"}, {"LineB 1 0 1 1"}},
