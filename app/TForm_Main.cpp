@@ -7,7 +7,6 @@
 #include "LedIndicator.h"
 #include "PumpingWait.h"
 #include "SequencePages.h"
-#include "SetpointKnob.h"
 #include "SettingsFile.h"
 #include "SevenSegmentReadout.h"
 #include "StatusPanels.h"
@@ -50,11 +49,11 @@ TForm_Main::TForm_Main(Instrument& instrument, const ProgramFolders& folders, QW
       TeThemeGroupBoxFastKey(new HotkeyPanel(m_presets)),
       m_pages(new SequencePages(TeThemeGroupBoxFastKey, m_scanTable, m_programList, m_goNGList)),
       m_scan(
-          m_scanTable, [this](const QByteArray& c) { appendCommand(c); }, this),
+          m_scanTable, [this](const QByteArray& c) { m_instrument.AppendCommand(c); }, this),
       m_program(
-          m_programList, [this](const QByteArray& c) { appendCommand(c); }, this),
+          m_programList, [this](const QByteArray& c) { m_instrument.AppendCommand(c); }, this),
       m_goNG(
-          m_goNGList, [this](const QByteArray& c) { appendCommand(c); }, this)
+          m_goNGList, [this](const QByteArray& c) { m_instrument.AppendCommand(c); }, this)
 {
     FormCreate();
     createWindows();
@@ -113,8 +112,8 @@ void TForm_Main::createWindows()
     m_plotWindow->takeOverFramePacing();
     connect(iPlotVoltage, &TrendPlot::doubleClicked, this, &TForm_Main::iPlotVoltageDblClick);
     connect(iPlotCurrent, &TrendPlot::doubleClicked, this, &TForm_Main::iPlotCurrentDblClick);
-    m_hotkeys =
-        new HotkeyController(TeThemeGroupBoxFastKey, &m_presets, m_fastKeyDialog, this, this);
+    m_hotkeys = new HotkeyController(TeThemeGroupBoxFastKey, &m_presets, m_fastKeyDialog,
+                                     &m_presetTarget, this);
 }
 
 void TForm_Main::SetDefaults()
@@ -190,7 +189,10 @@ void TForm_Main::connectLink()
     // busy for a while: the plots redraw then, so that no redraw delays a reply.
     iPlotVoltage->takeOverFramePacing();
     iPlotCurrent->takeOverFramePacing();
-    connect(&session, &Instrument::setpointChanged, this, &TForm_Main::presentSetpoint);
+    connect(&session, &Instrument::setpointChanged, this,
+            [this](int channel, Quantity quantity, double value) {
+                channelPage(channel)->showSetpoint(quantity, value);
+            });
     connect(&session, &Instrument::outputChanged, this, [this](bool on) {
         // the session has echoed the state already; the switch only shows it
         const QSignalBlocker quiet(iSwitchToggleRun);
@@ -213,24 +215,17 @@ void TForm_Main::connectLink()
     presentControlGroupsEnabled(session.ControlGroupsEnabled());
 }
 
-void TForm_Main::presentMeasured(Quantity quantity, const std::array<double, 3>& values)
+void TForm_Main::presentMeasured(Quantity quantity, const PerChannel<double>& values)
 {
     const auto& summary = quantity == Quantity::Voltage ? m_measuredVoltage : m_measuredCurrent;
-    for (size_t i = 0; i < 3; ++i) {
-        summary[i]->setValue(values[i]);
-        m_channelPages[i]->present(quantity)->setValue(values[i]);
+    for (const int channel : kChannels) {
+        const double value = values[channelSlot(channel)];
+        summary[channelSlot(channel)]->setValue(value);
+        channelPage(channel)->showMeasured(quantity, value);
     }
     // one plot after each reply of the polling pair, so each redraw has a whole reply's time
     (quantity == Quantity::Voltage ? iPlotVoltage : iPlotCurrent)->refreshIfDue();
     m_plotWindow->refreshIfDue();
-}
-
-void TForm_Main::presentSetpoint(int channel, Quantity quantity, double value)
-{
-    ChannelPage* page = m_channelPages[static_cast<size_t>(channel - 1)];
-    page->setup(quantity)->setValue(value);
-    // the knob stops at the end of its range; moving it from here raises no command
-    page->knob(quantity)->setPosition(value);
 }
 
 void TForm_Main::presentOutputChannel(int channel)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Channels.h"
 #include "GoNGListModel.h"
 #include "GoNGRunCapture.h"
 #include "GoNGRunner.h"
@@ -11,6 +12,7 @@
 #include "ProgramListModel.h"
 #include "ProgramRunner.h"
 #include "ScanTableModel.h"
+#include "SequencePages.h"
 #include "VoltageScanRunner.h"
 
 #include <QCoreApplication>
@@ -30,7 +32,6 @@ class QLabel;
 class QTabWidget;
 class QTextCodec;
 class QToolButton;
-class SequencePages;
 class SerialNumberBar;
 class SevenSegmentReadout;
 class StatusPanels;
@@ -47,7 +48,7 @@ class TrendPlot;
 // The main window. It presents the instrument session and the step lists and wires the
 // operator's controls, the session and the sequence runners together; the logic and the
 // instrument's state live in those parts.
-class TForm_Main : public QMainWindow, private PresetTarget
+class TForm_Main : public QMainWindow
 {
     Q_OBJECT
 public:
@@ -75,8 +76,8 @@ public:
     void attachHistory(GoNGHistory& history);
 
     Instrument& Session() { return m_instrument; }
-    const QVector<TProgramStep>& ProgramSteps() const { return m_programList.records(); }
-    const QVector<TGoNGStep>& GoNGSteps() const { return m_goNGList.records(); }
+    QVector<TProgramStep> ProgramSteps() const { return m_programList.records(); }
+    QVector<TGoNGStep> GoNGSteps() const { return m_goNGList.records(); }
     // a voltage scan, program run or GO/NG run is active
     bool SequenceRunning() const;
     bool GoNGRunning() const { return m_goNG.isRunning(); }
@@ -100,20 +101,16 @@ private:
     QString incompleteFileMessage(const QString& path);
 
     // what the instrument session reports
-    void presentMeasured(Quantity quantity, const std::array<double, 3>& values);
-    void presentSetpoint(int channel, Quantity quantity, double value);
+    void presentMeasured(Quantity quantity, const PerChannel<double>& values);
     void presentOutputChannel(int channel);
     void presentLinkStatus(Instrument::LinkStatus status);
     void presentControlGroupsEnabled(bool enabled);
 
     // manual control
-    void iKnobPositionChangeFinished(int channel, PresetQuantity quantity, double position);
+    void iKnobPositionChangeFinished(int channel, Quantity quantity, double position);
     void iSwitchToggleRunChange(bool on);
     void TeThemePageControl1Change(int index);
-    // PresetTarget
-    double setKnob(int channel, PresetQuantity quantity, double value) override;
-    void showSetpoint(int channel, PresetQuantity quantity, double value) override;
-    void appendCommand(const QByteArray& command) override;
+    ChannelPage* channelPage(int channel) const { return m_channelPages[channelSlot(channel)]; }
 
     // the trend plots open the plot window
     void iPlotVoltageDblClick();
@@ -125,17 +122,16 @@ private:
     void tbOpenClick();
 
     // sequences
-    void TeThemePageControlChange(int page);
-    void TeThemeRadioGroupRunClick(int item);
-    void TeThemeButton_RunPorgramRunClick();
+    SequenceRunner& runner(SequencePages::Sequence sequence);
+    void runSequence(SequencePages::Sequence sequence);
     void TeThemeButton_ReportOperationClick();
-    void TeThemeButton_GoNGRunClick();
+    void runnerStarted(SequencePages::Sequence sequence);
+    void runnerStopped(SequencePages::Sequence sequence);
+    // Asks for the serial number of the unit a GO/NG run is about to test, where the operator
+    // wants to be asked; false when the question was cancelled and the run is not to start.
+    bool askSerialNumberForRun();
     // the GO/NG run has ended; the history keeps it
     void recordGoNGHistory();
-    void runnerStarted(SequenceRunner& runner);
-    void runnerStopped(SequenceRunner& runner);
-    void setRunnerControls(const SequenceRunner& active, bool running);
-    void startRunner(const std::function<QString()>& run);
 
     // layout
     void buildLayout();
@@ -169,11 +165,11 @@ private:
     QToolButton* tbHelp = nullptr;
     TrendPlot* iPlotVoltage = nullptr;
     TrendPlot* iPlotCurrent = nullptr;
-    std::array<QGroupBox*, 3> m_summaryGroups{};
-    std::array<SevenSegmentReadout*, 3> m_measuredVoltage{}; // CH1_Voltage..CH3_Voltage
-    std::array<SevenSegmentReadout*, 3> m_measuredCurrent{}; // CH1_Current..CH3_Current
+    PerChannel<QGroupBox*> m_summaryGroups{};
+    PerChannel<SevenSegmentReadout*> m_measuredVoltage{}; // CH1_Voltage..CH3_Voltage
+    PerChannel<SevenSegmentReadout*> m_measuredCurrent{}; // CH1_Current..CH3_Current
     QTabWidget* TeThemePageControl1 = nullptr;
-    std::array<ChannelPage*, 3> m_channelPages{};
+    PerChannel<ChannelPage*> m_channelPages{};
     QGroupBox* TeThemeGroupBoxCtrl = nullptr;
     ToggleSwitch* iSwitchToggleRun = nullptr;
     QLabel* TeThemeLabelOutputOn = nullptr;
@@ -191,6 +187,7 @@ private:
     TForm_About* m_aboutBox = nullptr;
     TForm_GoNGTable* m_goNGManager = nullptr;
     TFormVAWindow* m_plotWindow = nullptr;
+    SessionPresetTarget m_presetTarget{m_instrument};
     HotkeyController* m_hotkeys = nullptr;
 
     // sequence runners, reading the tables above

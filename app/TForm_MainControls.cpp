@@ -7,9 +7,6 @@
 #include "ErrorReport.h"
 #include "GoNGResultStore.h"
 #include "HotkeyPanel.h"
-#include "KnobStepping.h"
-#include "SequencePages.h"
-#include "SetpointKnob.h"
 #include "SettingsFile.h"
 #include "SevenSegmentReadout.h"
 #include "TForm_About.h"
@@ -17,25 +14,19 @@
 #include "TForm_GoNGTable.h"
 #include "ToggleSwitch.h"
 
-#include <QButtonGroup>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
-#include <QPushButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
 
 void TForm_Main::connectControls()
 {
-    for (int channel = 1; channel <= 3; ++channel) {
-        for (PresetQuantity quantity : {PresetQuantity::Voltage, PresetQuantity::Current})
-            connect(m_channelPages[channel - 1]->knob(quantity),
-                    &SetpointKnob::positionChangeFinished, this,
-                    [this, channel, quantity](double position) {
-                        iKnobPositionChangeFinished(channel, quantity, position);
-                    });
-    }
+    for (const int channel : kChannels)
+        connect(channelPage(channel), &ChannelPage::setpointChosen, this,
+                [this, channel](Quantity quantity, double position) {
+                    iKnobPositionChangeFinished(channel, quantity, position);
+                });
     connect(iSwitchToggleRun, &QAbstractButton::toggled, this, &TForm_Main::iSwitchToggleRunChange);
     connect(TeThemePageControl1, &QTabWidget::currentChanged, this,
             &TForm_Main::TeThemePageControl1Change);
@@ -44,7 +35,7 @@ void TForm_Main::connectControls()
     connect(tbOpen, &QToolButton::clicked, this, &TForm_Main::tbOpenClick);
 }
 
-void TForm_Main::iKnobPositionChangeFinished(int channel, PresetQuantity quantity, double position)
+void TForm_Main::iKnobPositionChangeFinished(int channel, Quantity quantity, double position)
 {
     m_instrument.SendSetpoint(channel, quantity, position);
 }
@@ -61,35 +52,8 @@ void TForm_Main::TeThemePageControl1Change(int index)
 
 void TForm_Main::ApplyStepSizes()
 {
-    const TCommConfig& c = m_instrument.CommConfig();
-    for (ChannelPage* page : m_channelPages) {
-        SetpointKnob* voltage = page->knob(PresetQuantity::Voltage);
-        voltage->setKeyArrowStepSize(c.VoltageKeyArrowStep);
-        voltage->setKeyPageStepSize(c.VoltageKeyPageStep);
-        voltage->setMouseWheelStepSize(c.VoltageMouseWheelStep);
-        SetpointKnob* current = page->knob(PresetQuantity::Current);
-        current->setKeyArrowStepSize(c.CurrentKeyArrowStep);
-        current->setKeyPageStepSize(c.CurrentKeyPageStep);
-        current->setMouseWheelStepSize(c.CurrentMouseWheelStep);
-    }
-}
-
-double TForm_Main::setKnob(int channel, PresetQuantity quantity, double value)
-{
-    // where the knob stops: within its range, on its grid; the session then shows it there
-    KnobPosition position(Instrument::SetpointLimit(channel, quantity));
-    position.moveTo(value);
-    return position.value();
-}
-
-void TForm_Main::showSetpoint(int channel, PresetQuantity quantity, double value)
-{
-    m_instrument.ShowSetpoint(channel, quantity, value);
-}
-
-void TForm_Main::appendCommand(const QByteArray& command)
-{
-    m_instrument.AppendCommand(command);
+    for (ChannelPage* page : m_channelPages)
+        page->setStepSizes(m_instrument.CommConfig().knobSteps);
 }
 
 void TForm_Main::tbConfigClick()
@@ -129,65 +93,57 @@ void TForm_Main::tbOpenClick()
 
 void TForm_Main::connectSequences()
 {
+    using Sequence = SequencePages::Sequence;
     SequencePages& pages = *m_pages;
-    connect(pages.TeThemePageControl, &QTabWidget::currentChanged, this,
-            &TForm_Main::TeThemePageControlChange);
-    connect(pages.TeThemeButton_VoltScanRun, &QPushButton::clicked, this,
-            [this] { startRunner([this] { return m_scan.Run(); }); });
-    connect(pages.TeThemeButton_VoltScanStop, &QPushButton::clicked, &m_scan,
-            &SequenceRunner::Stop);
-    connect(pages.TeThemeButton_RunPorgramRun, &QPushButton::clicked, this,
-            &TForm_Main::TeThemeButton_RunPorgramRunClick);
-    connect(pages.TeThemeButton_RunProgramStop, &QPushButton::clicked, &m_program,
-            &SequenceRunner::Stop);
-    connect(pages.TeThemeButton_GoNGRun, &QPushButton::clicked, this,
-            &TForm_Main::TeThemeButton_GoNGRunClick);
-    connect(pages.TeThemeButton_GoNGStop, &QPushButton::clicked, &m_goNG, &SequenceRunner::Stop);
-    connect(&m_goNG, &GoNGRunner::completed, this, &TForm_Main::SaveGoNGResults);
-    connect(pages.TeThemeButton_ReportOperation, &QPushButton::clicked, this,
-            &TForm_Main::TeThemeButton_ReportOperationClick);
-    // every measured current is judged while a GO/NG run goes on
-    connect(&m_instrument, &Instrument::measured, &m_goNG,
-            [this](Quantity quantity, const std::array<double, 3>& currents) {
-                if (quantity == Quantity::Current)
-                    m_goNG.Judge(currents);
-            });
-    connect(&m_program, &StepListRunner::stepStarted, pages.TeThemeStringGridList,
-            &SequenceGrid::setCurrentRow);
-    connect(&m_goNG, &StepListRunner::stepStarted, pages.TeThemeStringGridGoNg,
-            &SequenceGrid::setCurrentRow);
-    connect(pages.runTimes, &QButtonGroup::idToggled, this, [this](int item, bool checked) {
-        if (checked)
-            TeThemeRadioGroupRunClick(item);
-    });
-    connect(pages.TeThemeSpinEdit, qOverload<int>(&QSpinBox::valueChanged), &m_program,
+    connect(&m_instrument, &Instrument::channelSelected, &pages,
+            &SequencePages::letPanelsFollowPages);
+    connect(&pages, &SequencePages::runRequested, this, &TForm_Main::runSequence);
+    connect(&pages, &SequencePages::stopRequested, this,
+            [this](Sequence sequence) { runner(sequence).Stop(); });
+    connect(&pages, &SequencePages::runModeChanged, &m_program, &ProgramRunner::setRunMode);
+    connect(&pages, &SequencePages::customPassesChanged, &m_program,
             &ProgramRunner::setCustomPasses);
-    connect(&m_program, &ProgramRunner::passStarted, this, [this](int runNumber) {
-        m_pages->Label_RunTimes->setText(QStringLiteral("Run Times:%1").arg(runNumber));
-    });
-    for (SequenceRunner* runner :
-         {static_cast<SequenceRunner*>(&m_scan), static_cast<SequenceRunner*>(&m_program),
-          static_cast<SequenceRunner*>(&m_goNG)}) {
-        connect(runner, &SequenceRunner::started, this, [this, runner] { runnerStarted(*runner); });
-        connect(runner, &SequenceRunner::stopped, this, [this, runner] { runnerStopped(*runner); });
+    connect(&m_program, &ProgramRunner::passStarted, &pages, &SequencePages::showPassCount);
+    connect(&pages, &SequencePages::reportRequested, this,
+            &TForm_Main::TeThemeButton_ReportOperationClick);
+    connect(&m_goNG, &GoNGRunner::completed, this, &TForm_Main::SaveGoNGResults);
+    connect(&m_instrument, &Instrument::measured, &m_goNG, &GoNGRunner::takeMeasured);
+    for (const Sequence sequence : {Sequence::VoltageScan, Sequence::Program, Sequence::GoNG}) {
+        SequenceRunner& sequenceRunner = runner(sequence);
+        connect(&sequenceRunner, &SequenceRunner::started, this,
+                [this, sequence] { runnerStarted(sequence); });
+        connect(&sequenceRunner, &SequenceRunner::stopped, this,
+                [this, sequence] { runnerStopped(sequence); });
     }
+    connect(&m_program, &StepListRunner::stepStarted, &pages,
+            [&pages](int firstRow) { pages.showStep(Sequence::Program, firstRow); });
+    connect(&m_goNG, &StepListRunner::stepStarted, &pages,
+            [&pages](int firstRow) { pages.showStep(Sequence::GoNG, firstRow); });
 }
 
-void TForm_Main::startRunner(const std::function<QString()>& run)
+SequenceRunner& TForm_Main::runner(SequencePages::Sequence sequence)
+{
+    switch (sequence) {
+    case SequencePages::Sequence::VoltageScan:
+        return m_scan;
+    case SequencePages::Sequence::Program:
+        return m_program;
+    case SequencePages::Sequence::GoNG:
+        break;
+    }
+    return m_goNG;
+}
+
+void TForm_Main::runSequence(SequencePages::Sequence sequence)
 {
     // the runners exclude each other; their Run buttons are disabled meanwhile
     if (SequenceRunning())
         return;
-    const QString error = run();
+    if (sequence == SequencePages::Sequence::GoNG && !askSerialNumberForRun())
+        return;
+    const QString error = runner(sequence).Run();
     if (!error.isEmpty())
         ErrorReport::Show(error);
-}
-
-void TForm_Main::TeThemeButton_RunPorgramRunClick()
-{
-    startRunner([this] { return m_program.Run(); });
-    if (m_program.isRunning())
-        m_pages->Label_RunTimes->setVisible(m_program.runMode() != ProgramRunner::Once);
 }
 
 void TForm_Main::TeThemeButton_ReportOperationClick()
@@ -199,60 +155,16 @@ void TForm_Main::TeThemeButton_ReportOperationClick()
     m_goNGManager->exec();
 }
 
-void TForm_Main::TeThemeRadioGroupRunClick(int item)
-{
-    // the items are the run modes in their order: Once, Repeat, Custom
-    const auto mode = static_cast<ProgramRunner::RunMode>(item);
-    m_pages->TeThemeSpinEdit->setVisible(mode == ProgramRunner::Custom);
-    m_program.setRunMode(mode);
-}
-
-void TForm_Main::runnerStarted(SequenceRunner& runner)
+void TForm_Main::runnerStarted(SequencePages::Sequence sequence)
 {
     m_instrument.SetSequenceRunning(true);
     m_instrument.EnableControlGroups(false);
-    setRunnerControls(runner, true);
+    m_pages->showRunState(sequence, true);
 }
 
-void TForm_Main::runnerStopped(SequenceRunner& runner)
+void TForm_Main::runnerStopped(SequencePages::Sequence sequence)
 {
     m_instrument.SetSequenceRunning(SequenceRunning());
     m_instrument.EnableControlGroups(true);
-    setRunnerControls(runner, false);
-}
-
-void TForm_Main::setRunnerControls(const SequenceRunner& active, bool running)
-{
-    // A run disables its own Run button and grid and the panels of the other two runners.
-    struct Controls
-    {
-        const SequenceRunner* runner;
-        QWidget* panel;
-        QPushButton* run;
-        QPushButton* stop;
-        QWidget* grid;
-    };
-    SequencePages& p = *m_pages;
-    const Controls all[] = {{&m_scan, p.Panel_ScanVoltageCommandPanel, p.TeThemeButton_VoltScanRun,
-                             p.TeThemeButton_VoltScanStop, p.AdvStringGrid_VoltScan},
-                            {&m_program, p.Panel_RunProgramPanel, p.TeThemeButton_RunPorgramRun,
-                             p.TeThemeButton_RunProgramStop, p.TeThemeStringGridList},
-                            {&m_goNG, p.Panel_GoNGRun, p.TeThemeButton_GoNGRun,
-                             p.TeThemeButton_GoNGStop, p.TeThemeStringGridGoNg}};
-    for (const Controls& controls : all) {
-        if (controls.runner != &active) {
-            controls.panel->setEnabled(!running);
-            continue;
-        }
-        controls.run->setEnabled(!running);
-        controls.stop->setEnabled(running);
-        controls.grid->setEnabled(!running);
-    }
-}
-
-void TForm_Main::TeThemePageControlChange(int page)
-{
-    if (!m_instrument.IsChannelSynced())
-        return;
-    m_pages->ShowCommandPanel(page);
+    m_pages->showRunState(sequence, false);
 }

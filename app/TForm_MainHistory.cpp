@@ -58,16 +58,15 @@ void TForm_Main::attachHistory(GoNGHistory& history)
     connect(&m_goNG, &SequenceRunner::stopped, this, &TForm_Main::recordGoNGHistory);
 }
 
-void TForm_Main::TeThemeButton_GoNGRunClick()
+bool TForm_Main::askSerialNumberForRun()
 {
-    // a scanner types the unit's number and Enter into the prompt
-    if (m_history && m_history->settings().askSerialEachRun && !SequenceRunning()) {
-        const std::optional<QString> serialNumber = m_serialNumberBar->askSerialNumber();
-        if (!serialNumber)
-            return;
+    if (!m_history || !m_history->settings().askSerialEachRun)
+        return true;
+    // a scanner types the unit's number and Enter into the question
+    const std::optional<QString> serialNumber = m_serialNumberBar->askSerialNumber();
+    if (serialNumber)
         m_history->setSerialNumber(*serialNumber);
-    }
-    startRunner([this] { return m_goNG.Run(); });
+    return serialNumber.has_value();
 }
 
 void TForm_Main::recordGoNGHistory()

@@ -72,18 +72,18 @@ void TForm_Main::LoadCaptions(const TextTable& texts)
     caption(tbOpen, 3);
     caption(tbHelp, 4);
     for (TrendPlot* plot : {iPlotVoltage, iPlotCurrent}) {
-        for (int channel = 1; channel <= 3; ++channel)
+        for (const int channel : kChannels)
             plot->setChannelTitle(channel, texts.text(8 + channel, tr("Channel %1").arg(channel)));
         plot->setTimeAxisTitle(texts.text(12, tr("Time(S)")));
     }
     iPlotVoltage->setPlotTitle(texts.text(7, tr("Voltage(V)")));
     iPlotCurrent->setPlotTitle(texts.text(8, tr("Current(A)")));
-    for (int channel = 1; channel <= 3; ++channel) {
-        const size_t i = static_cast<size_t>(channel - 1);
-        const QString name = texts.text(8 + channel, m_summaryGroups[i]->title());
-        m_summaryGroups[i]->setTitle(name);
+    for (const int channel : kChannels) {
+        QGroupBox* summary = m_summaryGroups[channelSlot(channel)];
+        const QString name = texts.text(8 + channel, summary->title());
+        summary->setTitle(name);
         TeThemePageControl1->setTabText(channel - 1, name);
-        m_channelPages[i]->LoadCaptions(texts);
+        channelPage(channel)->LoadCaptions(texts);
     }
     caption(TeThemeLabelOutputOn, 20);
     caption(TeThemeLabelOutputOff, 21);
@@ -149,8 +149,8 @@ QWidget* TForm_Main::buildSummaryGroups()
     auto* area = new QWidget;
     auto* row = new QHBoxLayout(area);
     row->setContentsMargins(0, 0, 0, 0);
-    for (int channel = 1; channel <= 3; ++channel) {
-        const size_t i = static_cast<size_t>(channel - 1);
+    for (const int channel : kChannels) {
+        const size_t i = channelSlot(channel);
         auto* box = Named(new QGroupBox(tr("Channel %1").arg(channel)),
                           QStringLiteral("TeThemeGroupBox%1").arg(channel + 4));
         m_measuredVoltage[i] =
@@ -176,10 +176,9 @@ QWidget* TForm_Main::buildSummaryGroups()
 QTabWidget* TForm_Main::buildChannelTabs()
 {
     TeThemePageControl1 = Named(new QTabWidget, QStringLiteral("TeThemePageControl1"));
-    for (int channel = 1; channel <= 3; ++channel) {
-        m_channelPages[static_cast<size_t>(channel - 1)] = new ChannelPage(channel);
-        TeThemePageControl1->addTab(m_channelPages[static_cast<size_t>(channel - 1)],
-                                    tr("Channel %1").arg(channel));
+    for (const int channel : kChannels) {
+        m_channelPages[channelSlot(channel)] = new ChannelPage(channel);
+        TeThemePageControl1->addTab(channelPage(channel), tr("Channel %1").arg(channel));
     }
     TeThemePageControl1->setToolTip(tr("The channel whose voltage and current are set"));
     NameAfterCaptions({TeThemePageControl1});

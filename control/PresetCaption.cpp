@@ -34,17 +34,19 @@ QString commandText(const QByteArray& part)
 PresetTexts SplitPresetCaption(const QByteArray& caption)
 {
     PresetTexts texts;
+    // channels 1 and 2 take the segments ending in ";", channel 3 the rest
     int segmentStart = 0;
-    int channelIndex = 0;
+    int channel = 1;
     for (int end = caption.indexOf(';'); end >= 0; end = caption.indexOf(';', segmentStart)) {
-        if (channelIndex < 2)
-            texts[channelIndex] = splitSegment(caption.mid(segmentStart, end - segmentStart));
-        ++channelIndex;
+        if (channel < kChannelCount)
+            texts[channelSlot(channel)] =
+                splitSegment(caption.mid(segmentStart, end - segmentStart));
+        ++channel;
         segmentStart = end + 1;
     }
     const QByteArray rest = caption.mid(segmentStart);
     if (rest.contains('/'))
-        texts[2] = splitSegment(rest);
+        texts[channelSlot(kChannelCount)] = splitSegment(rest);
     return texts;
 }
 
@@ -61,9 +63,9 @@ PresetReading ReadPreset(const QByteArray& caption)
 {
     const PresetTexts texts = SplitPresetCaption(caption);
     PresetReading reading;
-    for (int i = 0; i < PresetChannelCount; ++i) {
-        if (texts[i])
-            reading[i] = {PresetPartValue(texts[i]->voltage), PresetPartValue(texts[i]->current)};
+    for (size_t slot = 0; slot < texts.size(); ++slot) {
+        if (const std::optional<PresetChannelTexts>& channel = texts[slot])
+            reading[slot] = {PresetPartValue(channel->voltage), PresetPartValue(channel->current)};
     }
     return reading;
 }
@@ -71,14 +73,14 @@ PresetReading ReadPreset(const QByteArray& caption)
 QByteArrayList BuildPresetCommands(const QByteArray& caption)
 {
     const PresetTexts texts = SplitPresetCaption(caption);
-    if (!texts[2])
+    if (!texts[channelSlot(kChannelCount)])
         return {};
-    std::array<QString, PresetChannelCount> voltages;
-    std::array<QString, PresetChannelCount> currents;
-    for (int i = 0; i < PresetChannelCount; ++i) {
-        const PresetChannelTexts channel = texts[i].value_or(PresetChannelTexts());
-        voltages[i] = commandText(channel.voltage);
-        currents[i] = commandText(channel.current);
+    PerChannel<QString> voltages;
+    PerChannel<QString> currents;
+    for (size_t slot = 0; slot < texts.size(); ++slot) {
+        const PresetChannelTexts channel = texts[slot].value_or(PresetChannelTexts());
+        voltages[slot] = commandText(channel.voltage);
+        currents[slot] = commandText(channel.current);
     }
     return {BuildAppVoltCommand(voltages[0], voltages[1], voltages[2]),
             BuildAppCurrCommand(currents[0], currents[1], currents[2])};

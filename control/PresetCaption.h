@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Channels.h"
 #include "Quantity.h"
 
 #include <QByteArray>
@@ -13,10 +14,6 @@
 // channels 1, 2 and 3. The caption is read as 8-bit text. It is never rejected: parts that do not
 // follow the grammar become empty texts.
 
-constexpr int PresetChannelCount = 3;
-
-using PresetQuantity = Quantity;
-
 // One channel's voltage and current texts as cut from the caption: the text before the unit
 // letter ("V", "A", upper case only); empty when the part lacks its letter.
 struct PresetChannelTexts
@@ -27,7 +24,7 @@ struct PresetChannelTexts
 
 // Per channel (index 0 = channel 1): the texts, or nothing when the caption gives that channel
 // no segment.
-using PresetTexts = std::array<std::optional<PresetChannelTexts>, PresetChannelCount>;
+using PresetTexts = PerChannel<std::optional<PresetChannelTexts>>;
 
 // Segments ending in ";" belong to channels 1 and 2 in turn; a third or later such segment is
 // ignored. The rest after the last ";" (the whole caption when it has no ";") belongs to
@@ -44,12 +41,12 @@ struct PresetChannelReading
     std::optional<double> voltage;
     std::optional<double> current;
 
-    std::optional<double> value(PresetQuantity quantity) const
+    std::optional<double> value(Quantity quantity) const
     {
-        return quantity == PresetQuantity::Voltage ? voltage : current;
+        return quantity == Quantity::Voltage ? voltage : current;
     }
 };
-using PresetReading = std::array<PresetChannelReading, PresetChannelCount>;
+using PresetReading = PerChannel<PresetChannelReading>;
 
 // The numbers a caption gives each channel's knobs (apply) or dialog entries (edit).
 PresetReading ReadPreset(const QByteArray& caption);
@@ -64,7 +61,7 @@ struct PresetChannelValues
     double voltage = 0;
     double current = 0;
 };
-using PresetValues = std::array<PresetChannelValues, PresetChannelCount>;
+using PresetValues = PerChannel<PresetChannelValues>;
 
 // The caption for six values, numbers in the general format with the locale's decimal
 // separator: "1.5V/0.25A;0V/0A;0V/0A", or "1,5V/0,25A;0V/0A;0V/0A" under a comma locale.

@@ -9,22 +9,6 @@ constexpr std::array<qint32, 4> kBaudRates = {4800, 9600, 19200, 38400};
 
 } // namespace
 
-std::array<double, 6> TCommConfig::stepSizes() const
-{
-    return {VoltageKeyArrowStep, VoltageKeyPageStep, VoltageMouseWheelStep,
-            CurrentKeyArrowStep, CurrentKeyPageStep, CurrentMouseWheelStep};
-}
-
-void TCommConfig::setStepSizes(const std::array<double, 6>& steps)
-{
-    VoltageKeyArrowStep = steps[0];
-    VoltageKeyPageStep = steps[1];
-    VoltageMouseWheelStep = steps[2];
-    CurrentKeyArrowStep = steps[3];
-    CurrentKeyPageStep = steps[4];
-    CurrentMouseWheelStep = steps[5];
-}
-
 void TCommConfig::setPortName(const QString& name)
 {
     PortName = name.toLatin1().left(PortNameSize);
@@ -37,11 +21,15 @@ QString TCommConfig::portNameText() const
 
 bool TCommConfig::operator==(const TCommConfig& other) const
 {
-    const std::array<double, 6> mine = stepSizes();
-    const std::array<double, 6> theirs = other.stepSizes();
+    for (const Quantity quantity : kQuantities)
+        for (const KnobSteps::Step step : KnobSteps::kSteps) {
+            const double mine = knobSteps[quantity].*step;
+            const double theirs = other.knobSteps[quantity].*step;
+            if (std::memcmp(&mine, &theirs, sizeof mine) != 0)
+                return false;
+        }
     return BaudRateIndex == other.BaudRateIndex &&
-           PortName.left(PortNameSize) == other.PortName.left(PortNameSize) &&
-           std::memcmp(mine.data(), theirs.data(), sizeof mine) == 0;
+           PortName.left(PortNameSize) == other.PortName.left(PortNameSize);
 }
 
 bool IsUsableStepSize(double step)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KnobSteps.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -15,16 +17,9 @@ struct TCommConfig
 
     qint32 BaudRateIndex = 1;
     QByteArray PortName = QByteArrayLiteral("COM1"); // 8-bit text, at most 11 characters
-    double VoltageKeyArrowStep = 0.01;
-    double VoltageKeyPageStep = 0.01;
-    double VoltageMouseWheelStep = 0.01;
-    double CurrentKeyArrowStep = 0.01;
-    double CurrentKeyPageStep = 0.01;
-    double CurrentMouseWheelStep = 0.01;
-
-    // voltage arrow, page, wheel, then current arrow, page, wheel
-    std::array<double, 6> stepSizes() const;
-    void setStepSizes(const std::array<double, 6>& steps);
+    // VoltageKeyArrowStep, VoltageKeyPageStep, VoltageMouseWheelStep, then the same three of
+    // the current knobs, stored in that order
+    KnobStepSizes knobSteps;
 
     void setPortName(const QString& name);
     QString portNameText() const;

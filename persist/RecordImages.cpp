@@ -14,8 +14,9 @@ QByteArray CommConfigImage(const TCommConfig& config)
     out.putInt32(config.BaudRateIndex);
     out.putFixedText(config.PortName, TCommConfig::PortNameSize);
     out.putZeros(1);
-    for (double step : config.stepSizes())
-        out.putDouble(step);
+    for (const Quantity quantity : kQuantities)
+        for (const KnobSteps::Step step : KnobSteps::kSteps)
+            out.putDouble(config.knobSteps[quantity].*step);
     Q_ASSERT(out.bytes().size() == CommConfigImageSize);
     return out.bytes();
 }
@@ -28,10 +29,9 @@ TCommConfig CommConfigFromImage(const QByteArray& image)
     config.BaudRateIndex = in.int32();
     config.PortName = in.fixedText(TCommConfig::PortNameSize);
     in.skip(1);
-    std::array<double, 6> steps{};
-    for (double& step : steps)
-        step = in.float64();
-    config.setStepSizes(steps);
+    for (const Quantity quantity : kQuantities)
+        for (const KnobSteps::Step step : KnobSteps::kSteps)
+            config.knobSteps[quantity].*step = in.float64();
     return config;
 }
 

@@ -92,10 +92,12 @@ private:
     bool Write(int row, int column, const QString& text)
     {
         const std::optional<double> number = PlainNumber(text, m_point);
+        // a grid has far fewer columns than a worksheet's 16,384
+        const auto sheetColumn = static_cast<lxw_col_t>(column);
         const lxw_error error =
-            number
-                ? worksheet_write_number(m_sheet, row, column, *number, nullptr)
-                : worksheet_write_string(m_sheet, row, column, text.toUtf8().constData(), nullptr);
+            number ? worksheet_write_number(m_sheet, row, sheetColumn, *number, nullptr)
+                   : worksheet_write_string(m_sheet, row, sheetColumn, text.toUtf8().constData(),
+                                            nullptr);
         if (error != LXW_NO_ERROR)
             m_error = CellError(row, column, error);
         return error == LXW_NO_ERROR;
@@ -109,7 +111,8 @@ private:
 void SetColumnWidths(lxw_worksheet* sheet, const QVector<ExportColumn>& columns)
 {
     for (int column = 0; column < columns.size(); ++column)
-        worksheet_set_column(sheet, column, column, columns[column].widthPixels / 6, nullptr);
+        worksheet_set_column(sheet, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column),
+                             columns[column].widthPixels / 6, nullptr);
 }
 
 QString Fill(lxw_workbook* workbook, const ExportSource& source,

@@ -1,15 +1,7 @@
 #include "GoNGListModel.h"
 
+#include "NumberText.h"
 #include "SequenceCells.h"
-
-namespace {
-
-size_t Slot(int channel)
-{
-    return static_cast<size_t>(channel - 1);
-}
-
-} // namespace
 
 GoNGListModel::GoNGListModel(QObject* parent)
     : RecordListModel(ColumnCount, TimeColumn,
@@ -35,22 +27,37 @@ QString GoNGListModel::lowerLimit(int step, int channel) const
     return fieldText(&TGoNGStep::Min, step, channel);
 }
 
+GoNGLimits GoNGListModel::limits(int step, int channel) const
+{
+    return {ParseReplyNumber(upperLimit(step, channel)),
+            ParseReplyNumber(lowerLimit(step, channel))};
+}
+
 bool GoNGListModel::isJudged(int step, int channel) const
 {
     return TakesPart(setting(step, channel)) && TakesPart(upperLimit(step, channel)) &&
            TakesPart(lowerLimit(step, channel));
 }
 
-GoNGResult GoNGListModel::result(int step, int channel) const
+std::optional<GoNGReading> GoNGListModel::reading(int step, int channel) const
 {
-    return m_results.at(step)[Slot(channel)];
+    return this->step(step).results[channelSlot(channel)];
 }
 
-void GoNGListModel::setResult(int step, int channel, const GoNGResult& result)
+void GoNGListModel::setReading(int step, int channel, const std::optional<GoNGReading>& reading)
 {
-    m_results[step][Slot(channel)] = result;
+    this->step(step).results[channelSlot(channel)] = reading;
     const int row = firstRow(step) + channel - 1;
     Q_EMIT dataChanged(index(row, MeasuredColumn), index(row, VerdictColumn));
+}
+
+GoNGResult GoNGListModel::result(int step, int channel) const
+{
+    const std::optional<GoNGReading> found = reading(step, channel);
+    if (!found)
+        return {};
+    return {FormatGeneralLocal(found->current),
+            found->pass ? QStringLiteral("Pass") : QStringLiteral("NoPass")};
 }
 
 QString GoNGListModel::rowText(int column, int step, int channel) const
@@ -60,16 +67,4 @@ QString GoNGListModel::rowText(int column, int step, int channel) const
     if (column == VerdictColumn)
         return result(step, channel).verdict;
     return RecordListModel::rowText(column, step, channel);
-}
-
-void GoNGListModel::insertRecord(int step)
-{
-    RecordListModel::insertRecord(step);
-    m_results.insert(step, {});
-}
-
-void GoNGListModel::removeRecord(int step)
-{
-    RecordListModel::removeRecord(step);
-    m_results.remove(step);
 }

@@ -3,18 +3,35 @@
 #include "StepListModel.h"
 #include "StepRecords.h"
 
-// What a GO/NG run found for one channel in one step: the measured current as written into the
-// list and the verdict, "Pass" or "NoPass".
+#include <optional>
+
+// What a GO/NG run found for one channel in one step: the measured current and whether it lay
+// within the limits.
+struct GoNGReading
+{
+    double current = 0;
+    bool pass = false;
+};
+
+// A reading as the list shows it and the result tables record it: the measured current in the
+// general number format and "Pass" or "NoPass"; both empty while the channel has no reading.
 struct GoNGResult
 {
     QString measured;
     QString verdict;
 };
 
+// A channel's current limits in a step, as numbers.
+struct GoNGLimits
+{
+    double upper = 0;
+    double lower = 0;
+};
+
 // The GO/NG list: per channel row the voltage setting and the upper and lower current limit, and
-// the results of the last run that judged the row. The results are kept neither in the records
+// the reading of the last run that judged the row. The readings are kept neither in the records
 // nor in the settings files; they stay until a later run overwrites them.
-class GoNGListModel : public RecordListModel<TGoNGStep>
+class GoNGListModel : public RecordListModel<TGoNGStep, PerChannel<std::optional<GoNGReading>>>
 {
     Q_OBJECT
 public:
@@ -31,15 +48,18 @@ public:
 
     explicit GoNGListModel(QObject* parent = nullptr);
 
-    // channel 1..3
+    // channel 1..3; the texts as typed
     QString setting(int step, int channel) const;
     QString upperLimit(int step, int channel) const;
     QString lowerLimit(int step, int channel) const;
+    // the limits read as numbers (ParseReplyNumber)
+    GoNGLimits limits(int step, int channel) const;
     // A run judges a channel in a step when its setting and both its limits are given.
     bool isJudged(int step, int channel) const;
 
+    std::optional<GoNGReading> reading(int step, int channel) const;
+    void setReading(int step, int channel, const std::optional<GoNGReading>& reading);
     GoNGResult result(int step, int channel) const;
-    void setResult(int step, int channel, const GoNGResult& result);
 
     // The name the results of a completed run are recorded under.
     QString recorderName() const { return m_recorderName; }
@@ -47,10 +67,7 @@ public:
 
 protected:
     QString rowText(int column, int step, int channel) const override;
-    void insertRecord(int step) override;
-    void removeRecord(int step) override;
 
 private:
-    QVector<std::array<GoNGResult, 3>> m_results;
     QString m_recorderName = QStringLiteral("GoNG");
 };

@@ -1,7 +1,6 @@
 #include "GoNGRunner.h"
 
 #include "GoNGListModel.h"
-#include "NumberText.h"
 #include "ScpiCommands.h"
 
 GoNGRunner::GoNGRunner(GoNGListModel& goNG, CommandSink sink, QObject* parent)
@@ -35,22 +34,25 @@ void GoNGRunner::Timer_RunGoNGTimer()
     queueStep(false);
 }
 
-void GoNGRunner::Judge(const std::array<double, 3>& currents)
+void GoNGRunner::Judge(const PerChannel<double>& currents)
 {
     if (!isRunning())
         return;
-    for (int channel = 1; channel <= 3; ++channel) {
+    for (const int channel : kChannels) {
         if (!m_goNG.isJudged(m_stepIndex, channel))
             continue;
-        const double current = currents[static_cast<size_t>(channel - 1)];
-        const double upper = ParseReplyNumber(m_goNG.upperLimit(m_stepIndex, channel));
-        const double lower = ParseReplyNumber(m_goNG.lowerLimit(m_stepIndex, channel));
-        const bool pass = upper >= current && lower <= current;
-        m_goNG.setResult(m_stepIndex, channel,
-                         {FormatGeneralLocal(current),
-                          pass ? QStringLiteral("Pass") : QStringLiteral("NoPass")});
+        const double current = currents[channelSlot(channel)];
+        const GoNGLimits limits = m_goNG.limits(m_stepIndex, channel);
+        const bool pass = limits.upper >= current && limits.lower <= current;
+        m_goNG.setReading(m_stepIndex, channel, GoNGReading{current, pass});
         Q_EMIT judged(m_stepIndex, channel, current, pass);
     }
+}
+
+void GoNGRunner::takeMeasured(Quantity quantity, const PerChannel<double>& values)
+{
+    if (quantity == Quantity::Current)
+        Judge(values);
 }
 
 QString GoNGRunner::stepVoltage(int channel, bool fullTest) const

@@ -2,7 +2,8 @@
 
 #include "StepListRunner.h"
 
-#include <array>
+#include "Channels.h"
+#include "Quantity.h"
 
 class GoNGListModel;
 
@@ -16,13 +17,14 @@ class GoNGRunner : public StepListRunner
 public:
     GoNGRunner(GoNGListModel& goNG, CommandSink sink, QObject* parent = nullptr);
 
-    // Starts the run; returns an error text and starts nothing when a step time is invalid.
     // A list without any step starts nothing.
-    QString Run();
+    QString Run() override;
     void Timer_RunGoNGTimer();
 
     // The verdict rule, for the measured currents of channels 1..3 just taken in.
-    void Judge(const std::array<double, 3>& currents);
+    void Judge(const PerChannel<double>& currents);
+    // Measured values taken in from the instrument: currents are judged, voltages are not.
+    void takeMeasured(Quantity quantity, const PerChannel<double>& values);
 
 Q_SIGNALS:
     // The last step's time has run out; the run has stopped and its results are to be recorded.

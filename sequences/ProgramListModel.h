@@ -4,7 +4,12 @@
 #include "StepRecords.h"
 
 // The program list: per channel row the voltage and the current the step applies.
-class ProgramListModel : public RecordListModel<TProgramStep>
+// A program step keeps nothing beside its record.
+struct ProgramStepExtras
+{
+};
+
+class ProgramListModel : public RecordListModel<TProgramStep, ProgramStepExtras>
 {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "ProgramRunner.h"
 
+#include "Channels.h"
 #include "ProgramListModel.h"
 #include "ScpiCommands.h"
 
@@ -53,14 +54,14 @@ bool ProgramRunner::passesComplete() const
 
 void ProgramRunner::beginStep()
 {
-    QString volts[3];
-    QString amps[3];
-    for (int channel = 1; channel <= 3; ++channel) {
+    PerChannel<QString> volts;
+    PerChannel<QString> amps;
+    for (const int channel : kChannels) {
         const QString voltage = m_program.voltage(m_stepIndex, channel);
         const QString current = m_program.current(m_stepIndex, channel);
         const bool takesPart = TakesPart(voltage) && TakesPart(current);
-        volts[channel - 1] = ValueOrN(voltage, takesPart);
-        amps[channel - 1] = ValueOrN(current, takesPart);
+        volts[channelSlot(channel)] = ValueOrN(voltage, takesPart);
+        amps[channelSlot(channel)] = ValueOrN(current, takesPart);
     }
     showStep();
     m_sink(BuildAppVoltCommand(volts[0], volts[1], volts[2]));

@@ -25,9 +25,8 @@ public:
     void setRunMode(RunMode mode) { m_mode = mode; }
     void setCustomPasses(int passes) { m_customPasses = passes; }
 
-    // Starts the run; returns an error text and starts nothing when a step time is invalid.
     // A list without any step starts nothing.
-    QString Run();
+    QString Run() override;
     void Timer_RunProgramTimer();
 
 Q_SIGNALS:

@@ -6,9 +6,10 @@ namespace {
 
 constexpr int kStoredColumns = ScanTableModel::ColumnCount - ScanTableModel::StartColumn;
 
-size_t Slot(int index)
+// the slot of a column in a row's start, stop and increment
+size_t ColumnSlot(int column)
 {
-    return static_cast<size_t>(index);
+    return static_cast<size_t>(column - ScanTableModel::StartColumn);
 }
 
 } // namespace
@@ -112,7 +113,7 @@ const QString& ScanTableModel::text(int column, int row) const
     Q_ASSERT(column > ChannelColumn && column < ColumnCount);
     if (column == IntervalColumn)
         return m_interval;
-    return m_rows[Slot(row)][Slot(column - StartColumn)];
+    return m_rows[channelSlot(row + 1)][ColumnSlot(column)];
 }
 
 void ScanTableModel::notifyAllChanged()

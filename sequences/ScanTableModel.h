@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include "Channels.h"
+
 #include <array>
 
 // The voltage-scan table: one row per channel with its start, stop and increment in volts, and
@@ -57,6 +59,6 @@ private:
     void notifyAllChanged();
 
     // per channel row: start, stop, increment
-    std::array<std::array<QString, 3>, 3> m_rows;
+    PerChannel<std::array<QString, 3>> m_rows;
     QString m_interval;
 };

@@ -1,11 +1,16 @@
 #include "SequenceCells.h"
 
+#include "NumberText.h"
+
 #include <QCoreApplication>
-#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
-constexpr qint64 kMaxStepSeconds = 2147483; // the most a millisecond timer interval holds
+constexpr int kMaxStepSeconds = 2147483; // the most a millisecond timer interval holds
 
 } // namespace
 
@@ -19,16 +24,25 @@ QString ValueOrN(const QString& cellText, bool takesPart)
     return takesPart ? cellText : QStringLiteral("N");
 }
 
-std::optional<int> StepTimeMs(const QString& cellText)
+double StepSeconds(const QString& text)
 {
-    static const QRegularExpression wholeNumber(QStringLiteral("^\\s*\\+?([0-9]{1,10})\\s*$"));
-    const QRegularExpressionMatch match = wholeNumber.match(cellText);
-    if (!match.hasMatch())
+    const bool hasDigit = std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    return hasDigit ? ParseReplyNumber(text) : std::numeric_limits<double>::quiet_NaN();
+}
+
+QString StepSecondsText(double seconds)
+{
+    return std::isnan(seconds) ? QString() : FormatGeneralLocal(seconds);
+}
+
+std::optional<int> StepTimeMs(double seconds)
+{
+    // NaN fails every comparison and is refused with the rest
+    if (!(seconds >= 0 && seconds <= kMaxStepSeconds) || seconds != std::floor(seconds))
         return std::nullopt;
-    const qint64 seconds = match.captured(1).toLongLong();
-    if (seconds > kMaxStepSeconds)
-        return std::nullopt;
-    return static_cast<int>(seconds * 1000);
+    return static_cast<int>(seconds) * 1000;
 }
 
 QString StepTimeError(int step, const QString& cellText)

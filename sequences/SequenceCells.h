@@ -15,8 +15,19 @@ bool TakesPart(const QString& cellText);
 // The value a channel sends: the cell's text when the channel takes part, "N" otherwise.
 QString ValueOrN(const QString& cellText, bool takesPart);
 
-// A step time in whole seconds from 0 to 2147483, as milliseconds for a timer.
-std::optional<int> StepTimeMs(const QString& cellText);
+// How a typed step time or scan interval becomes seconds, for runs and files alike: the number
+// the text reads as (ParseReplyNumber, with "." or "," as the decimal point), or NaN, no time,
+// when the text holds no digit.
+double StepSeconds(const QString& text);
 
-// The message for a step time that StepTimeMs refuses; `step` counts from 1.
+// The cell text of a step time: empty for no time, the general number format with the locale's
+// decimal separator otherwise.
+QString StepSecondsText(double seconds);
+
+// A time a run can wait, as milliseconds for a timer: a whole number of seconds from 0 to
+// 2147483. Nothing for any other time.
+std::optional<int> StepTimeMs(double seconds);
+
+// The message for a step time that StepTimeMs refuses, quoting the cell's text; `step` counts
+// from 1.
 QString StepTimeError(int step, const QString& cellText);

@@ -14,6 +14,8 @@ class SequenceRunner : public QObject
 public:
     SequenceRunner(CommandSink sink, const QString& timerName, QObject* parent = nullptr);
 
+    // Starts the run; returns an error text and starts nothing when a step time is invalid.
+    virtual QString Run() = 0;
     bool isRunning() const { return m_running; }
     // Ends the run; commands already queued are still sent.
     void Stop();

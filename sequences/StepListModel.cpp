@@ -1,6 +1,8 @@
 #include "StepListModel.h"
 
-#include "NumberText.h"
+#include "SequenceCells.h"
+
+#include <cmath>
 
 StepListModel::StepListModel(int columnCount, int timeColumn, QObject* parent)
     : SequenceTableModel(parent), m_columnCount(columnCount), m_timeColumn(timeColumn)
@@ -25,12 +27,12 @@ QVariant StepListModel::data(const QModelIndex& index, int role) const
     const int channel = index.row() % RowsPerBlock + 1;
     const int column = index.column();
     if (column == StepNumberColumn)
-        return QString::number(m_steps.at(step).number);
+        return QString::number(stepNumber(step));
     if (column == ChannelColumn)
-        return m_steps.at(step).startupLabels ? QString::number(channel)
-                                              : QStringLiteral("CH%1").arg(channel);
+        return hasStartupLabels(step) ? QString::number(channel)
+                                      : QStringLiteral("CH%1").arg(channel);
     if (column == m_timeColumn)
-        return timeText(step);
+        return StepSecondsText(time(step));
     return rowText(column, step, channel);
 }
 
@@ -41,11 +43,10 @@ bool StepListModel::setData(const QModelIndex& index, const QVariant& value, int
     const int step = index.row() / RowsPerBlock;
     const QString text = value.toString();
     if (index.column() == m_timeColumn) {
-        m_steps[step].timeText = text;
-        setRecordTime(step, ParseReplyNumber(text));
+        setTime(step, StepSeconds(text));
         notifyTimeChanged(step);
     } else {
-        copyIntoRecord(index.column(), step, index.row() % RowsPerBlock + 1, text);
+        setRowText(index.column(), step, index.row() % RowsPerBlock + 1, text);
         Q_EMIT dataChanged(index, index);
     }
     return true;
@@ -67,9 +68,9 @@ bool StepListModel::isBlockColumn(int column) const
 
 void StepListModel::RefillEmptyFirstTime()
 {
-    if (m_steps.isEmpty() || !m_steps.first().timeText.isEmpty())
+    if (stepCount() == 0 || !std::isnan(time(0)))
         return;
-    m_steps.first().timeText = QStringLiteral("1");
+    setTime(0, 1.0);
     notifyTimeChanged(0);
 }
 
@@ -104,10 +105,8 @@ void StepListModel::setStepCount(int count)
         insertSteps(stepCount(), count - stepCount(), false);
 }
 
-void StepListModel::showLoadedSteps()
+void StepListModel::notifyAllChanged()
 {
-    for (int step = 0; step < stepCount(); ++step)
-        m_steps[step] = {step + 1, false, FormatGeneralLocal(recordTime(step))};
     if (stepCount() > 0)
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, m_columnCount - 1));
 }
@@ -115,30 +114,33 @@ void StepListModel::showLoadedSteps()
 void StepListModel::insertSteps(int step, int count, bool startupLabels)
 {
     beginInsertRows(QModelIndex(), firstRow(step), firstRow(step + count) - 1);
-    for (int added = step; added < step + count; ++added) {
-        insertRecord(added);
-        m_steps.insert(added, {added + 1, startupLabels, FormatGeneralLocal(recordTime(added))});
-    }
+    m_movedFrom = step + count;
+    m_moveShift = count;
+    insertDefaultSteps(step, count, startupLabels);
     endInsertRows();
-    RenumberSteps(step + count);
+    notifyNumbersChanged(step + count);
 }
 
 void StepListModel::removeSteps(int step, int count)
 {
     beginRemoveRows(QModelIndex(), firstRow(step), firstRow(step + count) - 1);
-    for (int removed = 0; removed < count; ++removed)
-        removeRecord(step);
-    m_steps.remove(step, count);
+    m_movedFrom = step;
+    m_moveShift = -count;
+    eraseSteps(step, count);
     endRemoveRows();
-    RenumberSteps(step);
+    notifyNumbersChanged(step);
 }
 
-void StepListModel::RenumberSteps(int fromStep)
+int StepListModel::stepNumber(int step) const
 {
+    return step + 1 - (step >= m_movedFrom ? m_moveShift : 0);
+}
+
+void StepListModel::notifyNumbersChanged(int fromStep)
+{
+    m_moveShift = 0;
     if (fromStep >= stepCount())
         return;
-    for (int step = fromStep; step < stepCount(); ++step)
-        m_steps[step].number = step + 1;
     Q_EMIT dataChanged(index(firstRow(fromStep), StepNumberColumn),
                        index(rowCount() - 1, StepNumberColumn));
 }

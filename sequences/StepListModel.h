@@ -1,18 +1,21 @@
 #pragma once
 
+#include "Channels.h"
 #include "SequenceTableModel.h"
 
 #include <QByteArray>
 #include <QVector>
 
-#include <array>
 #include <utility>
 
-// One step list as its grid shows it: three rows per step for channels 1..3, the step number and
-// the row's channel label in the first two columns, and the step time in a block column. The
-// step records are what the settings files keep; beside them the list holds what they do not:
-// the step numbers, the labels ("1", "2", "3" for the start-up step, "CH1".."CH3" for steps
-// added or loaded) and each time as typed. An edit of a cell is copied into its record at once.
+// One step list as its grid shows it: three rows per step for channels 1..3, the step number
+// (from the step's place in the list) and the row's channel label in the first two columns, and
+// the step time in a block column. Each step is one record as the settings files keep it, the
+// channel labels it shows ("1", "2", "3" for the start-up step, "CH1".."CH3" for steps added or
+// loaded) and, for lists that have them, a run's results.
+//
+// The step time is held once, in seconds, as the record stores it; the cell shows it and an edit
+// of the cell sets it (StepSeconds).
 class StepListModel : public SequenceTableModel
 {
     Q_OBJECT
@@ -26,20 +29,20 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    // An edit (Qt::EditRole) of a record cell, copied into the record: a text field as it is,
-    // the time as ParseReplyNumber reads it.
+    // An edit (Qt::EditRole) of a record cell: a text field as it is, the time as StepSeconds
+    // reads it.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     int timeColumn() const override { return m_timeColumn; }
     bool isBlockColumn(int column) const override;
+    // An empty first time, one that holds no number, becomes 1 s.
     void RefillEmptyFirstTime() override;
 
-    int stepCount() const { return m_steps.size(); }
+    virtual int stepCount() const = 0;
     static int firstRow(int step) { return RowsPerBlock * step; }
-    // The step time as typed. The record holds it read as a number, while the runners read the
-    // text itself as whole seconds, so "2,5" is 2.5 s in a saved file and no time for a run.
-    QString timeText(int step) const { return m_steps.at(step).timeText; }
+    // The step time in seconds, NaN when its cell holds no number.
+    virtual double time(int step) const = 0;
 
     // Adds a default step after the last one.
     void Append();
@@ -56,63 +59,78 @@ protected:
 
     // Gives the list `count` steps by adding default steps or removing steps at its end.
     void setStepCount(int count);
-    // After the records were replaced: every step labelled "CH1".."CH3", its time shown as its
-    // record holds it.
-    void showLoadedSteps();
+    // after every step's content was replaced
+    void notifyAllChanged();
 
-    // What a list of each kind keeps per step: its records, and what else its rows show.
-    // `channel` is 1..3.
+    // What a list of each kind keeps per step. `channel` is 1..3.
     virtual bool isRecordColumn(int column) const = 0;
     virtual QString rowText(int column, int step, int channel) const = 0;
-    virtual void copyIntoRecord(int column, int step, int channel, const QString& text) = 0;
-    virtual double recordTime(int step) const = 0;
-    virtual void setRecordTime(int step, double seconds) = 0;
-    virtual void insertRecord(int step) = 0; // a default record
-    virtual void removeRecord(int step) = 0;
+    virtual void setRowText(int column, int step, int channel, const QString& text) = 0;
+    virtual bool hasStartupLabels(int step) const = 0;
+    virtual void setTime(int step, double seconds) = 0;
+    virtual void insertDefaultSteps(int step, int count, bool startupLabels) = 0;
+    virtual void eraseSteps(int step, int count) = 0;
 
 private:
-    struct StepCells
-    {
-        int number = 0;
-        bool startupLabels = false;
-        QString timeText;
-    };
-
     void insertSteps(int step, int count, bool startupLabels);
     void removeSteps(int step, int count);
-    // Writes the step numbers from `fromStep` on, after steps were added or removed before
-    // them. The rows that moved keep their old numbers until then, as views expect of rows
-    // that move.
-    void RenumberSteps(int fromStep);
+    // The number a step shows. Steps that moved show the number they had until views are told
+    // of their new ones (notifyNumbersChanged), as the model protocol wants of rows that move.
+    int stepNumber(int step) const;
+    void notifyNumbersChanged(int fromStep);
     void notifyTimeChanged(int step);
 
     int m_columnCount;
     int m_timeColumn;
-    QVector<StepCells> m_steps;
+    // while rows move: the steps from m_movedFrom on are m_moveShift places away from where
+    // views last saw them
+    int m_movedFrom = 0;
+    int m_moveShift = 0;
 };
 
-// A step list whose records are of type Record: each record column shows one of its text
+// A step list whose records are of type Record, each step with Results beside its record (what
+// a run found, not stored in the files). Each record column shows one of the record's text
 // fields, channel by channel.
-template <typename Record> class RecordListModel : public StepListModel
+template <typename Record, typename Results> class RecordListModel : public StepListModel
 {
 public:
-    const QVector<Record>& records() const { return m_records; }
+    // the records in step order, as the settings files store them
+    QVector<Record> records() const
+    {
+        QVector<Record> all;
+        all.reserve(m_steps.size());
+        for (const Step& step : m_steps)
+            all.append(step.record);
+        return all;
+    }
 
-    // Replaces the list with `records`, labelled "CH1".."CH3". What the rows show beside the
-    // records (a run's results) stays for the steps that remain.
+    // Replaces the records with `records`, every step labelled "CH1".."CH3". The results of the
+    // steps that remain stay.
     void Load(const QVector<Record>& records)
     {
         setStepCount(records.size());
-        m_records = records;
-        showLoadedSteps();
+        for (int step = 0; step < records.size(); ++step) {
+            m_steps[step].record = records.at(step);
+            m_steps[step].startupLabels = false;
+        }
+        notifyAllChanged();
     }
 
+    int stepCount() const override { return m_steps.size(); }
+    double time(int step) const override { return m_steps.at(step).record.Time; }
+
 protected:
-    using TextField = std::array<QByteArray, 3> Record::*;
+    using TextField = PerChannel<QByteArray> Record::*;
     struct FieldColumn
     {
         int column;
         TextField field;
+    };
+    struct Step
+    {
+        Record record;
+        bool startupLabels = false;
+        Results results{};
     };
 
     RecordListModel(int columnCount, int timeColumn, QVector<FieldColumn> fields, QObject* parent)
@@ -120,9 +138,12 @@ protected:
     {
     }
 
+    const Step& step(int index) const { return m_steps.at(index); }
+    Step& step(int index) { return m_steps[index]; }
+
     QString fieldText(TextField field, int step, int channel) const
     {
-        return QString::fromLatin1((m_records.at(step).*field)[slot(channel)]);
+        return QString::fromLatin1((m_steps.at(step).record.*field)[channelSlot(channel)]);
     }
 
     bool isRecordColumn(int column) const override { return fieldOf(column) != nullptr; }
@@ -131,18 +152,22 @@ protected:
         const TextField* field = fieldOf(column);
         return field ? fieldText(*field, step, channel) : QString();
     }
-    void copyIntoRecord(int column, int step, int channel, const QString& text) override
+    void setRowText(int column, int step, int channel, const QString& text) override
     {
         if (const TextField* field = fieldOf(column))
-            (m_records[step].**field)[slot(channel)] = text.toLatin1();
+            (m_steps[step].record.**field)[channelSlot(channel)] = text.toLatin1();
     }
-    double recordTime(int step) const override { return m_records.at(step).Time; }
-    void setRecordTime(int step, double seconds) override { m_records[step].Time = seconds; }
-    void insertRecord(int step) override { m_records.insert(step, Record()); }
-    void removeRecord(int step) override { m_records.remove(step); }
+    bool hasStartupLabels(int step) const override { return m_steps.at(step).startupLabels; }
+    void setTime(int step, double seconds) override { m_steps[step].record.Time = seconds; }
+    void insertDefaultSteps(int step, int count, bool startupLabels) override
+    {
+        Step added;
+        added.startupLabels = startupLabels;
+        m_steps.insert(step, count, added);
+    }
+    void eraseSteps(int step, int count) override { m_steps.remove(step, count); }
 
 private:
-    static size_t slot(int channel) { return static_cast<size_t>(channel - 1); }
     const TextField* fieldOf(int column) const
     {
         for (const FieldColumn& fieldColumn : m_fields) {
@@ -153,5 +178,5 @@ private:
     }
 
     QVector<FieldColumn> m_fields;
-    QVector<Record> m_records;
+    QVector<Step> m_steps;
 };

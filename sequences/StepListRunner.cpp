@@ -12,10 +12,10 @@ QString StepListRunner::takeStepTimes()
 {
     QVector<int> times;
     for (int step = 0; step < m_steps.stepCount(); ++step) {
-        const QString time = m_steps.timeText(step);
-        const std::optional<int> ms = StepTimeMs(time);
+        const double seconds = m_steps.time(step);
+        const std::optional<int> ms = StepTimeMs(seconds);
         if (!ms)
-            return StepTimeError(step + 1, time);
+            return StepTimeError(step + 1, StepSecondsText(seconds));
         times.append(*ms);
     }
     m_stepTimesMs = times;

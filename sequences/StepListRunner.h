@@ -25,8 +25,8 @@ protected:
 
     // Takes the time of every step for a run that starts. Every time is checked before anything
     // is queued: the list cannot change while the run goes on, so a run that starts also runs to
-    // its end. Returns the message for the first time that is no whole number of seconds, and
-    // takes nothing then.
+    // its end. Returns the message for the first time a run cannot wait (StepTimeMs), and takes
+    // nothing then.
     QString takeStepTimes();
     int stepTimeMs() const { return m_stepTimesMs.at(m_stepIndex); }
     // the view of the list follows the step in progress

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QByteArray>
+#include "Channels.h"
 
-#include <array>
+#include <QByteArray>
 
 // One step of the program list for all three channels. The settings files store it as a
 // 72-byte record (RecordImages.h); each text holds at most 9 characters there.
@@ -11,9 +11,9 @@ struct TProgramStep
     static constexpr int TextSize = 10;
 
     // per channel (index 0..2) the voltage and current texts as typed, or "N"
-    std::array<QByteArray, 3> Voltage{{"1", "1", "1"}};
-    std::array<QByteArray, 3> Current{{"1", "1", "1"}};
-    double Time = 1.0; // seconds
+    PerChannel<QByteArray> Voltage{{"1", "1", "1"}};
+    PerChannel<QByteArray> Current{{"1", "1", "1"}};
+    double Time = 1.0; // seconds; NaN when the time cell holds no number
 
     bool operator==(const TProgramStep& other) const;
     bool operator!=(const TProgramStep& other) const { return !(*this == other); }
@@ -26,10 +26,10 @@ struct TGoNGStep
     static constexpr int TextSize = 10;
 
     // per channel (index 0..2): voltage setting, upper and lower current limit, or "N"
-    std::array<QByteArray, 3> Setting{{"1", "1", "1"}};
-    std::array<QByteArray, 3> Max{{"1", "1", "1"}};
-    std::array<QByteArray, 3> Min{{"0", "0", "0"}};
-    double Time = 1.0; // seconds
+    PerChannel<QByteArray> Setting{{"1", "1", "1"}};
+    PerChannel<QByteArray> Max{{"1", "1", "1"}};
+    PerChannel<QByteArray> Min{{"0", "0", "0"}};
+    double Time = 1.0; // seconds; NaN when the time cell holds no number
 
     bool operator==(const TGoNGStep& other) const;
     bool operator!=(const TGoNGStep& other) const { return !(*this == other); }

@@ -15,15 +15,16 @@ VoltageScanRunner::VoltageScanRunner(const ScanTableModel& table, CommandSink si
 QString VoltageScanRunner::Run()
 {
     const QString interval = m_table.interval();
-    const std::optional<int> intervalMs = StepTimeMs(interval);
+    const std::optional<int> intervalMs = StepTimeMs(StepSeconds(interval));
     if (!intervalMs)
         return QCoreApplication::translate("VoltageScanRunner",
                                            "Voltage scan: '%1' is not a valid integer value. The "
                                            "interval is a whole number of seconds from 0 to "
                                            "2147483.")
             .arg(interval);
-    for (int channel = 1; channel <= 3; ++channel)
-        m_scanVoltage[channel - 1] = ValueOrN(m_table.start(channel), channelTakesPart(channel));
+    for (const int channel : kChannels)
+        m_scanVoltage[channelSlot(channel)] =
+            ValueOrN(m_table.start(channel), channelTakesPart(channel));
     queueCommand();
     markStarted(*intervalMs);
     return {};
@@ -34,7 +35,7 @@ void VoltageScanRunner::Timer_VoltScanTimer()
     if (!isRunning())
         return;
     bool allFinished = true;
-    for (int channel = 1; channel <= 3; ++channel)
+    for (const int channel : kChannels)
         allFinished = advance(channel) && allFinished;
     queueCommand();
     if (allFinished)
@@ -49,7 +50,7 @@ bool VoltageScanRunner::channelTakesPart(int channel) const
 
 bool VoltageScanRunner::advance(int channel)
 {
-    QString& voltage = m_scanVoltage[channel - 1];
+    QString& voltage = m_scanVoltage[channelSlot(channel)];
     if (!channelTakesPart(channel)) {
         // a channel that does not take part never finishes: the scan then runs until Stop
         voltage = QStringLiteral("N");

@@ -2,7 +2,7 @@
 
 #include "SequenceRunner.h"
 
-#include <array>
+#include "Channels.h"
 
 class ScanTableModel;
 
@@ -15,8 +15,7 @@ class VoltageScanRunner : public SequenceRunner
 public:
     VoltageScanRunner(const ScanTableModel& table, CommandSink sink, QObject* parent = nullptr);
 
-    // Starts the scan; returns an error text and starts nothing when the interval is invalid.
-    QString Run();
+    QString Run() override;
     void Timer_VoltScanTimer();
 
 private:
@@ -26,5 +25,5 @@ private:
     void queueCommand();
 
     const ScanTableModel& m_table;
-    std::array<QString, 3> m_scanVoltage;
+    PerChannel<QString> m_scanVoltage;
 };

@@ -82,7 +82,7 @@ template <typename Step> Steps Time(QTableView& grid, int limit, Step step)
         clock.start();
         const bool more = step();
         grid.viewport()->repaint();
-        times.push_back(clock.nsecsElapsed() / 1e6);
+        times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         if (!more)
             break;
     }
@@ -92,7 +92,7 @@ template <typename Step> Steps Time(QTableView& grid, int limit, Step step)
         steps.totalMs += ms;
     steps.meanMs = steps.totalMs / steps.count;
     std::sort(times.begin(), times.end());
-    steps.p99Ms = times.at(static_cast<size_t>(0.99 * (times.size() - 1)));
+    steps.p99Ms = times.at(static_cast<size_t>(0.99 * static_cast<double>(times.size() - 1)));
     steps.worstMs = times.back();
     return steps;
 }
@@ -133,7 +133,7 @@ int main(int argc, char* argv[])
     clock.start();
     display->click();
     grid->viewport()->repaint();
-    const double displayMs = clock.nsecsElapsed() / 1e6;
+    const double displayMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     QAbstractItemModel& model = *grid->model();
     std::printf("table of %d rows in a grid of %d x %d pixels\n", kRows, grid->width(),
                 grid->height());
@@ -155,7 +155,8 @@ int main(int argc, char* argv[])
                      model.canFetchMore(QModelIndex());
           }));
     std::printf("  last row shown: %d; memory for the rows read: %.0f MB\n",
-                grid->currentIndex().row() + 1, (ResidentBytes() - before) / 1048576.0);
+                grid->currentIndex().row() + 1,
+                static_cast<double>(ResidentBytes() - before) / 1048576.0);
     std::printf("goals: Display < 500 ms; each step well under a 16 ms frame\n");
     return grid->currentIndex().row() + 1 == kRows ? 0 : 1;
 }

@@ -144,7 +144,7 @@ Figures Measure(bool workbook, const QTemporaryDir& dir)
     clock.start();
     Figures figures;
     figures.exported = workbook ? exporter->ExportToExcel(view) : exporter->ExportToTxt(view, true);
-    figures.seconds = clock.nsecsElapsed() / 1e9;
+    figures.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     figures.peakBytes = StatusBytes("VmHWM") - baseline;
     figures.fileBytes = QFileInfo(workbook ? written : exporter->TxtFileName).size();
     return figures;
@@ -167,8 +167,10 @@ int main(int argc, char* argv[])
     for (const bool workbook : {false, true}) {
         const Figures figures = Measure(workbook, dir);
         std::printf("%10s %10.2f %12.0f %14.1f %10.1f%s\n", workbook ? "xlsx" : "text",
-                    figures.seconds, kRecords / figures.seconds, figures.peakBytes / 1048576.0,
-                    figures.fileBytes / 1048576.0, figures.exported ? "" : "  (failed)");
+                    figures.seconds, static_cast<double>(kRecords) / figures.seconds,
+                    static_cast<double>(figures.peakBytes) / 1048576.0,
+                    static_cast<double>(figures.fileBytes) / 1048576.0,
+                    figures.exported ? "" : "  (failed)");
         std::fflush(stdout);
     }
     std::printf("goals: text >= 200000 records/s, xlsx >= 50000 records/s, peak < 100 MB above "

@@ -67,7 +67,7 @@ void BenchStoring(const QString& folder)
         QElapsedTimer clock;
         clock.start();
         recorder.record(run);
-        ms.push_back(clock.nsecsElapsed() / 1e6);
+        ms.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     if (!recorder.reason().isEmpty())
         std::fprintf(stderr, "error: %s\n", qPrintable(recorder.reason()));
@@ -236,7 +236,7 @@ void BenchSearches(const char* store, const HistoryTarget& target)
             QString error = database.yields(search.filter, &yields);
             if (error.isEmpty())
                 error = database.runs(search.filter, std::nullopt, HistoryBrowser::PageRuns, &runs);
-            ms.push_back(clock.nsecsElapsed() / 1e6);
+            ms.push_back(double(clock.nsecsElapsed()) / 1e6);
             if (!error.isEmpty())
                 std::fprintf(stderr, "error: %s\n", qPrintable(error));
             found = 0;
@@ -258,7 +258,7 @@ void BenchSearches(const char* store, const HistoryTarget& target)
         QElapsedTimer clock;
         clock.start();
         database.runs({}, deep, HistoryBrowser::PageRuns, &runs);
-        ms.push_back(clock.nsecsElapsed() / 1e6);
+        ms.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     std::printf("  %-10s %-28s         page of %d runs after 100000:  p50 %7.2f ms\n", store,
                 "the whole history", HistoryBrowser::PageRuns, Percentile(ms, 0.5));
@@ -307,7 +307,7 @@ int main(int argc, char* argv[])
         return 1;
     std::printf("history of %lld runs (%lld rows) on SQLite, filled in %.1f s:\n",
                 static_cast<long long>(kRuns), static_cast<long long>(3 * kRuns),
-                fill.elapsed() / 1000.0);
+                double(fill.elapsed()) / 1000.0);
     BenchSearches("SQLite", LocalTarget(path));
     PrintSqlitePlans(path);
 
@@ -322,7 +322,7 @@ int main(int argc, char* argv[])
     std::printf(
         "the same history on PostgreSQL (a server of the benchmark's own on a Unix socket), "
         "filled in %.1f s:\n",
-        fill.elapsed() / 1000.0);
+        double(fill.elapsed()) / 1000.0);
     BenchSearches("PostgreSQL", {QString(), server.server(QStringLiteral("million")), QString()});
     return 0;
 }

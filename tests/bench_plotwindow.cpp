@@ -38,19 +38,19 @@ constexpr double kRowMs = 1000.0 / 62 / 2;
 
 double Mb(qint64 bytes)
 {
-    return bytes / 1048576.0;
+    return static_cast<double>(bytes) / 1048576.0;
 }
 
 TrendValues Reading(qint64 row)
 {
-    const double wave = std::sin(row * 0.001);
+    const double wave = std::sin(static_cast<double>(row) * 0.001);
     return {12 + wave, 5 - wave, 3.3 + 0.01 * wave, 1 + 0.1 * wave, 0.5, 0.1};
 }
 
 void Fill(TrendStore& store, qint64 rows, qint64 startMs)
 {
     for (qint64 row = store.rowCount(); row < rows; ++row)
-        store.append(startMs + qint64(row * kRowMs), Reading(row));
+        store.append(startMs + qint64(static_cast<double>(row) * kRowMs), Reading(row));
 }
 
 double Median(std::vector<double> times)
@@ -64,7 +64,7 @@ template <typename Work> double Milliseconds(const Work& work)
     QElapsedTimer clock;
     clock.start();
     work();
-    return clock.nsecsElapsed() / 1e6;
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
 // writes a plot data file of `rows` rows line by line, as the program writes them
@@ -77,7 +77,7 @@ void WriteLargeFile(const QString& path, qint64 rows, qint64 startMs)
     QByteArray chunk = "Time\tCH1 Voltage(V)\tCH2 Voltage(V)\tCH3 Voltage(V)\n";
     for (qint64 row = 0; row < rows; ++row) {
         const TrendValues values = Reading(row);
-        times.append(startMs + qint64(row * kRowMs), chunk);
+        times.append(startMs + qint64(static_cast<double>(row) * kRowMs), chunk);
         for (int c = 0; c < 3; ++c)
             chunk += '\t' + QByteArray::number(values[size_t(c)], 'g', 15);
         chunk += '\n';

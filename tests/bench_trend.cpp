@@ -110,7 +110,7 @@ AppendFigures Fill(TrendStore& store, ReadingSource& source, qint64 rows, qint64
     const auto start = Clock::now();
     for (qint64 row = first; row < rows; ++row) {
         const TrendValues values = source.next(row);
-        const qint64 time = startMs + qint64(row * kCycleMs / 2);
+        const qint64 time = startMs + qint64(static_cast<double>(row) * kCycleMs / 2);
         const auto before = Clock::now();
         store.append(time, values);
         const Clock::duration took = Clock::now() - before;
@@ -146,7 +146,7 @@ AppendHistogram CpuTimesOfAppends(qint64 rows, qint64 startMs)
     for (qint64 row = 0; row < rows; ++row) {
         const TrendValues values = source.next(row);
         const auto before = ThreadCpuTime();
-        store.append(startMs + qint64(row * kCycleMs / 2), values);
+        store.append(startMs + qint64(static_cast<double>(row) * kCycleMs / 2), values);
         histogram.add(ThreadCpuTime() - before);
     }
     return histogram;
@@ -158,12 +158,12 @@ double MedianRedrawMs(TrendPlot& plot, TrendStore& store, ReadingSource& source,
     std::vector<double> times;
     for (int i = 0; i < kRedraws; ++i) {
         const qint64 row = store.rowCount();
-        store.append(startMs + qint64(row * kCycleMs / 2), source.next(row));
+        store.append(startMs + qint64(static_cast<double>(row) * kCycleMs / 2), source.next(row));
         QElapsedTimer clock;
         clock.start();
         plot.refresh();
         const QImage image = plot.grab().toImage();
-        times.push_back(clock.nsecsElapsed() / 1e6);
+        times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         if (image.isNull())
             std::fprintf(stderr, "error: empty plot image\n");
     }
@@ -201,9 +201,10 @@ int main(int argc, char* argv[])
         const double redrawMs = MedianRedrawMs(plot, store, source, startMs);
         std::printf("%12lld %12lld %12.2f %12.1f %12.1f %12.0f %10.2f %10.1f %8lld %8.1f\n",
                     static_cast<long long>(cycles), static_cast<long long>(store.rowCount()),
-                    redrawMs, store.memoryBytes() / 1048576.0,
-                    (ResidentBytes() - residentAtStart) / 1048576.0, append.meanNs, append.p999Us,
-                    append.worstUs, static_cast<long long>(append.over10Us), append.wallSeconds);
+                    redrawMs, static_cast<double>(store.memoryBytes()) / 1048576.0,
+                    static_cast<double>(ResidentBytes() - residentAtStart) / 1048576.0,
+                    append.meanNs, append.p999Us, append.worstUs,
+                    static_cast<long long>(append.over10Us), append.wallSeconds);
         std::fflush(stdout);
     }
     const qint64 cpuRows = TrendRetention().recentRows[0] * 2;

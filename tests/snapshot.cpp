@@ -17,7 +17,9 @@
 #include "ScanValuePlot.h"
 #include "SequenceGrid.h"
 #include "SequencePages.h"
+#include "SerialPortProbe.h"
 #include "SettingsFile.h"
+#include "StepListMenu.h"
 #include "SystemSerialPort.h"
 #include "TExportProgressForm.h"
 #include "TFormVAWindow.h"
@@ -80,7 +82,7 @@ bool SaveDialog(QDialog* dialog, const QDir& output, const QString& name)
 // whose output is off, fails its lower limit of 0.2 A in the first step, channel 3 takes no part.
 bool RecordGoNGRun(TForm_Main& window)
 {
-    window.findChild<SequencePages*>()->goNGMenu->Append();
+    window.findChild<StepListMenu*>(QStringLiteral("PopupMenuGoNg"))->Append();
     QAbstractItemModel* goNG =
         window.findChild<SequenceGrid*>(QStringLiteral("TeThemeStringGridGoNg"))->model();
     const char* rows[][4] = {{"5", "1", "0.2", "1"}, {"5", "0.5", "0.2", ""}, {"N", "N", "N", ""},

@@ -24,24 +24,24 @@ std::unique_ptr<GoNGListModel> FilledList(int steps)
     for (int row = 0; row < list->rowCount(); ++row) {
         list->setData(list->index(row, GoNGListModel::SettingColumn),
                       QStringLiteral("V%1").arg(row + 1));
-        list->setResult(row / 3, row % 3 + 1,
-                        {QStringLiteral("I%1").arg(row + 1), QStringLiteral("Pass")});
+        list->setReading(row / 3, row % 3 + 1, GoNGReading{(row + 1) / 10.0, true});
     }
     return list;
 }
 
-// sets a cell the way the list gets it: an edit, or a run's result
+// sets a cell the way the list gets it: an edit, or a run's reading (an empty measured current:
+// none yet)
 void SetCell(GoNGListModel& list, int step, int channel, int column, const QString& text)
 {
-    GoNGResult result = list.result(step, channel);
-    if (column == GoNGListModel::MeasuredColumn)
-        result.measured = text;
+    std::optional<GoNGReading> reading = list.reading(step, channel);
+    if (column == GoNGListModel::MeasuredColumn && text.isEmpty())
+        reading.reset();
     else if (column == GoNGListModel::VerdictColumn)
-        result.verdict = text;
+        reading->pass = text == QLatin1String("Pass");
     else
         QVERIFY(
             list.setData(list.index(StepListModel::firstRow(step) + channel - 1, column), text));
-    list.setResult(step, channel, result);
+    list.setReading(step, channel, reading);
 }
 
 // What stands in the way of recording the next run in a table file that holds a recorded run.
@@ -157,9 +157,9 @@ void TestGoNGResultStore::recordsRowsInStepOrder()
     QCOMPARE(rows.size(), 6);
     for (int i = 0; i < 6; ++i)
         QCOMPARE(rows[i].mid(0, 1), QStringList{QString::number(i % 3 + 1)});
-    QCOMPARE(rows[0], (QStringList{"1", "V1", "I1", "1", "0", "Pass"}));
+    QCOMPARE(rows[0], (QStringList{"1", "V1", "0.1", "1", "0", "Pass"}));
     QCOMPARE(rows[3][1], QStringLiteral("12345678901234567890"));
-    QCOMPARE(rows[5], (QStringList{"3", "V6", "I6", "1", "0", "Pass"}));
+    QCOMPARE(rows[5], (QStringList{"3", "V6", "0.6", "1", "0", "Pass"}));
 }
 
 void TestGoNGResultStore::untestedChannelIsStoredAsN_data()

@@ -319,7 +319,7 @@ void TestGoNGManager::displayShowsTheRowsOfARecordedTable()
     manager.Display(QStringLiteral("GoNG.db"));
     QVERIFY(m_errors.isEmpty());
     QCOMPARE(GridRows(*manager.grid), ReadResultTable(path));
-    QCOMPARE(GridRows(*manager.grid).at(1), (QStringList{"2", "V2", "I2", "1", "0", "NoPass"}));
+    QCOMPARE(GridRows(*manager.grid).at(1), (QStringList{"2", "V2", "0.2", "1", "0", "NoPass"}));
     QCOMPARE(manager.grid->model()->headerData(5, Qt::Horizontal).toString(),
              QStringLiteral("Pass"));
     QVERIFY(manager.report->isEnabled());
@@ -340,9 +340,9 @@ void TestGoNGManager::editingACellInTheGridWritesTheFile()
     manager.grid->edit(real);
     Type(*manager.grid, QStringLiteral("0.25"));
     const QList<QStringList> expected = {
-        {"1", "V1", "I1", "1", "0", "Pass"},   {"2", "V2", "I2", "1", "0", "Pass"},
-        {"3", "V3", "I3", "1", "0", "Pass"},   {"1", "V4", "I4", "1", "0", "Pass"},
-        {"2", "V5", "0.25", "1", "0", "Pass"}, {"3", "V6", "I6", "1", "0", "Pass"}};
+        {"1", "V1", "0.1", "1", "0", "Pass"},  {"2", "V2", "0.2", "1", "0", "Pass"},
+        {"3", "V3", "0.3", "1", "0", "Pass"},  {"1", "V4", "0.4", "1", "0", "Pass"},
+        {"2", "V5", "0.25", "1", "0", "Pass"}, {"3", "V6", "0.6", "1", "0", "Pass"}};
     QTRY_COMPARE(ReadResultTable(path), expected);
     QCOMPARE(GridRows(*manager.grid), expected);
     QVERIFY(m_errors.isEmpty());

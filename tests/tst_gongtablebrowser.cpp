@@ -86,7 +86,7 @@ void TestGoNGTableBrowser::showsTheRowsOfARecordedTable()
         titles << model.headerData(column, Qt::Horizontal).toString();
     QCOMPARE(titles, (QStringList{"Channel", "Setting", "Real", "Max", "Min", "Pass"}));
     QCOMPARE(ModelRows(model), ReadResultTable(path));
-    QCOMPARE(ModelRows(model).at(1), (QStringList{"2", "V2", "I2", "1", "0", "NoPass"}));
+    QCOMPARE(ModelRows(model).at(1), (QStringList{"2", "V2", "0.2", "1", "0", "NoPass"}));
 }
 
 // A statement left open on the table would keep a completing GO/NG run from recording its

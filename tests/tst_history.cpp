@@ -566,7 +566,7 @@ void TestHistory::captureKeepsWhatThisRunJudged()
             list.setData(list.index(row, GoNGListModel::MaxColumn), QStringLiteral("N"));
         else
             list.setData(list.index(row, GoNGListModel::SettingColumn), QStringLiteral("5,5"));
-        list.setResult(row / 3, row % 3 + 1, {QStringLiteral("0.1"), QStringLiteral("Pass")});
+        list.setReading(row / 3, row % 3 + 1, GoNGReading{0.1, true});
     }
     GoNGRunCapture capture(QStringLiteral("op"), QStringLiteral("bench-1"));
     const QDateTime started = QDateTime::currentDateTimeUtc();

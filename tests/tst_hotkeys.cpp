@@ -26,22 +26,22 @@ public:
     QStringList log;
     QByteArrayList commands;
 
-    double setKnob(int channel, PresetQuantity quantity, double value) override
+    double setKnob(int channel, Quantity quantity, double value) override
     {
-        const double top = quantity == PresetQuantity::Current ? 3.1 : channel == 3 ? 6.0 : 31.0;
+        const double top = quantity == Quantity::Current ? 3.1 : channel == 3 ? 6.0 : 31.0;
         log.append(QStringLiteral("knob %1%2=%3").arg(channel).arg(letter(quantity)).arg(value));
         return qBound(0.0, value, top);
     }
-    void showSetpoint(int channel, PresetQuantity quantity, double value) override
+    void showSetpoint(int channel, Quantity quantity, double value) override
     {
         log.append(QStringLiteral("show %1%2=%3").arg(channel).arg(letter(quantity)).arg(value));
     }
     void appendCommand(const QByteArray& command) override { commands.append(command); }
 
 private:
-    static QChar letter(PresetQuantity quantity)
+    static QChar letter(Quantity quantity)
     {
-        return QLatin1Char(quantity == PresetQuantity::Voltage ? 'V' : 'A');
+        return QLatin1Char(quantity == Quantity::Voltage ? 'V' : 'A');
     }
 };
 

@@ -1,6 +1,7 @@
 #include "Instrument.h"
 #include "ScpiCommands.h"
 #include "support/FakeSerialPort.h"
+#include "support/OutputEchoCases.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -205,16 +206,7 @@ void TestInstrument::repliesBecomeTheInstrumentsState()
 
 void TestInstrument::outputChangeIsEchoed_data()
 {
-    QTest::addColumn<bool>("shownOn");
-    QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<bool>("nowOn");
-    QTest::addColumn<QByteArrayList>("queued");
-    QTest::newRow("off, reply 1") << false << QByteArray("1") << true
-                                  << QByteArrayList{"next\n", "OUTP 1;:Syst:Err?\n"};
-    QTest::newRow("on, reply 1") << true << QByteArray("1") << true << QByteArrayList{"next\n"};
-    QTest::newRow("on, reply 0") << true << QByteArray("0") << false
-                                 << QByteArrayList{"next\n", "OUTP 0;:Syst:Err?\n"};
-    QTest::newRow("off, reply X") << false << QByteArray("X") << false << QByteArrayList{"next\n"};
+    AddOutputEchoRows();
 }
 
 void TestInstrument::outputChangeIsEchoed()

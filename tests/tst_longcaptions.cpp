@@ -2,7 +2,7 @@
 #include "StatusPanels.h"
 #include "TForm_Main.h"
 #include "TLoadSource.h"
-#include "support/FakeSerialPort.h"
+#include "support/MainWindowOnFakePort.h"
 #include "support/OversizedFiles.h"
 
 #include <QAbstractButton>
@@ -87,8 +87,8 @@ void TestLongCaptions::windowsRender()
     QVERIFY(WriteWithHole(programDir.filePath(QString::fromLatin1(TLoadSource::FallbackFileName)),
                           head, size));
 
-    Instrument instrument(new FakeSerialPort);
-    TForm_Main window(instrument, programDir.path());
+    MainWindowOnFakePort onFakePort{ProgramFolders(programDir.path())};
+    TForm_Main& window = onFakePort.window;
     if (!powerType.isNull())
         QCOMPARE(window.findChild<StatusPanels*>()->panelText(0), powerType);
     QVERIFY(LongestLength(Captions(window)) <= TLoadSource::MaxShownTextLength);

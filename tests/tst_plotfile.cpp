@@ -33,7 +33,8 @@ void fill(TrendStore& store, qint64 rows)
     for (qint64 i = store.rowCount(); i < rows; ++i) {
         TrendValues values;
         for (int c = 0; c < kTrendColumns; ++c)
-            values[size_t(c)] = (c == 1 && i % 7 == 3) ? qQNaN() : i * 0.25 + c * 1000 + 0.1;
+            values[size_t(c)] =
+                (c == 1 && i % 7 == 3) ? qQNaN() : static_cast<double>(i) * 0.25 + c * 1000 + 0.1;
         store.append(kStart + i * 10, values);
     }
 }

@@ -128,7 +128,7 @@ void TestPresetCaption::buildCaption()
     QFETCH(QString, caption);
     QLocale::setDefault(QLocale(locale));
     PresetValues preset;
-    for (int i = 0; i < PresetChannelCount; ++i)
+    for (int i = 0; i < kChannelCount; ++i)
         preset[i] = {values.at(2 * i), values.at(2 * i + 1)};
     QCOMPARE(BuildPresetCaption(preset), caption);
 }

@@ -5,7 +5,8 @@
 #include "StatusPanels.h"
 #include "TForm_Main.h"
 #include "ToggleSwitch.h"
-#include "support/FakeSerialPort.h"
+#include "support/MainWindowOnFakePort.h"
+#include "support/OutputEchoCases.h"
 
 #include <QLabel>
 #include <QTabWidget>
@@ -14,24 +15,9 @@
 
 namespace {
 
-// The real main window on a fake port: a command is put in flight, the test answers it.
-struct Window
+// A command is put in flight, the test answers it.
+struct Window : MainWindowOnFakePort
 {
-    QTemporaryDir programDir;
-    FakeSerialPort* port = new FakeSerialPort;
-    Instrument instrument{port};
-    TForm_Main window{instrument, programDir.path()};
-
-    // answers `command` with `reply` and returns what the window queued after it
-    QByteArrayList answer(const QByteArray& command, const QByteArray& reply)
-    {
-        window.Session().Pipeline().Start({command, "next\n"});
-        port->receive(reply + '\n');
-        return window.Session()
-            .Pipeline()
-            .CommandQueue(); // "next" in flight, then what was appended
-    }
-    template <typename T> T* find(const QString& name) const { return window.findChild<T*>(name); }
     double readout(const QString& name) const { return find<SevenSegmentReadout>(name)->value(); }
     double knob(const QString& name) const { return find<SetpointKnob>(name)->position(); }
 };
@@ -102,27 +88,18 @@ void TestReplyDispatch::setpointsMoveKnobsWithinTheirRange()
 
 void TestReplyDispatch::outputEchoesOnlyAChange_data()
 {
-    QTest::addColumn<bool>("switchOn");
-    QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<bool>("nowOn");
-    QTest::addColumn<QByteArrayList>("queued");
-    QTest::newRow("off, reply 1") << false << QByteArray("1") << true
-                                  << QByteArrayList{"next\n", "OUTP 1;:Syst:Err?\n"};
-    QTest::newRow("on, reply 1") << true << QByteArray("1") << true << QByteArrayList{"next\n"};
-    QTest::newRow("on, reply 0") << true << QByteArray("0") << false
-                                 << QByteArrayList{"next\n", "OUTP 0;:Syst:Err?\n"};
-    QTest::newRow("off, reply X") << false << QByteArray("X") << false << QByteArrayList{"next\n"};
+    AddOutputEchoRows();
 }
 
 void TestReplyDispatch::outputEchoesOnlyAChange()
 {
-    QFETCH(bool, switchOn);
+    QFETCH(bool, shownOn);
     QFETCH(QByteArray, reply);
     QFETCH(bool, nowOn);
     QFETCH(QByteArrayList, queued);
     Window w;
     auto* outputSwitch = w.find<ToggleSwitch>("iSwitchToggleRun");
-    outputSwitch->setChecked(switchOn);
+    outputSwitch->setChecked(shownOn);
     w.window.Session().Pipeline().Clear();
     QCOMPARE(w.answer(Scpi::QueryOutput, reply), queued);
     QCOMPARE(outputSwitch->isChecked(), nowOn);
@@ -180,16 +157,13 @@ void TestReplyDispatch::refusalChangesNothing()
 // The last panel says when the port's driver passes received bytes on at once.
 void TestReplyDispatch::lowLatencyShowsInLastPanel()
 {
-    QTemporaryDir programDir;
-    auto* port = new FakeSerialPort;
-    port->setLowLatency(true);
     LinkTiming quick;
     quick.reopenWaitMs = 1;
     quick.settleWaitMs = 1;
-    Instrument instrument(port, quick);
-    TForm_Main window(instrument, programDir.path());
-    const StatusPanels* panels = window.findChild<StatusPanels*>();
-    instrument.ConnectPort();
+    MainWindowOnFakePort w(std::nullopt, quick);
+    w.port->setLowLatency(true);
+    const StatusPanels* panels = w.window.findChild<StatusPanels*>();
+    w.instrument.ConnectPort();
     QCOMPARE(panels->panelText(3), QString()); // the port is closed while it is reopened
     QTRY_COMPARE(panels->panelText(3), QStringLiteral("Low latency"));
 }

@@ -242,7 +242,7 @@ void TestReportTemplate::defaultTemplatePrintsARecordedTable()
     QTextTable* results = tables.at(1);
     QCOMPARE(results->rows(), 1 + 6);
     QCOMPARE(CellText(results, 0, 6), QStringLiteral("Result"));
-    const QStringList first = {"1", "1", "V1", "I1", "1", "0", "Pass"};
+    const QStringList first = {"1", "1", "V1", "0.1", "1", "0", "Pass"};
     for (int column = 0; column < first.size(); ++column)
         QCOMPARE(CellText(results, 1, column), first.at(column));
     const QColor fills[] = {kWhite, kRed, kWhite, kWhite, kRed, kWhite};

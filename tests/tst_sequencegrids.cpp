@@ -1,7 +1,9 @@
 #include "GoNGListModel.h"
 #include "ProgramListModel.h"
 #include "ScanTableModel.h"
+#include "SequenceGrid.h"
 #include "SequencePages.h"
+#include "StepListMenu.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -20,9 +22,11 @@ struct Pages
     ProgramListModel programList;
     GoNGListModel goNGList;
     SequencePages pages{new QWidget, scanTable, programList, goNGList};
-    SequenceGrid& scan = *pages.AdvStringGrid_VoltScan;
-    SequenceGrid& program = *pages.TeThemeStringGridList;
-    SequenceGrid& goNG = *pages.TeThemeStringGridGoNg;
+    SequenceGrid& scan = find<SequenceGrid>("AdvStringGrid_VoltScan");
+    SequenceGrid& program = find<SequenceGrid>("TeThemeStringGridList");
+    SequenceGrid& goNG = find<SequenceGrid>("TeThemeStringGridGoNg");
+    StepListMenu& programMenu = find<StepListMenu>("PopupMenuList");
+    StepListMenu& goNGMenu = find<StepListMenu>("PopupMenuGoNg");
 
     explicit Pages(int programSteps = 1)
     {
@@ -32,6 +36,10 @@ struct Pages
         for (int i = 1; i < programSteps; ++i)
             programList.Append();
         pages.resize(400, 500);
+    }
+    template <typename T> T& find(const char* name) const
+    {
+        return *pages.findChild<T*>(QLatin1String(name));
     }
 };
 
@@ -122,7 +130,7 @@ void TestSequenceGrids::startupGrids()
 void TestSequenceGrids::appendAddsLabelledStep()
 {
     Pages f;
-    f.pages.programMenu->Append();
+    f.programMenu.Append();
     QCOMPARE(f.program.model()->rowCount(), 6);
     QCOMPARE(Column(f.program, 1), (QStringList{"1", "2", "3", "CH1", "CH2", "CH3"}));
     QCOMPARE(Column(f.program, 3).mid(3), (QStringList{"1", "1", "1"}));
@@ -138,7 +146,7 @@ void TestSequenceGrids::insertBeforeCurrentStep()
     TypeInto(f.program, 3, 2, QStringLiteral("7"));
     QCOMPARE(f.programList.records()[1].Voltage[0], QByteArray("7"));
     f.program.setCurrentRow(4);
-    f.pages.programMenu->Insert();
+    f.programMenu.Insert();
     QCOMPARE(f.program.model()->rowCount(), 9);
     QCOMPARE(Column(f.program, 0), (QStringList{"1", "1", "1", "2", "2", "2", "3", "3", "3"}));
     QCOMPARE(Cell(f.program, 3, 2), QStringLiteral("1")); // the new step
@@ -154,16 +162,16 @@ void TestSequenceGrids::deleteCurrentStepKeepsLast()
     Pages f(3);
     TypeInto(f.program, 8, 3, QStringLiteral("0.5"));
     f.program.setCurrentRow(5);
-    f.pages.programMenu->Delete();
+    f.programMenu.Delete();
     QCOMPARE(f.program.model()->rowCount(), 6);
     QCOMPARE(f.programList.records().size(), 2);
     QCOMPARE(Cell(f.program, 5, 3), QStringLiteral("0.5")); // old step 3 is step 2 now
     QCOMPARE(f.programList.records()[1].Current[2], QByteArray("0.5"));
     QCOMPARE(Cell(f.program, 3, 0), QStringLiteral("2"));
 
-    f.pages.programMenu->Delete();
+    f.programMenu.Delete();
     f.program.setCurrentRow(0);
-    f.pages.programMenu->Delete(); // the last step stays
+    f.programMenu.Delete(); // the last step stays
     QCOMPARE(f.programList.records().size(), 1);
     QCOMPARE(f.program.model()->rowCount(), 3);
 
@@ -197,7 +205,7 @@ void TestSequenceGrids::shadingFollowsSteps()
     }
     QCOMPARE(Painted(f.program, 4, 1), f.program.palette().button().color());
     f.program.setCurrentRow(0);
-    f.pages.programMenu->Insert(); // shading stays with the positions of the steps
+    f.programMenu.Insert(); // shading stays with the positions of the steps
     f.program.setCurrentIndex(QModelIndex());
     QCOMPARE(Painted(f.program, 3, 2) == info, false);
     QCOMPARE(Painted(f.program, 6, 2) == info, true);
@@ -242,9 +250,10 @@ void TestSequenceGrids::typedEditsReachTheRecords()
     QCOMPARE(f.programList.records()[1].Current[2], QByteArray("0.5"));
     QCOMPARE(f.programList.records()[1].Time, 7.0);
     QCOMPARE(f.programList.records()[0].Voltage[0], QByteArray("N"));
+    // the cell shows the time as the record holds it, with the locale's decimal separator
     TypeInto(f.program, 0, 4, QStringLiteral("2,5"));
     QCOMPARE(f.programList.records()[0].Time, 2.5);
-    QCOMPARE(Cell(f.program, 0, 4), QStringLiteral("2,5"));
+    QCOMPARE(Cell(f.program, 0, 4), QStringLiteral("2.5"));
 }
 
 void TestSequenceGrids::typingRefusesTooLongAndBadCharacters()
@@ -287,9 +296,9 @@ void TestSequenceGrids::keyTypedOntoSelectedCell_data()
     QTest::newRow("comma onto point") << "GO/NG" << 4 << "0.5"
                                       << ","
                                       << "0.5";
-    QTest::newRow("point onto comma time") << "program" << 4 << "2,5"
-                                           << "."
-                                           << "2,5";
+    QTest::newRow("point onto time with separator") << "program" << 4 << "2,5"
+                                                    << "."
+                                                    << "2.5";
     QTest::newRow("point onto N scan") << "scan" << 1 << "N"
                                        << "."
                                        << "N";
@@ -299,9 +308,10 @@ void TestSequenceGrids::keyTypedOntoSelectedCell_data()
     QTest::newRow("N onto whole number") << "GO/NG" << 5 << "0"
                                          << "N"
                                          << "N";
+    // the key is taken, but a time without a digit is no time, and its cell shows none
     QTest::newRow("comma onto whole time") << "GO/NG" << 6 << "1"
                                            << ","
-                                           << ",";
+                                           << "";
     QTest::newRow("digit onto point") << "program" << 2 << "1.5"
                                       << "7"
                                       << "7";
@@ -404,8 +414,8 @@ void TestSequenceGrids::goNGStepAndChannelStayInView()
 {
     Pages f;
     for (int step = 1; step < 12; ++step)
-        f.pages.goNGMenu->Append(); // more rows than the view shows
-    f.pages.TeThemePageControl->setCurrentIndex(2);
+        f.goNGMenu.Append(); // more rows than the view shows
+    f.find<QTabWidget>("TeThemePageControl").setCurrentIndex(2);
     f.pages.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.pages));
     // active, so that the keyboard focus follows, also without a window manager
@@ -471,7 +481,7 @@ void TestSequenceGrids::goNGStepAndChannelStayInView()
 void TestSequenceGrids::recorderNameIsEditedIntoTheList()
 {
     Pages f;
-    QLineEdit* edit = f.pages.TeThemeEdit1;
+    QLineEdit* edit = &f.find<QLineEdit>("TeThemeEdit1");
     QCOMPARE(edit->text(), QStringLiteral("GoNG"));
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("Line2"));

@@ -59,7 +59,7 @@ private Q_SLOTS:
     void cellsOutsideTheRecordsAreNotEditable();
     void loadingShowsRecordsAndKeepsResults();
     void resultsMoveWithTheirSteps();
-    void refillPutsBackTheTextOnly();
+    void refillPutsBackTheFirstTime();
     void scanStoredCells();
 };
 
@@ -86,7 +86,7 @@ void TestSequenceModels::startupLists()
     QCOMPARE(Column(goNG, GoNGListModel::MinColumn), (QStringList{"0", "0", "0"}));
     QCOMPARE(Column(goNG, GoNGListModel::MeasuredColumn), (QStringList{"", "", ""}));
     QCOMPARE(Column(goNG, GoNGListModel::VerdictColumn), (QStringList{"", "", ""}));
-    QCOMPARE(goNG.timeText(0), QStringLiteral("1"));
+    QCOMPARE(goNG.time(0), 1.0);
     QCOMPARE(goNG.records(), QVector<TGoNGStep>{TGoNGStep()});
     QCOMPARE(goNG.recorderName(), QStringLiteral("GoNG"));
 }
@@ -156,10 +156,11 @@ void TestSequenceModels::programEditsReachTheirRecords()
     QCOMPARE(list.records(), expected);
     QCOMPARE(Column(list, ProgramListModel::TimeColumn).mid(3), (QStringList{"7", "7", "7"}));
 
-    // the record holds the time as read, the list the text as typed
+    // the one time: what the record stores is what the cell shows and a run takes
     QVERIFY(list.setData(list.index(2, ProgramListModel::TimeColumn), "2,5"));
     QCOMPARE(list.records()[0].Time, 2.5);
-    QCOMPARE(list.timeText(0), QStringLiteral("2,5"));
+    QCOMPARE(list.time(0), 2.5);
+    QCOMPARE(Text(list, 0, ProgramListModel::TimeColumn), QStringLiteral("2.5"));
     QCOMPARE(list.voltage(0, 1), QStringLiteral("N"));
     QCOMPARE(list.current(1, 3), QStringLiteral("0.5"));
 }
@@ -185,7 +186,7 @@ void TestSequenceModels::goNGEditsReachTheirRecords()
     QCOMPARE(list.lowerLimit(0, 2), QStringLiteral("0.1"));
     QCOMPARE(list.upperLimit(2, 3), QStringLiteral("2"));
     QCOMPARE(list.setting(1, 1), QStringLiteral("12"));
-    QCOMPARE(list.timeText(1), QStringLiteral("3"));
+    QCOMPARE(list.time(1), 3.0);
 }
 
 void TestSequenceModels::cellsOutsideTheRecordsAreNotEditable()
@@ -215,19 +216,19 @@ void TestSequenceModels::loadingShowsRecordsAndKeepsResults()
     GoNGListModel list;
     QAbstractItemModelTester tester(&list);
     list.SetDefaults();
-    list.setResult(0, 1, {QStringLiteral("0.25"), QStringLiteral("Pass")});
+    list.setReading(0, 1, GoNGReading{0.25, true});
     TGoNGStep loaded;
     loaded.Setting[0] = "5";
     loaded.Time = 2.5;
 
     QLocale::setDefault(QLocale(QLocale::German));
     list.Load({loaded, TGoNGStep()});
+    QCOMPARE(Text(list, 1, GoNGListModel::TimeColumn), QStringLiteral("2,5"));
     QLocale::setDefault(QLocale::c());
     QCOMPARE(list.rowCount(), 6);
     QCOMPARE(Column(list, StepListModel::ChannelColumn),
              (QStringList{"CH1", "CH2", "CH3", "CH1", "CH2", "CH3"}));
     QCOMPARE(Text(list, 0, GoNGListModel::SettingColumn), QStringLiteral("5"));
-    QCOMPARE(Text(list, 1, GoNGListModel::TimeColumn), QStringLiteral("2,5"));
     QCOMPARE(Text(list, 4, StepListModel::StepNumberColumn), QStringLiteral("2"));
     QCOMPARE(list.records(), (QVector<TGoNGStep>{loaded, TGoNGStep()}));
     QCOMPARE(list.result(0, 1).measured, QStringLiteral("0.25"));
@@ -237,7 +238,7 @@ void TestSequenceModels::loadingShowsRecordsAndKeepsResults()
     list.Load({TGoNGStep()});
     QCOMPARE(list.rowCount(), 3);
     QCOMPARE(list.result(0, 1).verdict, QStringLiteral("Pass"));
-    QCOMPARE(list.timeText(0), QStringLiteral("1"));
+    QCOMPARE(list.time(0), 1.0);
 
     list.SetDefaults();
     QCOMPARE(list.result(0, 1).verdict, QString());
@@ -250,7 +251,7 @@ void TestSequenceModels::resultsMoveWithTheirSteps()
     QAbstractItemModelTester tester(&list);
     list.SetDefaults();
     list.Append();
-    list.setResult(1, 3, {QStringLiteral("1.5"), QStringLiteral("NoPass")});
+    list.setReading(1, 3, GoNGReading{1.5, false});
     list.Insert(4);
     QCOMPARE(Text(list, 5, GoNGListModel::MeasuredColumn), QString());
     QCOMPARE(Text(list, 8, GoNGListModel::MeasuredColumn), QStringLiteral("1.5"));
@@ -261,24 +262,26 @@ void TestSequenceModels::resultsMoveWithTheirSteps()
         QCOMPARE(Text(list, row, GoNGListModel::VerdictColumn), QString());
 }
 
-void TestSequenceModels::refillPutsBackTheTextOnly()
+void TestSequenceModels::refillPutsBackTheFirstTime()
 {
     ProgramListModel list;
     QAbstractItemModelTester tester(&list);
     list.SetDefaults();
     list.Append();
-    list.RefillEmptyFirstTime(); // a time is there: nothing changes
-    QVERIFY(list.setData(list.index(3, ProgramListModel::TimeColumn), "4"));
-    list.RefillEmptyFirstTime();
-    QCOMPARE(list.timeText(0), QStringLiteral("1"));
-    QCOMPARE(list.timeText(1), QStringLiteral("4"));
+    QVERIFY(list.setData(list.index(0, ProgramListModel::TimeColumn), "0"));
+    list.RefillEmptyFirstTime(); // a time is there, 0 s too: nothing changes
+    QVERIFY(list.setData(list.index(3, ProgramListModel::TimeColumn), QString()));
+    list.RefillEmptyFirstTime(); // only the first step's time is refilled
+    QCOMPARE(list.time(0), 0.0);
+    QVERIFY(std::isnan(list.time(1)));
 
+    // an emptied time is no time, in the cell and in the record the files store
     QVERIFY(list.setData(list.index(0, ProgramListModel::TimeColumn), QString()));
-    QCOMPARE(list.records()[0].Time, 0.0);
+    QCOMPARE(Column(list, ProgramListModel::TimeColumn).mid(0, 3), (QStringList{"", "", ""}));
+    QVERIFY(std::isnan(list.records()[0].Time));
     list.RefillEmptyFirstTime();
     QCOMPARE(Column(list, ProgramListModel::TimeColumn).mid(0, 3), (QStringList{"1", "1", "1"}));
-    // the record takes a time when an edit of the cell is done, not from the refill
-    QCOMPARE(list.records()[0].Time, 0.0);
+    QCOMPARE(list.records()[0].Time, 1.0);
 }
 
 void TestSequenceModels::scanStoredCells()

@@ -3,10 +3,11 @@
 #include "ScpiCommands.h"
 #include "SequenceGrid.h"
 #include "SequencePages.h"
+#include "StepListMenu.h"
 #include "TForm_Main.h"
 #include "TLoadSource.h"
 #include "TextTable.h"
-#include "support/FakeSerialPort.h"
+#include "support/MainWindowOnFakePort.h"
 #include "support/UnnamedControls.h"
 
 #include <QHeaderView>
@@ -22,12 +23,8 @@
 
 namespace {
 
-struct Window
+struct Window : MainWindowOnFakePort
 {
-    QTemporaryDir programDir;
-    FakeSerialPort* port = new FakeSerialPort;
-    Instrument instrument{port};
-    TForm_Main window{instrument, programDir.path()};
     QStringList errors;
 
     Window()
@@ -35,13 +32,10 @@ struct Window
         ErrorReport::SetPresenter([this](const QString& text) { errors << text; });
         window.show();
     }
-    template <typename T> T* find(const char* name) const
-    {
-        return window.findChild<T*>(QLatin1String(name));
-    }
+    // the instrument's channel is known: page changes switch the command panels from now on
     void synchronise()
     {
-        window.Session().Pipeline().Start({Scpi::QueryChannel});
+        instrument.Pipeline().Start({Scpi::QueryChannel});
         port->receive("1\n");
     }
 };
@@ -114,7 +108,7 @@ void TestSequencePanels::passCounterLabel()
     auto* stepTimer = w.find<QTimer>("Timer_RunProgram");
     // the step ends as its timer would end it, without waiting for the timer
     const auto endStep = [stepTimer] { QVERIFY(QMetaObject::invokeMethod(stepTimer, "timeout")); };
-    w.find<QPushButton>("TeThemeButton_RunPorgramRun")->click(); // Once: no counter
+    w.find<QPushButton>("TeThemeButton_RunProgramRun")->click(); // Once: no counter
     QVERIFY(label->isHidden());
     QVERIFY(stepTimer->isActive());
     QCOMPARE(stepTimer->interval(), 1000);
@@ -124,7 +118,7 @@ void TestSequencePanels::passCounterLabel()
     w.find<QRadioButton>("runCustom")->setChecked(true);
     QVERIFY(!w.find<QSpinBox>("TeThemeSpinEdit")->isHidden());
     w.find<QSpinBox>("TeThemeSpinEdit")->setValue(2);
-    w.find<QPushButton>("TeThemeButton_RunPorgramRun")->click();
+    w.find<QPushButton>("TeThemeButton_RunProgramRun")->click();
     QVERIFY(!label->isHidden());
     QCOMPARE(label->text(), QStringLiteral("Run Times:1"));
     endStep();
@@ -191,11 +185,10 @@ void TestSequencePanels::windowFitsACommonScreen()
     QTemporaryDir programDir;
     QVERIFY(QFile::copy(QStringLiteral(PSU_PROGRAM_DIR "/") + languageFile,
                         programDir.filePath(QString::fromLatin1(TLoadSource::FallbackFileName))));
-    Instrument instrument(new FakeSerialPort);
-    TForm_Main window(instrument, programDir.path());
-    window.show();
+    MainWindowOnFakePort w{ProgramFolders(programDir.path())};
+    w.window.show();
     QCoreApplication::processEvents();
-    const QSize smallest = window.minimumSizeHint();
+    const QSize smallest = w.window.minimumSizeHint();
     QVERIFY2(smallest.width() <= kScreen.width() &&
                  smallest.height() + kTitleBar <= kScreen.height(),
              qPrintable(QStringLiteral("%1 x %2").arg(smallest.width()).arg(smallest.height())));
@@ -235,7 +228,7 @@ void TestSequencePanels::goNGGridShowsEveryColumn()
     w.synchronise();
     auto* grid = w.find<SequenceGrid>("TeThemeStringGridGoNg");
     for (int step = 1; step < steps; ++step)
-        w.window.findChild<SequencePages*>()->goNGMenu->Append();
+        w.window.findChild<StepListMenu*>(QStringLiteral("PopupMenuGoNg"))->Append();
     w.find<QTabWidget>("TeThemePageControl")->setCurrentIndex(2);
     QCoreApplication::processEvents();
     QCOMPARE(grid->verticalScrollBar()->isVisible(), steps > 1);

@@ -302,7 +302,7 @@ void TestSequenceRunners::programRefusesBadTimeOfAnyStep()
     ProgramRunner program(list, [&](const QByteArray&) { ++queued; });
     const QString error = program.Run();
     QVERIFY(error.startsWith(QStringLiteral("Step 2:")));
-    QVERIFY(error.contains(QStringLiteral("'2,5'")));
+    QVERIFY(error.contains(QStringLiteral("'2.5'"))); // the time as its cell shows it
     QCOMPARE(queued, 0);
     QVERIFY(!program.isRunning());
 }

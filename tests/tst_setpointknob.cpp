@@ -12,8 +12,6 @@
 #include <limits>
 #include <memory>
 
-using Quantity = SetpointKnob::Quantity;
-
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -233,7 +231,7 @@ void TestSetpointKnob::keysStepAndFinishOnRelease()
     QFETCH(bool, finishes);
     KnobWindow w(Quantity::Voltage, maximum, start);
     QVERIFY(w.exposed());
-    w.knob->setKeyPageStepSize(0.5);
+    w.knob->setStepSizes({0.1, 0.5, 0.1});
 
     QTest::keyPress(w.knob, Qt::Key(key));
     QCOMPARE(exact(w.knob->position()), exact(expected));
@@ -309,7 +307,7 @@ void TestSetpointKnob::wheelFinishesEveryNotch()
     QFETCH(QByteArray, lastCommand);
     KnobWindow w(Quantity::Voltage, 31.0, start);
     QVERIFY(w.exposed());
-    w.knob->setMouseWheelStepSize(0.01);
+    w.knob->setStepSizes({0.1, 1.0, 0.01});
     for (const int delta : deltas)
         w.sendWheel(delta);
     QCOMPARE(w.finishedPositions(), finished);
@@ -396,20 +394,17 @@ void TestSetpointKnob::programPositionIsClampedAndSilent()
 
 void TestSetpointKnob::invalidStepSizesAreRefused()
 {
+    const auto steps = [](const SetpointKnob& knob) {
+        const KnobSteps& s = knob.stepSizes();
+        return QVector<double>{s.arrow, s.page, s.wheel};
+    };
     SetpointKnob knob(Quantity::Voltage, 31.0);
-    QCOMPARE(knob.keyArrowStepSize(), 0.1);
-    QCOMPARE(knob.keyPageStepSize(), 1.0);
-    QCOMPARE(knob.mouseWheelStepSize(), 0.1);
-    for (const double bad : {0.0, -0.5, kNaN, kInf}) {
-        knob.setKeyArrowStepSize(bad);
-        knob.setKeyPageStepSize(bad);
-        knob.setMouseWheelStepSize(bad);
-    }
-    QCOMPARE(knob.keyArrowStepSize(), 0.1);
-    QCOMPARE(knob.keyPageStepSize(), 1.0);
-    QCOMPARE(knob.mouseWheelStepSize(), 0.1);
-    knob.setKeyArrowStepSize(0.05);
-    QCOMPARE(knob.keyArrowStepSize(), 0.05);
+    QCOMPARE(steps(knob), (QVector<double>{0.1, 1.0, 0.1}));
+    for (const double bad : {0.0, -0.5, kNaN, kInf})
+        knob.setStepSizes({bad, bad, bad});
+    QCOMPARE(steps(knob), (QVector<double>{0.1, 1.0, 0.1}));
+    knob.setStepSizes({0.05, kNaN, 0.2});
+    QCOMPARE(steps(knob), (QVector<double>{0.05, 1.0, 0.2}));
 }
 
 void TestSetpointKnob::ticksAndPositionText()

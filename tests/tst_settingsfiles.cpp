@@ -6,8 +6,8 @@
 #include "SettingsFile.h"
 #include "TForm_Config.h"
 #include "TForm_Main.h"
-#include "support/FakeSerialPort.h"
 #include "support/FileBytes.h"
+#include "support/MainWindowOnFakePort.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -76,8 +76,8 @@ void TestSettingsFiles::parameterFileName()
 void TestSettingsFiles::parameterFileLeavesOutCommunication()
 {
     QTemporaryDir dir;
-    Instrument instrument(new FakeSerialPort);
-    TForm_Main window(instrument, dir.path());
+    MainWindowOnFakePort onFakePort{ProgramFolders(dir.path())};
+    TForm_Main& window = onFakePort.window;
     const QString path = dir.filePath(QStringLiteral("Lab1.PAR"));
     window.WriteSettingsFile(path);
     const QByteArray bytes = ReadFile(path);
@@ -91,10 +91,10 @@ void TestSettingsFiles::openingParameterFileKeepsPortAndSteps()
     QTemporaryDir dir;
     SettingsImage settings = DefaultSettingsImage();
     settings.comm->setPortName(QStringLiteral("ttyUSB3"));
-    settings.comm->VoltageKeyPageStep = 0.5;
+    settings.comm->knobSteps.voltage.page = 0.5;
     QVERIFY(WriteSettingsImage(dir.filePath("Config.dat"), settings).isEmpty());
-    Instrument instrument(new FakeSerialPort);
-    TForm_Main window(instrument, dir.path());
+    MainWindowOnFakePort onFakePort{ProgramFolders(dir.path())};
+    TForm_Main& window = onFakePort.window;
     QCOMPARE(window.Session().CommConfig().portNameText(), QStringLiteral("ttyUSB3"));
 
     SettingsImage parameters = DefaultSettingsImage();
@@ -104,7 +104,7 @@ void TestSettingsFiles::openingParameterFileKeepsPortAndSteps()
     QVERIFY(WriteSettingsImage(dir.filePath("Lab1.PAR"), parameters).isEmpty());
     window.ReadSettingsFile(dir.filePath("Lab1.PAR"));
     QCOMPARE(window.Session().CommConfig().portNameText(), QStringLiteral("ttyUSB3"));
-    QCOMPARE(window.Session().CommConfig().VoltageKeyPageStep, 0.5);
+    QCOMPARE(window.Session().CommConfig().knobSteps.voltage.page, 0.5);
     QCOMPARE(window.ProgramSteps().size(), 2);
     auto* grid = window.findChild<SequenceGrid*>(QStringLiteral("TeThemeStringGridList"));
     QCOMPARE(grid->model()->index(5, ProgramListModel::VoltageColumn).data().toString(),
@@ -118,13 +118,12 @@ void TestSettingsFiles::folderNamedParLikeReadsWithoutBlock()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("My.Params")));
     const QString programDir = dir.filePath(QStringLiteral("My.Params"));
     {
-        Instrument instrument(new FakeSerialPort);
-        TForm_Main window(instrument, programDir);
+        MainWindowOnFakePort onFakePort{ProgramFolders(programDir)};
+        TForm_Main& window = onFakePort.window;
         window.WriteSettingsFile(window.SettingsPath());
     }
     QCOMPARE(ReadFile(QDir(programDir).filePath("Config.dat")).size(), 2208 + 72 + 104);
-    Instrument anotherSession(new FakeSerialPort);
-    TForm_Main again(anotherSession, programDir);
+    const MainWindowOnFakePort again{ProgramFolders(programDir)};
     QVERIFY(errors.isEmpty());
 }
 
@@ -139,8 +138,8 @@ void TestSettingsFiles::damagedFileLoadsWhatIsCompleteAndSaysSo()
     for (const QString& kept : {path + ".damaged", path + ".damaged-2"}) {
         errors.clear();
         QVERIFY(WriteFile(path, damaged));
-        Instrument instrument(new FakeSerialPort);
-        TForm_Main window(instrument, dir.path());
+        MainWindowOnFakePort onFakePort{ProgramFolders(dir.path())};
+        TForm_Main& window = onFakePort.window;
         QCOMPARE(errors.size(), 1);
         QVERIFY(errors.first().contains(QStringLiteral("incomplete")));
         QVERIFY2(errors.first().contains(QDir::toNativeSeparators(kept)),
@@ -164,8 +163,8 @@ void TestSettingsFiles::closingWithUnwritableSettingsSaysSo()
 {
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Config.dat")));
-    Instrument instrument(new FakeSerialPort);
-    TForm_Main window(instrument, dir.path());
+    MainWindowOnFakePort onFakePort{ProgramFolders(dir.path())};
+    TForm_Main& window = onFakePort.window;
     QCOMPARE(errors.size(), 1); // it cannot be read either
     window.close();
     QCOMPARE(errors.size(), 2);
@@ -178,7 +177,7 @@ void TestSettingsFiles::configDialogShowsAndEditsSettings()
     TForm_Config dialog;
     TCommConfig config;
     dialog.Load(config, {QStringLiteral("ttyS1"), QStringLiteral("ttyUSB0")});
-    auto* baud = dialog.findChild<QComboBox*>(QStringLiteral("TeThemeComboBoxRaudRate"));
+    auto* baud = dialog.findChild<QComboBox*>(QStringLiteral("TeThemeComboBoxBaudRate"));
     auto* port = dialog.findChild<QComboBox*>(QStringLiteral("TeThemeComboBoxComm"));
     QCOMPARE(baud->currentText(), QStringLiteral("9600"));
     QCOMPARE(port->currentText(), QStringLiteral("COM1"));
@@ -193,7 +192,7 @@ void TestSettingsFiles::configDialogShowsAndEditsSettings()
     QVERIFY(edited);
     QCOMPARE(edited->BaudRateIndex, 3);
     QCOMPARE(edited->portNameText(), QStringLiteral("ttyUSB01234"));
-    QCOMPARE(edited->VoltageKeyPageStep, -0.5);
+    QCOMPARE(edited->knobSteps.voltage.page, -0.5);
 }
 
 void TestSettingsFiles::configDialogIgnoresEmptyPort()
@@ -256,8 +255,8 @@ void TestSettingsFiles::perUserSettingsStartFromThoseBesideProgram()
     QVERIFY(WriteSettingsImage(programDir.filePath("Config.dat"), shared).isEmpty());
     const QByteArray sharedBytes = ReadFile(programDir.filePath("Config.dat"));
     {
-        Instrument instrument(new FakeSerialPort);
-        TForm_Main window(instrument, folders);
+        MainWindowOnFakePort onFakePort{ProgramFolders(folders)};
+        TForm_Main& window = onFakePort.window;
         QCOMPARE(window.SettingsPath(), dataDir.filePath("Config.dat"));
         QCOMPARE(window.Session().CommConfig().portNameText(), QStringLiteral("ttyUSB3"));
         TCommConfig own = window.Session().CommConfig();
@@ -266,8 +265,8 @@ void TestSettingsFiles::perUserSettingsStartFromThoseBesideProgram()
         window.WriteSettingsFile(window.SettingsPath());
     }
     QCOMPARE(ReadFile(programDir.filePath("Config.dat")), sharedBytes);
-    Instrument instrument(new FakeSerialPort);
-    TForm_Main window(instrument, folders);
+    MainWindowOnFakePort onFakePort{ProgramFolders(folders)};
+    TForm_Main& window = onFakePort.window;
     QCOMPARE(window.Session().CommConfig().portNameText(), QStringLiteral("ttyACM0"));
     QVERIFY(errors.isEmpty());
 }
@@ -323,7 +322,7 @@ void TypeStep(QDoubleSpinBox* entry, const QString& text)
 TCommConfig WithSteps(double step)
 {
     TCommConfig config;
-    config.setStepSizes({step, step, step, step, step, step});
+    config.knobSteps.voltage = config.knobSteps.current = {step, step, step};
     return config;
 }
 
@@ -358,7 +357,7 @@ void TestSettingsFiles::untouchedStepSizesKeepTheirValue()
     const std::optional<TCommConfig> edited = dialog.Result(config);
     QVERIFY(edited);
     TCommConfig expected = config;
-    expected.CurrentKeyPageStep = 0.25;
+    expected.knobSteps.current.page = 0.25;
     QCOMPARE(*edited, expected);
 }
 
@@ -445,7 +444,7 @@ void TestSettingsFiles::stepSizesTakeEitherDecimalPoint()
     TypeStep(entry, typed);
     const std::optional<TCommConfig> edited = dialog.Result(config);
     QVERIFY(edited);
-    QCOMPARE(edited->VoltageKeyArrowStep, stored);
+    QCOMPARE(edited->knobSteps.voltage.arrow, stored);
 }
 
 QTEST_MAIN(TestSettingsFiles)

@@ -67,7 +67,8 @@ Columns referenceReduction(const TrendStore& store, const TrendViewRequest& view
     Columns points(view.columnCount);
     const double pixelsPerMs = view.pixels / double(qMax<qint64>(view.to - view.from, 1));
     const auto pixelOf = [&](qint64 time) {
-        return int(qBound(0.0, std::floor((time - view.from) * pixelsPerMs), view.pixels - 1.0));
+        return int(qBound(0.0, std::floor(static_cast<double>(time - view.from) * pixelsPerMs),
+                          view.pixels - 1.0));
     };
     QVector<qint64> group;
     const auto emitGroup = [&] {
@@ -87,12 +88,12 @@ Columns referenceReduction(const TrendStore& store, const TrendViewRequest& view
                 continue;
             const double min = store.row(minRow).values[size_t(view.firstColumn + i)];
             const double max = store.row(maxRow).values[size_t(view.firstColumn + i)];
-            const qint64 first = store.row(group.first()).time;
+            const auto first = static_cast<double>(store.row(group.first()).time);
             if (group.size() == 1) {
                 points[i].append(QPointF(first, min));
                 continue;
             }
-            const qint64 last = store.row(group.last()).time;
+            const auto last = static_cast<double>(store.row(group.last()).time);
             points[i].append(QPointF(first, minRow <= maxRow ? min : max));
             points[i].append(QPointF(last, minRow <= maxRow ? max : min));
         }
@@ -256,7 +257,7 @@ void TestTrendStore::fewRowsAreDrawnExactly()
         for (qint64 row = 0; row < rows; ++row) {
             const double value = store.row(row).values[size_t(view.firstColumn + i)];
             if (!std::isnan(value))
-                expected.append(QPointF(store.row(row).time, value));
+                expected.append(QPointF(static_cast<double>(store.row(row).time), value));
         }
         QCOMPARE(points.at(i), expected);
     }
@@ -388,7 +389,8 @@ void TestTrendStore::memoryStaysBoundedForAWeek()
     const double bytesPerRow = double(store.memoryBytes() - bytesWhenFull) / kMoreRows;
 
     QVERIFY2(bytesPerRow < 0.5, qPrintable(QString::number(bytesPerRow)));
-    const double weekBytes = bytesWhenFull + bytesPerRow * double(kWeekRows - fineLevelsFull);
+    const double weekBytes =
+        static_cast<double>(bytesWhenFull) + bytesPerRow * double(kWeekRows - fineLevelsFull);
     QVERIFY2(weekBytes < kLimit, qPrintable(QString::number(weekBytes / 1048576) + " MB"));
     QVERIFY(store.rowCount() - store.firstKept(0) >= TrendRetention().recentRows[0]);
     QVERIFY(store.firstKept(0) > 0);

@@ -98,7 +98,7 @@ bool PixelReducer::childrenKept(int level, qint64 index) const
 
 int PixelReducer::pixelOf(qint64 time) const
 {
-    const double pixel = std::floor((time - m_request.from) * m_pixelsPerMs);
+    const double pixel = std::floor(static_cast<double>(time - m_request.from) * m_pixelsPerMs);
     return int(qBound(0.0, pixel, double(m_request.pixels - 1)));
 }
 

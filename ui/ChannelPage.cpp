@@ -1,5 +1,7 @@
 #include "ChannelPage.h"
 
+#include "Channels.h"
+#include "Instrument.h"
 #include "SetpointKnob.h"
 #include "SevenSegmentReadout.h"
 #include "TextTable.h"
@@ -20,7 +22,7 @@ struct GroupNames
     const char* hint;
 };
 
-constexpr GroupNames kNames[3][2] = {
+constexpr GroupNames kNames[kChannelCount][2] = {
     {{"TeThemeGroupBoxVoltage", "TeThemeLabelVoltagePreset", "TeThemeLabelVoltageSetup",
       "TeThemeLabel13"},
      {"TeThemeGroupBoxCurrent", "TeThemeLabelCurrentPreset", "TeThemeLabelCurrentSetup",
@@ -40,29 +42,29 @@ template <typename Widget> Widget* Named(Widget* widget, const QString& name)
 
 ChannelPage::ChannelPage(int channel, QWidget* parent) : QWidget(parent)
 {
-    m_voltage = buildGroup(channel, PresetQuantity::Voltage);
-    m_current = buildGroup(channel, PresetQuantity::Current);
+    m_voltage = buildGroup(channel, Quantity::Voltage);
+    m_current = buildGroup(channel, Quantity::Current);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 4, 4, 4);
     row->addWidget(m_voltage.box);
     row->addWidget(m_current.box);
 }
 
-ChannelPage::Group ChannelPage::buildGroup(int channel, PresetQuantity quantity)
+ChannelPage::Group ChannelPage::buildGroup(int channel, Quantity quantity)
 {
-    const bool voltage = quantity == PresetQuantity::Voltage;
-    const GroupNames& names = kNames[channel - 1][voltage ? 0 : 1];
+    const bool voltage = quantity == Quantity::Voltage;
+    const GroupNames& names = kNames[channelSlot(channel)][voltage ? 0 : 1];
     const QString suffix = QStringLiteral("_%1").arg(channel);
-    const double maximum = voltage ? (channel == 3 ? 6.0 : 31.0) : 3.1;
     const QString unit = voltage ? QStringLiteral("V") : QStringLiteral("A");
 
     Group g;
     g.box = Named(new QGroupBox(voltage ? tr("Voltage Setting") : tr("Current Setting")),
                   QLatin1String(names.box));
-    g.knob = Named(
-        new SetpointKnob(
-            voltage ? SetpointKnob::Quantity::Voltage : SetpointKnob::Quantity::Current, maximum),
-        (voltage ? QStringLiteral("iKnobVoltage") : QStringLiteral("iKnobCurrent")) + suffix);
+    g.knob =
+        Named(new SetpointKnob(quantity, Instrument::SetpointLimit(channel, quantity)),
+              (voltage ? QStringLiteral("iKnobVoltage") : QStringLiteral("iKnobCurrent")) + suffix);
+    connect(g.knob, &SetpointKnob::positionChangeFinished, this,
+            [this, quantity](double position) { Q_EMIT setpointChosen(quantity, position); });
     g.knob->setMinimumSize(110, 110);
     g.present =
         Named(new SevenSegmentReadout, (voltage ? QStringLiteral("iSevenSegmentAnalogVoltage")
@@ -105,22 +107,25 @@ void ChannelPage::LoadCaptions(const TextTable& texts)
     }
 }
 
-const ChannelPage::Group& ChannelPage::group(PresetQuantity quantity) const
+const ChannelPage::Group& ChannelPage::group(Quantity quantity) const
 {
-    return quantity == PresetQuantity::Voltage ? m_voltage : m_current;
+    return quantity == Quantity::Voltage ? m_voltage : m_current;
 }
 
-SetpointKnob* ChannelPage::knob(PresetQuantity quantity) const
+void ChannelPage::showMeasured(Quantity quantity, double value)
 {
-    return group(quantity).knob;
+    group(quantity).present->setValue(value);
 }
 
-SevenSegmentReadout* ChannelPage::present(PresetQuantity quantity) const
+void ChannelPage::showSetpoint(Quantity quantity, double value)
 {
-    return group(quantity).present;
+    const Group& g = group(quantity);
+    g.setup->setValue(value);
+    g.knob->setPosition(value);
 }
 
-SevenSegmentReadout* ChannelPage::setup(PresetQuantity quantity) const
+void ChannelPage::setStepSizes(const KnobStepSizes& steps)
 {
-    return group(quantity).setup;
+    for (const Quantity quantity : kQuantities)
+        group(quantity).knob->setStepSizes(steps[quantity]);
 }

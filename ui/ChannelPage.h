@@ -1,6 +1,7 @@
 #pragma once
 
-#include "PresetCaption.h"
+#include "KnobSteps.h"
+#include "Quantity.h"
 
 #include <QWidget>
 
@@ -12,6 +13,8 @@ class TextTable;
 
 // One tab of the channel page control: a "Voltage Setting" and a "Current Setting" group,
 // each with its knob, the measured value ("Present Value") and the set-point ("Setup Value").
+// The page shows what it is told and reports the set-points the operator chooses; it keeps no
+// state of the instrument.
 class ChannelPage : public QWidget
 {
     Q_OBJECT
@@ -20,11 +23,16 @@ public:
 
     void LoadCaptions(const TextTable& texts);
 
-    SetpointKnob* knob(PresetQuantity quantity) const;
     // the measured value of the channel, repeated from the summary read-outs
-    SevenSegmentReadout* present(PresetQuantity quantity) const;
-    // what the knob last sent or the instrument reported
-    SevenSegmentReadout* setup(PresetQuantity quantity) const;
+    void showMeasured(Quantity quantity, double value);
+    // What the knob last sent or the instrument reported: the read-out shows it as it is, the
+    // knob moves to it and stops at the end of its range. Raises no setpointChosen.
+    void showSetpoint(Quantity quantity, double value);
+    void setStepSizes(const KnobStepSizes& steps);
+
+Q_SIGNALS:
+    // The operator finished a gesture on a knob that moved it to `value`.
+    void setpointChosen(Quantity quantity, double value);
 
 private:
     struct Group
@@ -37,8 +45,8 @@ private:
         QLabel* setupLabel = nullptr;
         QLabel* hint = nullptr;
     };
-    Group buildGroup(int channel, PresetQuantity quantity);
-    const Group& group(PresetQuantity quantity) const;
+    Group buildGroup(int channel, Quantity quantity);
+    const Group& group(Quantity quantity) const;
 
     Group m_voltage;
     Group m_current;

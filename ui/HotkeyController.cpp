@@ -2,6 +2,7 @@
 
 #include "HotkeyPanel.h"
 #include "HotkeyPresets.h"
+#include "PresetCaption.h"
 #include "TForm_FastKey.h"
 
 HotkeyController::HotkeyController(HotkeyPanel* panel, HotkeyPresets* presets,
@@ -14,18 +15,7 @@ HotkeyController::HotkeyController(HotkeyPanel* panel, HotkeyPresets* presets,
 
 void HotkeyController::ApplyPreset(int index)
 {
-    const QByteArray caption = captionBytes(index);
-    const PresetReading reading = ReadPreset(caption);
-    for (int i = 0; i < PresetChannelCount; ++i) {
-        for (const PresetQuantity quantity : {PresetQuantity::Voltage, PresetQuantity::Current}) {
-            if (const std::optional<double> value = reading[i].value(quantity)) {
-                const double position = m_target->setKnob(i + 1, quantity, *value);
-                m_target->showSetpoint(i + 1, quantity, position);
-            }
-        }
-    }
-    for (const QByteArray& command : BuildPresetCommands(caption))
-        m_target->appendCommand(command);
+    ::ApplyPreset(captionBytes(index), *m_target);
 }
 
 void HotkeyController::EditPreset(int index)

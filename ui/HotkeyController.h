@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresetCaption.h"
+#include "PresetApplication.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -9,22 +9,7 @@ class HotkeyPanel;
 class HotkeyPresets;
 class TForm_FastKey;
 
-// What applying a preset acts on: the six set-point knobs with their read-outs, and the command
-// queue. Channels are 1 to 3.
-class PresetTarget
-{
-public:
-    virtual ~PresetTarget() = default;
-
-    // Moves the knob without raising its change-finished event and returns the position it took,
-    // which the knob limits to its range.
-    virtual double setKnob(int channel, PresetQuantity quantity, double value) = 0;
-    virtual void showSetpoint(int channel, PresetQuantity quantity, double value) = 0;
-    virtual void appendCommand(const QByteArray& command) = 0;
-};
-
-// The two hotkey gestures. A left press applies the button's preset: knobs and read-outs move to
-// its values and "APP:VOLT" and "APP:CURR" are queued with the texts as written in the caption.
+// The two hotkey gestures. A left press applies the button's preset (ApplyPreset).
 // Any other press edits it in the set-up dialog; OK makes the entries the preset's new caption
 // and hint, and nothing is sent.
 class HotkeyController : public QObject

@@ -4,6 +4,8 @@
 #include "GoNGListModel.h"
 #include "ProgramListModel.h"
 #include "ScanTableModel.h"
+#include "SequenceGrid.h"
+#include "StepListMenu.h"
 #include "TextTable.h"
 
 #include <QButtonGroup>
@@ -26,11 +28,17 @@ template <typename Widget> Widget* Named(Widget* widget, const char* name)
     return widget;
 }
 
-QPushButton* Button(const char* name, const QString& text, QHBoxLayout* row)
+QPushButton* Button(const char* name, const QString& text, QLayout* row)
 {
     auto* button = Named(new QPushButton(text), name);
     row->addWidget(button);
     return button;
+}
+
+// The pass counter's text.
+QString PassCountText(int pass)
+{
+    return QStringLiteral("Run Times:%1").arg(pass);
 }
 
 SequenceGrid::Layout ScanLayout()
@@ -79,31 +87,32 @@ void SetHeaders(SequenceGrid* grid, const TextTable& texts, const QVector<int>& 
 SequencePages::SequencePages(QWidget* hotkeyGroup, ScanTableModel& scanTable,
                              ProgramListModel& programList, GoNGListModel& goNGList,
                              QWidget* parent)
-    : QWidget(parent), AdvStringGrid_VoltScan(Named(new SequenceGrid(ScanLayout(), scanTable),
-                                                    "AdvStringGrid_VoltScan")),
-      TeThemeStringGridList(
-          Named(new SequenceGrid(ProgramLayout(), programList), "TeThemeStringGridList")),
-      TeThemeStringGridGoNg(
-          Named(new SequenceGrid(GoNGLayout(), goNGList), "TeThemeStringGridGoNg")),
-      programMenu(new StepListMenu(*TeThemeStringGridList, programList, this)),
-      goNGMenu(new StepListMenu(*TeThemeStringGridGoNg, goNGList, this))
+    : QWidget(parent),
+      m_scanGrid(Named(new SequenceGrid(ScanLayout(), scanTable), "AdvStringGrid_VoltScan")),
+      m_programGrid(Named(new SequenceGrid(ProgramLayout(), programList), "TeThemeStringGridList")),
+      m_goNGGrid(Named(new SequenceGrid(GoNGLayout(), goNGList), "TeThemeStringGridGoNg")),
+      m_programMenu(Named(new StepListMenu(*m_programGrid, programList, this), "PopupMenuList")),
+      m_goNGMenu(Named(new StepListMenu(*m_goNGGrid, goNGList, this), "PopupMenuGoNg"))
 {
-    AdvStringGrid_VoltScan->setHeaderTexts(
+    m_scanGrid->setHeaderTexts(
         {tr("CH"), tr("Start(V)"), tr("Stop(V)"), tr("Step(V)"), tr("Interval(S)")});
-    TeThemeStringGridList->setHeaderTexts(
+    m_programGrid->setHeaderTexts(
         {tr("Step"), tr("CH"), tr("Voltage(V)"), tr("Current(A)"), tr("Time(S)")});
-    TeThemeStringGridGoNg->setHeaderTexts({tr("Step"), tr("CH"), tr("Setting(V)"), tr("Real(A)"),
-                                           tr("Max(A)"), tr("Min(A)"), tr("Time(S)"),
-                                           tr("Result")});
+    m_goNGGrid->setHeaderTexts({tr("Step"), tr("CH"), tr("Setting(V)"), tr("Real(A)"), tr("Max(A)"),
+                                tr("Min(A)"), tr("Time(S)"), tr("Result")});
 
-    TeThemePageControl = Named(new QTabWidget, "TeThemePageControl");
-    TeThemePageControl->addTab(buildQuickSetPage(hotkeyGroup), tr("QuickSet"));
-    TeThemePageControl->addTab(buildProgramPage(), tr("Program"));
-    TeThemePageControl->addTab(buildGoNGPage(goNGList), QStringLiteral("GO/NG"));
+    m_pageControl = Named(new QTabWidget, "TeThemePageControl");
+    m_pageControl->addTab(buildQuickSetPage(hotkeyGroup), tr("QuickSet"));
+    m_pageControl->addTab(buildProgramPage(), tr("Program"));
+    m_pageControl->addTab(buildGoNGPage(goNGList), QStringLiteral("GO/NG"));
+    connect(m_pageControl, &QTabWidget::currentChanged, this, [this](int page) {
+        if (m_panelsFollowPages)
+            m_panels->setCurrentIndex(page);
+    });
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(TeThemePageControl, 1);
+    column->addWidget(m_pageControl, 1);
     column->addWidget(buildPanels());
     nameControls();
 }
@@ -111,13 +120,12 @@ SequencePages::SequencePages(QWidget* hotkeyGroup, ScanTableModel& scanTable,
 // The controls without a caption get a hint, by which a screen reader calls them as well.
 void SequencePages::nameControls()
 {
-    TeThemePageControl->setToolTip(tr("Voltage scan, program and GO/NG test"));
-    AdvStringGrid_VoltScan->setToolTip(tr("Voltage scan of each channel"));
-    TeThemeStringGridList->setToolTip(tr("Steps of the program"));
-    TeThemeStringGridGoNg->setToolTip(tr("Steps of the GO/NG test and their results"));
-    TeThemeEdit1->setToolTip(tr("The name a completed GO/NG test is recorded under"));
-    NameAfterCaptions({TeThemePageControl, AdvStringGrid_VoltScan, TeThemeStringGridList,
-                       TeThemeStringGridGoNg, TeThemeEdit1});
+    m_pageControl->setToolTip(tr("Voltage scan, program and GO/NG test"));
+    m_scanGrid->setToolTip(tr("Voltage scan of each channel"));
+    m_programGrid->setToolTip(tr("Steps of the program"));
+    m_goNGGrid->setToolTip(tr("Steps of the GO/NG test and their results"));
+    m_recorderName->setToolTip(tr("The name a completed GO/NG test is recorded under"));
+    NameAfterCaptions({m_pageControl, m_scanGrid, m_programGrid, m_goNGGrid, m_recorderName});
 }
 
 void SequencePages::LoadCaptions(const TextTable& texts)
@@ -125,27 +133,25 @@ void SequencePages::LoadCaptions(const TextTable& texts)
     const auto caption = [&texts](auto* widget, int index) {
         widget->setText(texts.text(index, widget->text()));
     };
-    TeThemePageControl->setTabText(0, texts.text(27, TeThemePageControl->tabText(0)));
-    TeThemePageControl->setTabText(1, texts.text(42, TeThemePageControl->tabText(1)));
+    m_pageControl->setTabText(0, texts.text(27, m_pageControl->tabText(0)));
+    m_pageControl->setTabText(1, texts.text(42, m_pageControl->tabText(1)));
     m_scanGroup->setTitle(texts.text(29, m_scanGroup->title()));
-    SetHeaders(AdvStringGrid_VoltScan, texts, {142, 32, 33, 34, 35});
-    SetHeaders(TeThemeStringGridList, texts, {46, 142, 7, 8, 12});
-    SetHeaders(TeThemeStringGridGoNg, texts, {46, 142, 54, 55, 56, 57, 58, 59});
-    TeThemeRadioGroupRun->setTitle(texts.text(47, TeThemeRadioGroupRun->title()));
-    caption(Label_RunTimes, 47);
-    caption(runOnce, 48);
-    caption(runRepeat, 49);
-    caption(runCustom, 50);
-    for (QPushButton* run :
-         {TeThemeButton_VoltScanRun, TeThemeButton_RunPorgramRun, TeThemeButton_GoNGRun})
-        caption(run, 113);
-    for (QPushButton* stop :
-         {TeThemeButton_VoltScanStop, TeThemeButton_RunProgramStop, TeThemeButton_GoNGStop})
-        caption(stop, 115);
-    caption(TeThemeLabel21, 116);
-    caption(TeThemeButton_ReportOperation, 119);
-    programMenu->LoadCaptions(texts);
-    goNGMenu->LoadCaptions(texts);
+    SetHeaders(m_scanGrid, texts, {142, 32, 33, 34, 35});
+    SetHeaders(m_programGrid, texts, {46, 142, 7, 8, 12});
+    SetHeaders(m_goNGGrid, texts, {46, 142, 54, 55, 56, 57, 58, 59});
+    m_runModeGroup->setTitle(texts.text(47, m_runModeGroup->title()));
+    caption(m_passCount, 47);
+    caption(m_runOnce, 48);
+    caption(m_runRepeat, 49);
+    caption(m_runCustom, 50);
+    for (const CommandPanel& commands : m_commandPanels) {
+        caption(commands.run, 113);
+        caption(commands.stop, 115);
+    }
+    caption(m_recorderNameLabel, 116);
+    caption(m_report, 119);
+    m_programMenu->LoadCaptions(texts);
+    m_goNGMenu->LoadCaptions(texts);
 }
 
 QWidget* SequencePages::buildQuickSetPage(QWidget* hotkeyGroup)
@@ -155,7 +161,7 @@ QWidget* SequencePages::buildQuickSetPage(QWidget* hotkeyGroup)
     column->addWidget(hotkeyGroup);
     m_scanGroup = Named(new QGroupBox(tr("Voltage Scan")), "TeThemeGroupBoxScan");
     auto* scanLayout = new QVBoxLayout(m_scanGroup);
-    scanLayout->addWidget(AdvStringGrid_VoltScan);
+    scanLayout->addWidget(m_scanGrid);
     column->addWidget(m_scanGroup);
     column->addStretch();
     return page;
@@ -165,25 +171,39 @@ QWidget* SequencePages::buildProgramPage()
 {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
-    column->addWidget(TeThemeStringGridList, 1);
-    TeThemeRadioGroupRun = Named(new QGroupBox(tr("RunTimes")), "TeThemeRadioGroupRun");
-    auto* choices = new QHBoxLayout(TeThemeRadioGroupRun);
-    runOnce = Named(new QRadioButton(tr("Once")), "runOnce");
-    runRepeat = Named(new QRadioButton(tr("Repeat")), "runRepeat");
-    runCustom = Named(new QRadioButton(tr("Custom")), "runCustom");
-    runOnce->setChecked(true);
-    runTimes = new QButtonGroup(TeThemeRadioGroupRun);
-    for (QRadioButton* choice : {runOnce, runRepeat, runCustom}) {
-        runTimes->addButton(choice, runTimes->buttons().size());
+    column->addWidget(m_programGrid, 1);
+    m_runModeGroup = Named(new QGroupBox(tr("RunTimes")), "TeThemeRadioGroupRun");
+    auto* choices = new QHBoxLayout(m_runModeGroup);
+    m_runOnce = Named(new QRadioButton(tr("Once")), "runOnce");
+    m_runRepeat = Named(new QRadioButton(tr("Repeat")), "runRepeat");
+    m_runCustom = Named(new QRadioButton(tr("Custom")), "runCustom");
+    m_runOnce->setChecked(true);
+    m_runModes = new QButtonGroup(m_runModeGroup);
+    m_runModes->addButton(m_runOnce, ProgramRunner::Once);
+    m_runModes->addButton(m_runRepeat, ProgramRunner::Repeat);
+    m_runModes->addButton(m_runCustom, ProgramRunner::Custom);
+    for (QRadioButton* choice : {m_runOnce, m_runRepeat, m_runCustom})
         choices->addWidget(choice);
-    }
-    TeThemeSpinEdit = Named(new QSpinBox, "TeThemeSpinEdit");
-    TeThemeSpinEdit->setRange(2, 10000);
-    TeThemeSpinEdit->setValue(2);
-    TeThemeSpinEdit->hide();
-    choices->addWidget(TeThemeSpinEdit);
-    column->addWidget(TeThemeRadioGroupRun);
+    connect(m_runModes, &QButtonGroup::idToggled, this, [this](int mode, bool checked) {
+        if (checked)
+            chooseRunMode(static_cast<ProgramRunner::RunMode>(mode));
+    });
+    m_customPasses = Named(new QSpinBox, "TeThemeSpinEdit");
+    m_customPasses->setRange(2, 10000);
+    m_customPasses->setValue(2);
+    m_customPasses->hide();
+    connect(m_customPasses, qOverload<int>(&QSpinBox::valueChanged), this,
+            &SequencePages::customPassesChanged);
+    choices->addWidget(m_customPasses);
+    column->addWidget(m_runModeGroup);
     return page;
+}
+
+void SequencePages::chooseRunMode(ProgramRunner::RunMode mode)
+{
+    m_runMode = mode;
+    m_customPasses->setVisible(mode == ProgramRunner::Custom);
+    Q_EMIT runModeChanged(mode);
 }
 
 QWidget* SequencePages::buildGoNGPage(GoNGListModel& goNGList)
@@ -191,13 +211,13 @@ QWidget* SequencePages::buildGoNGPage(GoNGListModel& goNGList)
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     m_goNGColumn = column;
-    column->addWidget(TeThemeStringGridGoNg, 1);
+    column->addWidget(m_goNGGrid, 1);
     auto* recorder = new QHBoxLayout;
-    TeThemeLabel21 = Named(new QLabel(tr("Current GoNG Recorder Name:")), "TeThemeLabel21");
-    TeThemeEdit1 = Named(new QLineEdit(goNGList.recorderName()), "TeThemeEdit1");
-    connect(TeThemeEdit1, &QLineEdit::textChanged, &goNGList, &GoNGListModel::setRecorderName);
-    recorder->addWidget(TeThemeLabel21);
-    recorder->addWidget(TeThemeEdit1, 1);
+    m_recorderNameLabel = Named(new QLabel(tr("Current GoNG Recorder Name:")), "TeThemeLabel21");
+    m_recorderName = Named(new QLineEdit(goNGList.recorderName()), "TeThemeEdit1");
+    connect(m_recorderName, &QLineEdit::textChanged, &goNGList, &GoNGListModel::setRecorderName);
+    recorder->addWidget(m_recorderNameLabel);
+    recorder->addWidget(m_recorderName, 1);
     column->addLayout(recorder);
     return page;
 }
@@ -207,9 +227,57 @@ void SequencePages::addGoNGPageRow(QWidget* row)
     m_goNGColumn->addWidget(row);
 }
 
-void SequencePages::ShowCommandPanel(int page)
+void SequencePages::letPanelsFollowPages()
 {
-    m_panels->setCurrentIndex(qBound(0, page, m_panels->count() - 1));
+    m_panelsFollowPages = true;
+}
+
+SequencePages::CommandPanel& SequencePages::panel(Sequence sequence)
+{
+    return m_commandPanels[static_cast<size_t>(sequence)];
+}
+
+void SequencePages::showRunState(Sequence sequence, bool running)
+{
+    for (const Sequence other : {Sequence::VoltageScan, Sequence::Program, Sequence::GoNG}) {
+        const CommandPanel& commands = panel(other);
+        if (other != sequence) {
+            commands.panel->setEnabled(!running);
+            continue;
+        }
+        commands.run->setEnabled(!running);
+        commands.stop->setEnabled(running);
+        commands.grid->setEnabled(!running);
+    }
+    if (sequence == Sequence::Program && running)
+        m_passCount->setVisible(m_runMode != ProgramRunner::Once);
+}
+
+void SequencePages::showPassCount(int pass)
+{
+    m_passCount->setText(PassCountText(pass));
+}
+
+void SequencePages::showStep(Sequence sequence, int firstRow)
+{
+    panel(sequence).grid->setCurrentRow(firstRow);
+}
+
+SequencePages::CommandPanel SequencePages::buildPanel(Sequence sequence, const char* panelName,
+                                                      const char* runName, const char* stopName)
+{
+    CommandPanel commands;
+    commands.panel = Named(new QWidget, panelName);
+    auto* row = new QHBoxLayout(commands.panel);
+    commands.run = Button(runName, tr("Run"), row);
+    commands.stop = Button(stopName, tr("Stop"), row);
+    commands.stop->setEnabled(false);
+    connect(commands.run, &QPushButton::clicked, this,
+            [this, sequence] { Q_EMIT runRequested(sequence); });
+    connect(commands.stop, &QPushButton::clicked, this,
+            [this, sequence] { Q_EMIT stopRequested(sequence); });
+    m_panels->addWidget(commands.panel);
+    return commands;
 }
 
 QWidget* SequencePages::buildPanels()
@@ -217,33 +285,27 @@ QWidget* SequencePages::buildPanels()
     // The panels take turns in one place as wide as the widest, so that the window keeps its
     // size when another page, and with it another panel, is shown.
     m_panels = new QStackedWidget;
+    panel(Sequence::VoltageScan) =
+        buildPanel(Sequence::VoltageScan, "Panel_ScanVoltageCommandPanel",
+                   "TeThemeButton_VoltScanRun", "TeThemeButton_VoltScanStop");
+    panel(Sequence::VoltageScan).grid = m_scanGrid;
 
-    Panel_ScanVoltageCommandPanel = Named(new QWidget, "Panel_ScanVoltageCommandPanel");
-    auto* scanRow = new QHBoxLayout(Panel_ScanVoltageCommandPanel);
-    TeThemeButton_VoltScanRun = Button("TeThemeButton_VoltScanRun", tr("Run"), scanRow);
-    TeThemeButton_VoltScanStop = Button("TeThemeButton_VoltScanStop", tr("Stop"), scanRow);
+    panel(Sequence::Program) =
+        buildPanel(Sequence::Program, "Panel_RunProgramPanel", "TeThemeButton_RunProgramRun",
+                   "TeThemeButton_RunProgramStop");
+    panel(Sequence::Program).grid = m_programGrid;
+    m_passCount = Named(new QLabel(tr("Run Times：")), "Label_RunTimes");
+    m_passCount->setStyleSheet(QStringLiteral("color: blue"));
+    m_passCount->hide();
+    panel(Sequence::Program).panel->layout()->addWidget(m_passCount);
 
-    Panel_RunProgramPanel = Named(new QWidget, "Panel_RunProgramPanel");
-    auto* programRow = new QHBoxLayout(Panel_RunProgramPanel);
-    TeThemeButton_RunPorgramRun = Button("TeThemeButton_RunPorgramRun", tr("Run"), programRow);
-    TeThemeButton_RunProgramStop = Button("TeThemeButton_RunProgramStop", tr("Stop"), programRow);
-    Label_RunTimes = Named(new QLabel(tr("Run Times：")), "Label_RunTimes");
-    Label_RunTimes->setStyleSheet(QStringLiteral("color: blue"));
-    Label_RunTimes->hide();
-    programRow->addWidget(Label_RunTimes);
+    panel(Sequence::GoNG) = buildPanel(Sequence::GoNG, "Panel_GoNGRun", "TeThemeButton_GoNGRun",
+                                       "TeThemeButton_GoNGStop");
+    panel(Sequence::GoNG).grid = m_goNGGrid;
+    m_report = Button("TeThemeButton_ReportOperation", tr("Report Operation"),
+                      panel(Sequence::GoNG).panel->layout());
+    connect(m_report, &QPushButton::clicked, this, &SequencePages::reportRequested);
 
-    Panel_GoNGRun = Named(new QWidget, "Panel_GoNGRun");
-    auto* goNGRow = new QHBoxLayout(Panel_GoNGRun);
-    TeThemeButton_GoNGRun = Button("TeThemeButton_GoNGRun", tr("Run"), goNGRow);
-    TeThemeButton_GoNGStop = Button("TeThemeButton_GoNGStop", tr("Stop"), goNGRow);
-    TeThemeButton_ReportOperation =
-        Button("TeThemeButton_ReportOperation", tr("Report Operation"), goNGRow);
-
-    for (QPushButton* stop :
-         {TeThemeButton_VoltScanStop, TeThemeButton_RunProgramStop, TeThemeButton_GoNGStop})
-        stop->setEnabled(false);
-    for (QWidget* panel : {Panel_ScanVoltageCommandPanel, Panel_RunProgramPanel, Panel_GoNGRun})
-        m_panels->addWidget(panel);
     m_panels->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return m_panels;
 }

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "SequenceGrid.h"
-#include "StepListMenu.h"
+#include "ProgramRunner.h"
 
 #include <QWidget>
+
+#include <array>
 
 class GoNGListModel;
 class ProgramListModel;
 class QButtonGroup;
-
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -19,62 +19,99 @@ class QStackedWidget;
 class QTabWidget;
 class QVBoxLayout;
 class ScanTableModel;
+class SequenceGrid;
+class StepListMenu;
 class TextTable;
 
 // The right-hand side of the main window: the page control with the QuickSet page (the hotkey
 // group and the voltage scan), the Program page and the GO/NG page, and under it the command
 // panel of the active page. It shows the scan table and the two step lists in their grids, with
-// the lists' context menus; the tables, the runners and the switching of panels stay with the
-// main window.
+// the lists' context menus, and binds the recorder name to the GO/NG list. The runners stay
+// with the main window: the pages ask for runs and show what the runners report.
 class SequencePages : public QWidget
 {
     Q_OBJECT
 public:
+    // The sequences of the three pages, in page order.
+    enum class Sequence
+    {
+        VoltageScan,
+        Program,
+        GoNG
+    };
+    Q_ENUM(Sequence)
+
     // The tables must outlive the pages.
     SequencePages(QWidget* hotkeyGroup, ScanTableModel& scanTable, ProgramListModel& programList,
                   GoNGListModel& goNGList, QWidget* parent = nullptr);
 
     void LoadCaptions(const TextTable& texts);
-    // Shows the command panel of `page` (0 QuickSet, 1 Program, 2 GO/NG) in place of the others.
-    void ShowCommandPanel(int page);
     // Adds a row below the GO/NG page's recorder name.
     void addGoNGPageRow(QWidget* row);
 
-    QTabWidget* TeThemePageControl;
-    SequenceGrid* AdvStringGrid_VoltScan;
-    SequenceGrid* TeThemeStringGridList;
-    SequenceGrid* TeThemeStringGridGoNg;
-    StepListMenu* programMenu;
-    StepListMenu* goNGMenu;
+    // Until this is called the scan's command panel stays whatever page is shown; from then on
+    // every change of page shows the command panel of the page shown.
+    void letPanelsFollowPages();
+    // A run of `sequence` started or stopped. While it runs its Run button and grid are locked
+    // and its Stop button usable, and the other two command panels are locked. A program run
+    // that starts shows the pass counter unless it plays its list once.
+    void showRunState(Sequence sequence, bool running);
+    // the program's pass in progress, from 1: "Run Times:<pass>"
+    void showPassCount(int pass);
+    // the grid of `sequence` follows the step whose rows start at `firstRow`
+    void showStep(Sequence sequence, int firstRow);
 
-    QGroupBox* TeThemeRadioGroupRun;
-    QButtonGroup* runTimes; // items 0 Once, 1 Repeat, 2 Custom
-    QRadioButton* runOnce;
-    QRadioButton* runRepeat;
-    QRadioButton* runCustom;
-    QSpinBox* TeThemeSpinEdit;
-    QLabel* TeThemeLabel21;
-    QLineEdit* TeThemeEdit1;
-
-    QWidget* Panel_ScanVoltageCommandPanel;
-    QPushButton* TeThemeButton_VoltScanRun;
-    QPushButton* TeThemeButton_VoltScanStop;
-    QWidget* Panel_RunProgramPanel;
-    QPushButton* TeThemeButton_RunPorgramRun;
-    QPushButton* TeThemeButton_RunProgramStop;
-    QLabel* Label_RunTimes;
-    QWidget* Panel_GoNGRun;
-    QPushButton* TeThemeButton_GoNGRun;
-    QPushButton* TeThemeButton_GoNGStop;
-    QPushButton* TeThemeButton_ReportOperation;
+Q_SIGNALS:
+    void runRequested(SequencePages::Sequence sequence);
+    void stopRequested(SequencePages::Sequence sequence);
+    void runModeChanged(ProgramRunner::RunMode mode);
+    void customPassesChanged(int passes);
+    // the GoNG Manager is asked for
+    void reportRequested();
 
 private:
+    // the command panel of one sequence and what its runs lock
+    struct CommandPanel
+    {
+        QWidget* panel = nullptr;
+        QPushButton* run = nullptr;
+        QPushButton* stop = nullptr;
+        SequenceGrid* grid = nullptr;
+    };
+
     QWidget* buildQuickSetPage(QWidget* hotkeyGroup);
     QWidget* buildProgramPage();
     QWidget* buildGoNGPage(GoNGListModel& goNGList);
     QWidget* buildPanels();
+    CommandPanel buildPanel(Sequence sequence, const char* panelName, const char* runName,
+                            const char* stopName);
     void nameControls();
-    QGroupBox* m_scanGroup;
-    QVBoxLayout* m_goNGColumn;
-    QStackedWidget* m_panels;
+    void chooseRunMode(ProgramRunner::RunMode mode);
+    CommandPanel& panel(Sequence sequence);
+
+    QTabWidget* m_pageControl;
+    SequenceGrid* m_scanGrid;
+    SequenceGrid* m_programGrid;
+    SequenceGrid* m_goNGGrid;
+    StepListMenu* m_programMenu;
+    StepListMenu* m_goNGMenu;
+    QGroupBox* m_scanGroup = nullptr;
+
+    QGroupBox* m_runModeGroup = nullptr;
+    QButtonGroup* m_runModes = nullptr; // ids are the run modes
+    QRadioButton* m_runOnce = nullptr;
+    QRadioButton* m_runRepeat = nullptr;
+    QRadioButton* m_runCustom = nullptr;
+    QSpinBox* m_customPasses = nullptr;
+    ProgramRunner::RunMode m_runMode = ProgramRunner::Once;
+
+    QLabel* m_recorderNameLabel = nullptr;
+    QLineEdit* m_recorderName = nullptr;
+    QVBoxLayout* m_goNGColumn = nullptr;
+
+    QStackedWidget* m_panels = nullptr;
+    bool m_panelsFollowPages = false;
+    std::array<CommandPanel, 3> m_commandPanels; // in the order of Sequence
+    QLabel* m_passCount = nullptr;
+    QPushButton* m_report = nullptr;
 };

@@ -2,9 +2,9 @@
 
 #include "DecimalEntry.h"
 #include "NumberText.h"
+#include "SerialPortProbe.h"
 #include "TextTable.h"
 
-#include <QCollator>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -12,12 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSerialPort>
-#include <QSerialPortInfo>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <limits>
 
 namespace {
@@ -60,61 +57,29 @@ private:
     bool m_edited = false;
 };
 
-QStringList ProbeSerialPorts()
-{
-    QStringList ports;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        // Only a port that opens now is offered; one in use (also by this program) is not.
-        QSerialPort port(info);
-        if (port.open(QIODevice::ReadWrite)) {
-            ports << info.portName();
-            port.close();
-        }
-    }
-    QCollator byNumber;
-    byNumber.setNumericMode(true);
-    std::sort(ports.begin(), ports.end(), byNumber);
-    return ports;
-}
-
 TForm_Config::TForm_Config(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form_Config"));
     setWindowTitle(tr("Config"));
     setModal(true);
 
-    TeThemeComboBoxRaudRate = new QComboBox;
-    TeThemeComboBoxRaudRate->setObjectName(QStringLiteral("TeThemeComboBoxRaudRate"));
-    TeThemeComboBoxRaudRate->addItems(kBaudRates);
-    TeThemeComboBoxRaudRate->setMaxVisibleItems(kBaudRates.size());
-    TeThemeComboBoxComm = new QComboBox;
-    TeThemeComboBoxComm->setObjectName(QStringLiteral("TeThemeComboBoxComm"));
-    TeThemeComboBoxComm->setEditable(true);
-    TeThemeComboBoxComm->setInsertPolicy(QComboBox::NoInsert);
-
-    const char* names[] = {"iAnalogOutputKA1", "iAnalogOutputKP1", "iAnalogOutputMW1",
-                           "iAnalogOutputKA2", "iAnalogOutputKP2", "iAnalogOutputMW2"};
-    for (size_t i = 0; i < m_steps.size(); ++i)
-        m_steps[i] =
-            new StepSizeEntry(names[i], i < 3 ? QStringLiteral(" V") : QStringLiteral(" A"));
-
-    const QStringList labelTexts = {tr("BaudRate"),  tr("CommPort"),     tr("Key--Arrow"),
-                                    tr("Key--Page"), tr("Mouse--wheel"), tr("Key--Arrow"),
-                                    tr("Key--Page"), tr("Mouse--wheel")};
-    for (size_t i = 0; i < m_labels.size(); ++i)
-        m_labels[i] = new QLabel(labelTexts[static_cast<int>(i)]);
+    m_baudRate = new QComboBox;
+    m_baudRate->setObjectName(QStringLiteral("TeThemeComboBoxBaudRate"));
+    m_baudRate->addItems(kBaudRates);
+    m_baudRate->setMaxVisibleItems(kBaudRates.size());
+    m_portName = new QComboBox;
+    m_portName->setObjectName(QStringLiteral("TeThemeComboBoxComm"));
+    m_portName->setEditable(true);
+    m_portName->setInsertPolicy(QComboBox::NoInsert);
+    m_baudRateLabel = new QLabel(tr("BaudRate"));
+    m_portNameLabel = new QLabel(tr("CommPort"));
 
     m_commGroup = new QGroupBox(tr("Comm"));
     auto* comm = new QFormLayout(m_commGroup);
-    comm->addRow(m_labels[0], TeThemeComboBoxRaudRate);
-    comm->addRow(m_labels[1], TeThemeComboBoxComm);
-    m_voltageGroup = new QGroupBox(tr("VoltageStep"));
-    m_currentGroup = new QGroupBox(tr("CurrentStep"));
-    for (size_t group = 0; group < 2; ++group) {
-        auto* rows = new QFormLayout(group == 0 ? m_voltageGroup : m_currentGroup);
-        for (size_t i = 0; i < 3; ++i)
-            rows->addRow(m_labels[2 + 3 * group + i], m_steps[3 * group + i]);
-    }
+    comm->addRow(m_baudRateLabel, m_baudRate);
+    comm->addRow(m_portNameLabel, m_portName);
+    m_voltageSteps = buildStepGroup(Quantity::Voltage);
+    m_currentSteps = buildStepGroup(Quantity::Current);
 
     m_stepSizeMessage = new QLabel;
     m_stepSizeMessage->setObjectName(QStringLiteral("stepSizeMessage"));
@@ -128,8 +93,8 @@ TForm_Config::TForm_Config(QWidget* parent) : QDialog(parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* steps = new QHBoxLayout;
-    steps->addWidget(m_voltageGroup);
-    steps->addWidget(m_currentGroup);
+    steps->addWidget(m_voltageSteps.box);
+    steps->addWidget(m_currentSteps.box);
     auto* column = new QVBoxLayout(this);
     column->addWidget(m_commGroup);
     column->addLayout(steps);
@@ -138,15 +103,52 @@ TForm_Config::TForm_Config(QWidget* parent) : QDialog(parent)
     resize(385, 257);
 }
 
+TForm_Config::StepGroup TForm_Config::buildStepGroup(Quantity quantity)
+{
+    const bool voltage = quantity == Quantity::Voltage;
+    // the form's entry names: KA (arrow), KP (page), MW (wheel); 1 voltage, 2 current
+    const char* const names[2][3] = {{"iAnalogOutputKA1", "iAnalogOutputKP1", "iAnalogOutputMW1"},
+                                     {"iAnalogOutputKA2", "iAnalogOutputKP2", "iAnalogOutputMW2"}};
+    const QString labels[] = {tr("Key--Arrow"), tr("Key--Page"), tr("Mouse--wheel")};
+    StepGroup group;
+    group.box = new QGroupBox(voltage ? tr("VoltageStep") : tr("CurrentStep"));
+    auto* rows = new QFormLayout(group.box);
+    for (size_t i = 0; i < group.entries.size(); ++i) {
+        group.entries[i] = new StepSizeEntry(names[voltage ? 0 : 1][i],
+                                             voltage ? QStringLiteral(" V") : QStringLiteral(" A"));
+        group.labels[i] = new QLabel(labels[i]);
+        rows->addRow(group.labels[i], group.entries[i]);
+    }
+    return group;
+}
+
+TForm_Config::StepGroup& TForm_Config::stepGroup(Quantity quantity)
+{
+    return quantity == Quantity::Voltage ? m_voltageSteps : m_currentSteps;
+}
+
+const TForm_Config::StepGroup& TForm_Config::stepGroup(Quantity quantity) const
+{
+    return quantity == Quantity::Voltage ? m_voltageSteps : m_currentSteps;
+}
+
 void TForm_Config::LoadCaptions(const TextTable& texts)
 {
     setWindowTitle(texts.text(1, windowTitle()));
+    const auto caption = [&texts](QLabel* label, int index) {
+        label->setText(texts.text(index, label->text()));
+    };
     m_commGroup->setTitle(texts.text(62, m_commGroup->title()));
-    m_voltageGroup->setTitle(texts.text(66, m_voltageGroup->title()));
-    m_currentGroup->setTitle(texts.text(70, m_currentGroup->title()));
-    const int labelIndices[] = {63, 64, 67, 68, 69, 67, 68, 69};
-    for (size_t i = 0; i < m_labels.size(); ++i)
-        m_labels[i]->setText(texts.text(labelIndices[i], m_labels[i]->text()));
+    caption(m_baudRateLabel, 63);
+    caption(m_portNameLabel, 64);
+    for (const Quantity quantity : kQuantities) {
+        StepGroup& group = stepGroup(quantity);
+        group.box->setTitle(
+            texts.text(quantity == Quantity::Voltage ? 66 : 70, group.box->title()));
+        const int labelIndices[] = {67, 68, 69};
+        for (size_t i = 0; i < group.labels.size(); ++i)
+            caption(group.labels[i], labelIndices[i]);
+    }
     m_ok->setText(texts.text(71, m_ok->text()));
     m_cancel->setText(texts.text(72, m_cancel->text()));
 }
@@ -161,59 +163,51 @@ std::optional<TCommConfig> TForm_Config::Edit(const TCommConfig& config)
 
 void TForm_Config::Load(const TCommConfig& config, const QStringList& ports)
 {
-    TeThemeComboBoxComm->clear();
-    TeThemeComboBoxComm->addItems(ports);
-    TeThemeComboBoxComm->setMaxVisibleItems(qMax(1, ports.size()));
-    TeThemeComboBoxRaudRate->setCurrentIndex(config.BaudRateIndex);
+    m_portName->clear();
+    m_portName->addItems(ports);
+    m_portName->setMaxVisibleItems(qMax(1, ports.size()));
+    m_baudRate->setCurrentIndex(config.BaudRateIndex);
     // the port in use shows although it could not be opened for the list
-    TeThemeComboBoxComm->setEditText(config.portNameText());
-    const double steps[] = {config.VoltageKeyArrowStep,   config.VoltageKeyPageStep,
-                            config.VoltageMouseWheelStep, config.CurrentKeyArrowStep,
-                            config.CurrentKeyPageStep,    config.CurrentMouseWheelStep};
-    for (size_t i = 0; i < m_steps.size(); ++i)
-        m_steps[i]->load(steps[i]);
+    m_portName->setEditText(config.portNameText());
+    for (const Quantity quantity : kQuantities)
+        for (size_t i = 0; i < KnobSteps::kSteps.size(); ++i)
+            stepGroup(quantity).entries[i]->load(config.knobSteps[quantity].*KnobSteps::kSteps[i]);
     m_stepSizeMessage->hide();
 }
 
 std::optional<TCommConfig> TForm_Config::Result(const TCommConfig& config) const
 {
-    const QString portName = TeThemeComboBoxComm->currentText();
+    const QString portName = m_portName->currentText();
     if (portName.isEmpty())
         return std::nullopt;
     TCommConfig edited = config;
     // the selected list item counts, -1 when none is (an index from a file outside the list);
     // text typed into the field is not read
-    edited.BaudRateIndex = TeThemeComboBoxRaudRate->currentIndex();
+    edited.BaudRateIndex = m_baudRate->currentIndex();
     edited.setPortName(portName);
-    double* steps[] = {&edited.VoltageKeyArrowStep,   &edited.VoltageKeyPageStep,
-                       &edited.VoltageMouseWheelStep, &edited.CurrentKeyArrowStep,
-                       &edited.CurrentKeyPageStep,    &edited.CurrentMouseWheelStep};
-    for (size_t i = 0; i < m_steps.size(); ++i)
-        *steps[i] = m_steps[i]->stepSize();
+    for (const Quantity quantity : kQuantities)
+        for (size_t i = 0; i < KnobSteps::kSteps.size(); ++i)
+            edited.knobSteps[quantity].*KnobSteps::kSteps[i] =
+                stepGroup(quantity).entries[i]->stepSize();
     return edited;
 }
 
 void TForm_Config::accept()
 {
-    const int unusable = unusableStepSize();
-    m_stepSizeMessage->setVisible(unusable >= 0);
-    if (unusable < 0) {
-        QDialog::accept();
-        return;
+    for (const Quantity quantity : kQuantities) {
+        const StepGroup& group = stepGroup(quantity);
+        for (size_t i = 0; i < group.entries.size(); ++i) {
+            const double step = group.entries[i]->stepSize();
+            if (IsUsableStepSize(step))
+                continue;
+            m_stepSizeMessage->setText(
+                tr("%1 %2: '%3' is not a valid step size.\nA knob steps by a number above 0.")
+                    .arg(group.box->title(), group.labels[i]->text(), FormatGeneralLocal(step)));
+            m_stepSizeMessage->show();
+            group.entries[i]->setFocus();
+            return;
+        }
     }
-    const size_t i = static_cast<size_t>(unusable);
-    const QGroupBox* group = i < 3 ? m_voltageGroup : m_currentGroup;
-    m_stepSizeMessage->setText(
-        tr("%1 %2: '%3' is not a valid step size.\nA knob steps by a number above 0.")
-            .arg(group->title(), m_labels[2 + i]->text(),
-                 FormatGeneralLocal(m_steps[i]->stepSize())));
-    m_steps[i]->setFocus();
-}
-
-int TForm_Config::unusableStepSize() const
-{
-    for (size_t i = 0; i < m_steps.size(); ++i)
-        if (!IsUsableStepSize(m_steps[i]->stepSize()))
-            return static_cast<int>(i);
-    return -1;
+    m_stepSizeMessage->hide();
+    QDialog::accept();
 }

@@ -14,9 +14,6 @@ class QPushButton;
 class StepSizeEntry;
 class TextTable;
 
-// Serial ports that can be opened now, in ascending order, named as the connection opens them.
-QStringList ProbeSerialPorts();
-
 // The configuration dialog: serial port, baud rate and the knobs' step sizes. It edits a copy
 // of the live settings; the caller stores them, gives the knobs their steps and reconnects.
 class TForm_Config : public QDialog
@@ -40,17 +37,25 @@ public:
     void accept() override;
 
 private:
-    // the first entry whose step size a knob cannot step by, -1 when all are usable
-    int unusableStepSize() const;
+    // One group of step entries, for the voltage or the current knobs; entries and labels in
+    // the order of KnobSteps::kSteps.
+    struct StepGroup
+    {
+        QGroupBox* box = nullptr;
+        std::array<StepSizeEntry*, 3> entries{};
+        std::array<QLabel*, 3> labels{};
+    };
+    StepGroup buildStepGroup(Quantity quantity);
+    StepGroup& stepGroup(Quantity quantity);
+    const StepGroup& stepGroup(Quantity quantity) const;
 
     QGroupBox* m_commGroup;
-    QGroupBox* m_voltageGroup;
-    QGroupBox* m_currentGroup;
-    QComboBox* TeThemeComboBoxRaudRate;
-    QComboBox* TeThemeComboBoxComm;
-    // voltage arrow, page, wheel; current arrow, page, wheel
-    std::array<StepSizeEntry*, 6> m_steps{};
-    std::array<QLabel*, 8> m_labels{};
+    QLabel* m_baudRateLabel;
+    QComboBox* m_baudRate;
+    QLabel* m_portNameLabel;
+    QComboBox* m_portName;
+    StepGroup m_voltageSteps;
+    StepGroup m_currentSteps;
     QLabel* m_stepSizeMessage;
     QPushButton* m_ok;
     QPushButton* m_cancel;

@@ -59,7 +59,7 @@ void TForm_FastKey::buildLayout()
     auto* entries = new QGridLayout;
     entries->setHorizontalSpacing(6);
     entries->setColumnMinimumWidth(2, 12);
-    for (int i = 0; i < PresetChannelCount; ++i) {
+    for (int i = 0; i < kChannelCount; ++i) {
         const int channel = i + 1;
         ChannelRow& row = m_rows[i];
         const QString prefix = QStringLiteral("iAnalogOutput_Ch%1FastKey").arg(channel);
@@ -97,7 +97,7 @@ void TForm_FastKey::buildLayout()
 void TForm_FastKey::LoadCaptions(const TextTable& texts)
 {
     setWindowTitle(texts.text(kTitleText, windowTitle()));
-    for (int i = 0; i < PresetChannelCount; ++i) {
+    for (int i = 0; i < kChannelCount; ++i) {
         ChannelRow& row = m_rows[i];
         row.voltageLabel->setText(
             texts.text(kFirstVoltageLabelText + i, voltageLabelDefault(i + 1)));
@@ -110,7 +110,7 @@ void TForm_FastKey::LoadCaptions(const TextTable& texts)
 
 void TForm_FastKey::SetEntries(const PresetReading& reading)
 {
-    for (int i = 0; i < PresetChannelCount; ++i) {
+    for (int i = 0; i < kChannelCount; ++i) {
         if (reading[i].voltage)
             m_rows[i].voltage->setValue(*reading[i].voltage);
         if (reading[i].current)
@@ -121,7 +121,7 @@ void TForm_FastKey::SetEntries(const PresetReading& reading)
 PresetValues TForm_FastKey::Entries() const
 {
     PresetValues values;
-    for (int i = 0; i < PresetChannelCount; ++i)
+    for (int i = 0; i < kChannelCount; ++i)
         values[i] = {m_rows[i].voltage->value(), m_rows[i].current->value()};
     return values;
 }

@@ -41,7 +41,7 @@ private:
     void buildLayout();
     void centreOnScreen();
 
-    std::array<ChannelRow, PresetChannelCount> m_rows;
+    PerChannel<ChannelRow> m_rows;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
 };

@@ -94,22 +94,11 @@ QString SetpointKnob::positionText() const
     return QLocale().toString(position(), 'f', kDisplayDecimals) + QLatin1Char(' ') + m_unit;
 }
 
-void SetpointKnob::setKeyArrowStepSize(double step)
+void SetpointKnob::setStepSizes(const KnobSteps& steps)
 {
-    if (IsUsableStepSize(step))
-        m_arrowStep = step;
-}
-
-void SetpointKnob::setKeyPageStepSize(double step)
-{
-    if (IsUsableStepSize(step))
-        m_pageStep = step;
-}
-
-void SetpointKnob::setMouseWheelStepSize(double step)
-{
-    if (IsUsableStepSize(step))
-        m_wheelStep = step;
+    for (const KnobSteps::Step step : KnobSteps::kSteps)
+        if (IsUsableStepSize(steps.*step))
+            m_steps.*step = steps.*step;
 }
 
 QSize SetpointKnob::sizeHint() const
@@ -157,7 +146,7 @@ void SetpointKnob::keyReleaseEvent(QKeyEvent* event)
 void SetpointKnob::wheelEvent(QWheelEvent* event)
 {
     const int notches = m_wheel.add(event->angleDelta().y());
-    const double step = notches > 0 ? m_wheelStep : -m_wheelStep;
+    const double step = notches > 0 ? m_steps.wheel : -m_steps.wheel;
     for (int i = 0; i < std::abs(notches); ++i) {
         if (!m_position.moveBy(step))
             break;
@@ -256,14 +245,14 @@ std::optional<double> SetpointKnob::keyTarget(int key) const
     switch (key) {
     case Qt::Key_Right:
     case Qt::Key_Up:
-        return position() + m_arrowStep;
+        return position() + m_steps.arrow;
     case Qt::Key_Left:
     case Qt::Key_Down:
-        return position() - m_arrowStep;
+        return position() - m_steps.arrow;
     case Qt::Key_PageUp:
-        return position() + m_pageStep;
+        return position() + m_steps.page;
     case Qt::Key_PageDown:
-        return position() - m_pageStep;
+        return position() - m_steps.page;
     case Qt::Key_Home:
         return 0.0;
     case Qt::Key_End:

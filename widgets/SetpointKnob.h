@@ -1,6 +1,8 @@
 #pragma once
 
 #include "KnobStepping.h"
+#include "KnobSteps.h"
+#include "Quantity.h"
 
 #include <qwt_knob.h>
 
@@ -24,12 +26,6 @@ class SetpointKnob : public QwtKnob
 public:
     // Voltage knobs carry 6 evenly spaced major ticks and the unit "V"; current knobs a
     // division of round values and the unit "A". Tick labels have 1 decimal.
-    enum class Quantity
-    {
-        Voltage,
-        Current
-    };
-
     SetpointKnob(Quantity quantity, double maximum, QWidget* parent = nullptr);
 
     double position() const { return m_position.value(); }
@@ -37,13 +33,10 @@ public:
     // The position as displayed, e.g. "5.010 V" (decimal separator of the current locale).
     QString positionText() const;
 
-    double keyArrowStepSize() const { return m_arrowStep; }
-    double keyPageStepSize() const { return m_pageStep; }
-    double mouseWheelStepSize() const { return m_wheelStep; }
-    // A step size that is not a positive finite number is refused and the old one kept.
-    void setKeyArrowStepSize(double step);
-    void setKeyPageStepSize(double step);
-    void setMouseWheelStepSize(double step);
+    const KnobSteps& stepSizes() const { return m_steps; }
+    // A step size that is not a positive finite number is refused and the old one kept; the
+    // others are taken.
+    void setStepSizes(const KnobSteps& steps);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -83,9 +76,7 @@ private:
     KnobPosition m_position;
     QString m_unit;
     QFont m_positionFont;
-    double m_arrowStep = 0.1;
-    double m_pageStep = 1.0;
-    double m_wheelStep = 0.1;
+    KnobSteps m_steps{0.1, 1.0, 0.1};
     WheelNotchCounter m_wheel;
     std::optional<double> m_gestureStart;
 };

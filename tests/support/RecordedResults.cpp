@@ -19,8 +19,10 @@ QString RecordResults(const QString& programDir, const QString& recorderName, in
                      QStringLiteral("V%1").arg(row + 1));
         if (channel == 3 && channel3Untested)
             list.setData(list.index(row, GoNGListModel::MaxColumn), QStringLiteral("N"));
-        list.setResult(step, channel,
-                       {QStringLiteral("I%1").arg(row + 1), verdicts.at(row % verdicts.size())});
+        const QString verdict = verdicts.at(row % verdicts.size());
+        if (verdict == QLatin1String("Pass") || verdict == QLatin1String("NoPass"))
+            list.setReading(step, channel,
+                            GoNGReading{(row + 1) / 10.0, verdict == QLatin1String("Pass")});
     }
     if (!GoNGResultStore::SaveGoNGResults(programDir, recorderName, list).isEmpty())
         return {};

@@ -2,6 +2,8 @@
 
 #include <QMetaType>
 
+#include <array>
+
 // What a read-out, knob or set-point of a channel is about.
 enum class Quantity
 {
@@ -10,3 +12,6 @@ enum class Quantity
 };
 
 Q_DECLARE_METATYPE(Quantity)
+
+// both quantities, voltage first, for range-for loops
+constexpr std::array<Quantity, 2> kQuantities = {Quantity::Voltage, Quantity::Current};

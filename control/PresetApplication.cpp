@@ -1,0 +1,38 @@
+#include "PresetApplication.h"
+
+#include "Channels.h"
+#include "Instrument.h"
+#include "KnobStepping.h"
+#include "PresetCaption.h"
+
+void ApplyPreset(const QByteArray& caption, PresetTarget& target)
+{
+    const PresetReading reading = ReadPreset(caption);
+    for (const int channel : kChannels) {
+        for (const Quantity quantity : kQuantities) {
+            if (const std::optional<double> value = reading[channelSlot(channel)].value(quantity)) {
+                const double position = target.setKnob(channel, quantity, *value);
+                target.showSetpoint(channel, quantity, position);
+            }
+        }
+    }
+    for (const QByteArray& command : BuildPresetCommands(caption))
+        target.appendCommand(command);
+}
+
+double SessionPresetTarget::setKnob(int channel, Quantity quantity, double value)
+{
+    KnobPosition position(Instrument::SetpointLimit(channel, quantity));
+    position.moveTo(value);
+    return position.value();
+}
+
+void SessionPresetTarget::showSetpoint(int channel, Quantity quantity, double value)
+{
+    m_session.ShowSetpoint(channel, quantity, value);
+}
+
+void SessionPresetTarget::appendCommand(const QByteArray& command)
+{
+    m_session.AppendCommand(command);
+}
