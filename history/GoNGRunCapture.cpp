@@ -82,7 +82,7 @@ HistoryRun GoNGRunCapture::finish(const GoNGListModel& list, bool completed,
     run.endedUtc = endedUtc.toUTC();
     run.stopped = !completed;
     for (int step = 0; step < list.stepCount(); ++step) {
-        for (int channel = 1; channel <= 3; ++channel) {
+        for (const int channel : kChannels) {
             HistoryRow row;
             row.step = step + 1;
             row.channel = channel;

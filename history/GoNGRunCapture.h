@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Channels.h"
 #include "HistoryRun.h"
 
 #include <QHash>
@@ -34,7 +35,10 @@ private:
         double current = 0;
         bool pass = false;
     };
-    static int key(int step, int channel) { return step * 3 + channel - 1; }
+    static int key(int step, int channel)
+    {
+        return step * kChannelCount + int(channelSlot(channel));
+    }
 
     QString m_operatorName;
     QString m_station;

@@ -31,7 +31,7 @@ void HistoryBrowser::search(const HistoryTarget& target, const HistoryFilter& fi
         Q_EMIT loadFinished(false, QString());
     }
     m_runs.reset();
-    m_rows.setRows({});
+    m_rows.showRows({});
     read([this, search, filter, pageRuns = m_pageRuns](HistoryDatabase& database) {
         QVector<RecorderYield> yields;
         QVector<HistoryRun> runs;
@@ -97,7 +97,7 @@ void HistoryBrowser::pageRead(int search, const QString& error, const QVector<Hi
 void HistoryBrowser::showRun(int row)
 {
     if (row < 0 || row >= m_runs.rowCount()) {
-        m_rows.setRows({});
+        m_rows.showRows({});
         return;
     }
     const int shown = ++m_shownRun;
@@ -109,7 +109,7 @@ void HistoryBrowser::showRun(int row)
             [this, shown, error, rows] {
                 if (shown != m_shownRun)
                     return;
-                m_rows.setRows(rows);
+                m_rows.showRows(rows);
                 if (!error.isEmpty())
                     Q_EMIT failed(error);
             },

@@ -184,17 +184,6 @@ qint64 DayOf(const QDateTime& started)
 
 using Tallies = QMap<QString, RunTally>;
 
-void AddTallies(QSqlQuery& query, Tallies* tallies)
-{
-    while (query.next()) {
-        RunTally& tally = (*tallies)[query.value(0).toString()];
-        tally.runs += query.value(1).toLongLong();
-        tally.stopped += query.value(2).toLongLong();
-        tally.passed += query.value(3).toLongLong();
-        tally.failed += query.value(4).toLongLong();
-    }
-}
-
 // The counts a search shows for the runs of a name that end as the filter asks.
 RecorderYield YieldOf(const QString& name, const RunTally& tally, HistoryFilter::Outcome outcome)
 {
@@ -527,20 +516,14 @@ QString HistoryDatabase::tallyRuns(HistoryFilter filter, Tallies* tallies)
 {
     filter.outcome = HistoryFilter::Outcome::Any;
     const Condition condition = ConditionOf(filter);
-    QSqlQuery query(m_database);
-    if (const QSqlError error = Run(
-            query,
-            QStringLiteral("SELECT recorder_name, COUNT(*),"
-                           " SUM(CASE WHEN stopped = 1 THEN 1 ELSE 0 END),"
-                           " SUM(CASE WHEN stopped = 0 AND verdict = 'Pass' THEN 1 ELSE 0 END),"
-                           " SUM(CASE WHEN stopped = 0 AND verdict = 'NoPass' THEN 1 ELSE 0 END)"
-                           " FROM gong_runs%1 GROUP BY recorder_name")
-                .arg(condition.where()),
-            condition.values);
-        error.isValid())
-        return failure(error);
-    AddTallies(query, tallies);
-    return {};
+    return addTallies(
+        QStringLiteral("SELECT recorder_name, COUNT(*),"
+                       " SUM(CASE WHEN stopped = 1 THEN 1 ELSE 0 END),"
+                       " SUM(CASE WHEN stopped = 0 AND verdict = 'Pass' THEN 1 ELSE 0 END),"
+                       " SUM(CASE WHEN stopped = 0 AND verdict = 'NoPass' THEN 1 ELSE 0 END)"
+                       " FROM gong_runs%1 GROUP BY recorder_name")
+            .arg(condition.where()),
+        condition.values, tallies);
 }
 
 // Whole days from their counts, the part days at the ends of the time range run by run, so that
@@ -575,16 +558,26 @@ QString HistoryDatabase::tallyByDays(const HistoryFilter& filter, Tallies* talli
         condition.add("day < ?", {*endDay});
     if (!filter.recorderName.isEmpty())
         condition.add("recorder_name = ?", {filter.recorderName});
+    return addTallies(QStringLiteral("SELECT recorder_name, SUM(runs), SUM(stopped), SUM(passed), "
+                                     "SUM(failed) FROM gong_run_days%1 GROUP BY recorder_name")
+                          .arg(condition.where()),
+                      condition.values, tallies);
+}
+
+// Adds what a query of name, runs, stopped, passed and failed counts.
+QString HistoryDatabase::addTallies(const QString& statement, const QVariantList& values,
+                                    Tallies* tallies)
+{
     QSqlQuery query(m_database);
-    if (const QSqlError error = Run(query,
-                                    QStringLiteral("SELECT recorder_name, SUM(runs), SUM(stopped), "
-                                                   "SUM(passed), SUM(failed) FROM gong_run_days%1 "
-                                                   "GROUP BY recorder_name")
-                                        .arg(condition.where()),
-                                    condition.values);
-        error.isValid())
+    if (const QSqlError error = Run(query, statement, values); error.isValid())
         return failure(error);
-    AddTallies(query, tallies);
+    while (query.next()) {
+        RunTally& tally = (*tallies)[query.value(0).toString()];
+        tally.runs += query.value(1).toLongLong();
+        tally.stopped += query.value(2).toLongLong();
+        tally.passed += query.value(3).toLongLong();
+        tally.failed += query.value(4).toLongLong();
+    }
     return {};
 }
 

@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QSqlDatabase>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 #include <optional>
@@ -81,6 +82,8 @@ private:
     QString connect();
     QString tallyRuns(HistoryFilter filter, QMap<QString, RunTally>* tallies);
     QString tallyByDays(const HistoryFilter& filter, QMap<QString, RunTally>* tallies);
+    QString addTallies(const QString& statement, const QVariantList& values,
+                       QMap<QString, RunTally>* tallies);
     QString makeSchema();
     QString failure(const QString& cause);
     QString failure(const class QSqlError& error);

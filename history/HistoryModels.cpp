@@ -12,14 +12,6 @@ QString Tr(const char* text)
     return QCoreApplication::translate("HistoryModels", text);
 }
 
-QVariant Header(const char* const titles[], int count, int section, Qt::Orientation orientation,
-                int role)
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= count)
-        return {};
-    return Tr(titles[section]);
-}
-
 QString Count(qint64 value)
 {
     return QLocale().toString(value);
@@ -35,14 +27,11 @@ QString ListValue(const std::optional<double>& value)
 
 // HistoryRunsModel
 
-int HistoryRunsModel::rowCount(const QModelIndex& parent) const
+HistoryRunsModel::HistoryRunsModel(QObject* parent)
+    : RowTableModel({Tr("Started"), Tr("Ended"), Tr("Recorder name"), Tr("Serial number"),
+                     Tr("Verdict"), Tr("Stopped"), Tr("Operator"), Tr("Station"), Tr("Run id")},
+                    parent)
 {
-    return parent.isValid() ? 0 : int(m_runs.size());
-}
-
-int HistoryRunsModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QString HistoryRunsModel::timeText(const QDateTime& utc)
@@ -50,12 +39,11 @@ QString HistoryRunsModel::timeText(const QDateTime& utc)
     return utc.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-QVariant HistoryRunsModel::data(const QModelIndex& index, int role) const
+QVariant HistoryRunsModel::cell(const HistoryRun& run, int column, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_runs.size())
+    if (role != Qt::DisplayRole)
         return {};
-    const HistoryRun& run = m_runs.at(index.row());
-    switch (index.column()) {
+    switch (column) {
     case StartedColumn:
         return timeText(run.startedUtc);
     case EndedColumn:
@@ -79,21 +67,6 @@ QVariant HistoryRunsModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant HistoryRunsModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    static const char* const titles[ColumnCount] = {
-        QT_TRANSLATE_NOOP("HistoryModels", "Started"),
-        QT_TRANSLATE_NOOP("HistoryModels", "Ended"),
-        QT_TRANSLATE_NOOP("HistoryModels", "Recorder name"),
-        QT_TRANSLATE_NOOP("HistoryModels", "Serial number"),
-        QT_TRANSLATE_NOOP("HistoryModels", "Verdict"),
-        QT_TRANSLATE_NOOP("HistoryModels", "Stopped"),
-        QT_TRANSLATE_NOOP("HistoryModels", "Operator"),
-        QT_TRANSLATE_NOOP("HistoryModels", "Station"),
-        QT_TRANSLATE_NOOP("HistoryModels", "Run id")};
-    return Header(titles, ColumnCount, section, orientation, role);
-}
-
 bool HistoryRunsModel::canFetchMore(const QModelIndex& parent) const
 {
     return !parent.isValid() && m_more && !m_asked;
@@ -109,11 +82,9 @@ void HistoryRunsModel::fetchMore(const QModelIndex& parent)
 
 void HistoryRunsModel::reset()
 {
-    beginResetModel();
-    m_runs.clear();
+    setRows({});
     m_more = true;
     m_asked = true; // the search reads the first page itself
-    endResetModel();
 }
 
 void HistoryRunsModel::appendPage(const QVector<HistoryRun>& runs, bool more)
@@ -122,9 +93,9 @@ void HistoryRunsModel::appendPage(const QVector<HistoryRun>& runs, bool more)
     m_more = more;
     if (runs.isEmpty())
         return;
-    const int first = int(m_runs.size());
+    const int first = rowCount();
     beginInsertRows(QModelIndex(), first, first + int(runs.size()) - 1);
-    m_runs += runs;
+    m_rows += runs;
     endInsertRows();
 }
 
@@ -136,34 +107,28 @@ void HistoryRunsModel::endPaging()
 
 std::optional<RunKey> HistoryRunsModel::nextPageKey() const
 {
-    if (m_runs.isEmpty())
+    if (m_rows.isEmpty())
         return std::nullopt;
-    const HistoryRun& last = m_runs.constLast();
+    const HistoryRun& last = m_rows.constLast();
     return RunKey{last.startedUtc.toMSecsSinceEpoch(), last.id};
 }
 
 // HistoryYieldModel
 
-int HistoryYieldModel::rowCount(const QModelIndex& parent) const
+HistoryYieldModel::HistoryYieldModel(QObject* parent)
+    : RowTableModel({Tr("Recorder name"), Tr("Runs"), Tr("Stopped"), Tr("Judged"), Tr("Passed"),
+                     Tr("Yield (%)")},
+                    parent)
 {
-    return parent.isValid() ? 0 : int(m_names.size()) + (showsTotal() ? 1 : 0);
 }
 
-int HistoryYieldModel::columnCount(const QModelIndex& parent) const
+QVariant HistoryYieldModel::cell(const RecorderYield& row, int column, int role) const
 {
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-QVariant HistoryYieldModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    if (role == Qt::TextAlignmentRole && index.column() != RecorderColumn)
+    if (role == Qt::TextAlignmentRole && column != RecorderColumn)
         return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
         return {};
-    const RecorderYield& row = index.row() < m_names.size() ? m_names.at(index.row()) : m_total;
-    switch (index.column()) {
+    switch (column) {
     case RecorderColumn:
         return row.recorderName;
     case RunsColumn:
@@ -183,50 +148,37 @@ QVariant HistoryYieldModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant HistoryYieldModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    static const char* const titles[ColumnCount] = {
-        QT_TRANSLATE_NOOP("HistoryModels", "Recorder name"),
-        QT_TRANSLATE_NOOP("HistoryModels", "Runs"),
-        QT_TRANSLATE_NOOP("HistoryModels", "Stopped"),
-        QT_TRANSLATE_NOOP("HistoryModels", "Judged"),
-        QT_TRANSLATE_NOOP("HistoryModels", "Passed"),
-        QT_TRANSLATE_NOOP("HistoryModels", "Yield (%)")};
-    return Header(titles, ColumnCount, section, orientation, role);
-}
-
 void HistoryYieldModel::setYields(const QVector<RecorderYield>& yields)
 {
-    beginResetModel();
-    m_names = yields;
-    m_total = {Tr("All"), 0, 0, 0, 0};
-    for (const RecorderYield& name : yields) {
-        m_total.runs += name.runs;
-        m_total.stopped += name.stopped;
-        m_total.judged += name.judged;
-        m_total.passed += name.passed;
+    m_names = int(yields.size());
+    QVector<RecorderYield> rows = yields;
+    if (yields.size() > 1) {
+        RecorderYield total{Tr("All"), 0, 0, 0, 0};
+        for (const RecorderYield& name : yields) {
+            total.runs += name.runs;
+            total.stopped += name.stopped;
+            total.judged += name.judged;
+            total.passed += name.passed;
+        }
+        rows.append(total);
     }
-    endResetModel();
+    setRows(rows);
 }
 
 // HistoryRowsModel
 
-int HistoryRowsModel::rowCount(const QModelIndex& parent) const
+HistoryRowsModel::HistoryRowsModel(QObject* parent)
+    : RowTableModel({Tr("Step"), Tr("Channel"), Tr("Setting (V)"), Tr("Measured (A)"),
+                     Tr("Max (A)"), Tr("Min (A)"), Tr("Verdict")},
+                    parent)
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
-int HistoryRowsModel::columnCount(const QModelIndex& parent) const
+QVariant HistoryRowsModel::cell(const HistoryRow& row, int column, int role) const
 {
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-QVariant HistoryRowsModel::data(const QModelIndex& index, int role) const
-{
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_rows.size())
+    if (role != Qt::DisplayRole)
         return {};
-    const HistoryRow& row = m_rows.at(index.row());
-    switch (index.column()) {
+    switch (column) {
     case StepColumn:
         return row.step;
     case ChannelColumn:
@@ -244,24 +196,4 @@ QVariant HistoryRowsModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
-}
-
-QVariant HistoryRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    static const char* const titles[ColumnCount] = {
-        QT_TRANSLATE_NOOP("HistoryModels", "Step"),
-        QT_TRANSLATE_NOOP("HistoryModels", "Channel"),
-        QT_TRANSLATE_NOOP("HistoryModels", "Setting (V)"),
-        QT_TRANSLATE_NOOP("HistoryModels", "Measured (A)"),
-        QT_TRANSLATE_NOOP("HistoryModels", "Max (A)"),
-        QT_TRANSLATE_NOOP("HistoryModels", "Min (A)"),
-        QT_TRANSLATE_NOOP("HistoryModels", "Verdict")};
-    return Header(titles, ColumnCount, section, orientation, role);
-}
-
-void HistoryRowsModel::setRows(const QVector<HistoryRow>& rows)
-{
-    beginResetModel();
-    m_rows = rows;
-    endResetModel();
 }

@@ -8,6 +8,7 @@
 #include "HistoryDatabase.h"
 #include "HistoryRecorder.h"
 #include "support/PostgresServer.h"
+#include "support/SampleRuns.h"
 
 #include <QFile>
 #include <QSettings>
@@ -30,25 +31,6 @@ const QString kPostgres = QStringLiteral("postgresql");
 QDateTime Utc(const char* iso)
 {
     return QDateTime::fromString(QLatin1String(iso), Qt::ISODateWithMs).toUTC();
-}
-
-// A run of one step on two channels; the id ends in `number`, so that ids sort as numbers do.
-HistoryRun MakeRun(int number, const QString& recorder, const QString& serial,
-                   const QDateTime& started, const QString& verdict, bool stopped = false)
-{
-    HistoryRun run;
-    run.id = QStringLiteral("00000000-0000-0000-0000-%1").arg(number, 12, 10, QLatin1Char('0'));
-    run.startedUtc = started;
-    run.endedUtc = started.addSecs(5);
-    run.recorderName = recorder;
-    run.serialNumber = serial;
-    run.operatorName = QStringLiteral("op");
-    run.station = QStringLiteral("bench-1");
-    run.verdict = verdict;
-    run.stopped = stopped;
-    run.rows = {{1, 1, 5.0, 0.5, 1.0, 0.2, verdict},
-                {1, 2, std::nullopt, std::nullopt, std::nullopt, std::nullopt, QString()}};
-    return run;
 }
 
 QStringList Ids(const QVector<HistoryRun>& runs)
@@ -136,9 +118,9 @@ void TestHistory::runStoredAndReadBack()
 {
     QFETCH(QString, backend);
     HistoryDatabase database(newHistory(backend));
-    HistoryRun run = MakeRun(1, QStringLiteral("Line \"2\" O'Neil"),
-                             QStringLiteral("x'); DROP TABLE gong_runs; -- \\' \\\\ %_ 序列号 é"),
-                             Utc("2026-03-01T10:15:30.123Z"), QStringLiteral("NoPass"), true);
+    HistoryRun run = SampleRun(1, QStringLiteral("Line \"2\" O'Neil"),
+                               QStringLiteral("x'); DROP TABLE gong_runs; -- \\' \\\\ %_ 序列号 é"),
+                               Utc("2026-03-01T10:15:30.123Z"), QStringLiteral("NoPass"), true);
     run.rows.append({2, 3, 0.1 + 0.2, 1e-5, 3.1, 0, QStringLiteral("NoPass")});
     QCOMPARE(database.storeRun(run), QString());
     QCOMPARE(database.storeRun(run), QString());
@@ -224,12 +206,12 @@ void TestHistory::searchesCountAndYield()
     QFETCH(QStringList, yields);
     HistoryDatabase database(newHistory(backend));
     const HistoryRun fixture[] = {
-        MakeRun(1, "LineA", "SN-1", Utc("2026-01-10T08:00:00Z"), "Pass"),
-        MakeRun(2, "LineA", "SN-2", Utc("2026-01-10T09:00:00Z"), "NoPass"),
-        MakeRun(3, "LineA", "SN-3", Utc("2026-01-11T08:00:00Z"), "NoPass", true),
-        MakeRun(4, "LineB", "SN-1", Utc("2026-01-11T09:00:00Z"), "Pass"),
-        MakeRun(5, "LineB", "x' OR '1'='1", Utc("2026-01-12T08:00:00Z"), "Pass"),
-        MakeRun(6, "LineB", "SN-6", Utc("2026-01-12T08:00:00Z"), ""),
+        SampleRun(1, "LineA", "SN-1", Utc("2026-01-10T08:00:00Z"), "Pass"),
+        SampleRun(2, "LineA", "SN-2", Utc("2026-01-10T09:00:00Z"), "NoPass"),
+        SampleRun(3, "LineA", "SN-3", Utc("2026-01-11T08:00:00Z"), "NoPass", true),
+        SampleRun(4, "LineB", "SN-1", Utc("2026-01-11T09:00:00Z"), "Pass"),
+        SampleRun(5, "LineB", "x' OR '1'='1", Utc("2026-01-12T08:00:00Z"), "Pass"),
+        SampleRun(6, "LineB", "SN-6", Utc("2026-01-12T08:00:00Z"), ""),
     };
     for (const HistoryRun& run : fixture)
         QCOMPARE(database.storeRun(run), QString());
@@ -257,8 +239,8 @@ void TestHistory::browserPagesThroughASearch()
 {
     HistoryDatabase database(newHistory(kSqlite));
     for (int number = 1; number <= 7; ++number)
-        QCOMPARE(database.storeRun(MakeRun(number, "LineA", QStringLiteral("SN-%1").arg(number),
-                                           Utc("2026-01-10T08:00:00Z").addSecs(number), "Pass")),
+        QCOMPARE(database.storeRun(SampleRun(number, "LineA", QStringLiteral("SN-%1").arg(number),
+                                             Utc("2026-01-10T08:00:00Z").addSecs(number), "Pass")),
                  QString());
     HistoryBrowser browser(3);
     QSignalSpy searched(&browser, &HistoryBrowser::searched);
@@ -365,9 +347,9 @@ void TestHistory::twoBenchesWriteAtOnce()
                 m_folder.filePath(QStringLiteral("outbox-%1-%2.db").arg(backend).arg(bench)),
                 target);
             for (int i = 0; i < kRunsPerBench; ++i) {
-                HistoryRun run = MakeRun(bench * 1000 + i, QStringLiteral("Bench%1").arg(bench),
-                                         QStringLiteral("SN-%1").arg(i),
-                                         QDateTime::currentDateTimeUtc(), "Pass");
+                HistoryRun run = SampleRun(bench * 1000 + i, QStringLiteral("Bench%1").arg(bench),
+                                           QStringLiteral("SN-%1").arg(i),
+                                           QDateTime::currentDateTimeUtc(), "Pass");
                 recorder.record(run);
             }
             waiting[bench] = recorder.waiting();
@@ -387,7 +369,7 @@ void TestHistory::twoBenchesWriteAtOnce()
     QCOMPARE(check.yields({}, &yields), QString());
     QCOMPARE(YieldTexts(yields), (QStringList{"Bench0 40 0 40 40", "Bench1 40 0 40 40"}));
     QVector<HistoryRow> rows;
-    QCOMPARE(check.rows(MakeRun(1039, "", "", {}, "").id, &rows), QString());
+    QCOMPARE(check.rows(SampleRun(1039, "", "", {}, "").id, &rows), QString());
     QCOMPARE(rows.size(), 2);
 }
 
@@ -406,7 +388,7 @@ void TestHistory::serverPasswordFromSessionOrPasswordFile()
 
     GoNGHistory history(data.path());
     QSignalSpy wanted(&history, &GoNGHistory::passwordWanted);
-    history.record(MakeRun(1, "LineA", "SN-1", QDateTime::currentDateTimeUtc(), "Pass"));
+    history.record(SampleRun(1, "LineA", "SN-1", QDateTime::currentDateTimeUtc(), "Pass"));
     QTRY_VERIFY_WITH_TIMEOUT(!history.isBusy(), 20000);
     QCOMPARE(history.waiting(), 1);
     QCOMPARE(wanted.size(), 1);
@@ -441,7 +423,7 @@ void TestHistory::serverPasswordFromSessionOrPasswordFile()
     qputenv("PGPASSFILE", passwordFile.toLocal8Bit());
     HistoryRecorder recorder(data.filePath(QStringLiteral("outbox-pgpass.db")),
                              {QString(), settings.server, QString()});
-    recorder.record(MakeRun(2, "LineA", "SN-2", QDateTime::currentDateTimeUtc(), "Pass"));
+    recorder.record(SampleRun(2, "LineA", "SN-2", QDateTime::currentDateTimeUtc(), "Pass"));
     qputenv("PGPASSFILE", noFile);
     QCOMPARE(recorder.reason(), QString());
     QCOMPARE(recorder.waiting(), 0);
@@ -457,7 +439,7 @@ void TestHistory::localHistoryOnItsOwnThreadKeepsWhatItCannotStore()
     QVERIFY(QDir().mkpath(path));
     GoNGHistory history(data.path());
     QSignalSpy waitingChanged(&history, &GoNGHistory::waitingChanged);
-    const HistoryRun run = MakeRun(1, "LineA", "SN-1", QDateTime::currentDateTimeUtc(), "Pass");
+    const HistoryRun run = SampleRun(1, "LineA", "SN-1", QDateTime::currentDateTimeUtc(), "Pass");
     history.record(run);
     QTRY_VERIFY(!history.isBusy());
     QCOMPARE(history.waiting(), 1);
@@ -498,7 +480,7 @@ void TestHistory::newerTablesAreRefused()
     QSqlDatabase::removeDatabase("newer");
     HistoryDatabase database(target);
     const QString error =
-        database.storeRun(MakeRun(1, "LineA", "SN-1", QDateTime::currentDateTimeUtc(), "Pass"));
+        database.storeRun(SampleRun(1, "LineA", "SN-1", QDateTime::currentDateTimeUtc(), "Pass"));
     QVERIFY2(error.contains(QStringLiteral("version 2")), qPrintable(error));
     QStringList ids;
     QVERIFY(!database.runIds(&ids).isEmpty());

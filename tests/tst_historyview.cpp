@@ -11,11 +11,10 @@
 #include "HistoryView.h"
 #include "SequenceGrid.h"
 #include "SerialNumberBar.h"
-#include "SettingsFile.h"
-#include "SystemSerialPort.h"
 #include "TForm_GoNGTable.h"
 #include "TForm_Main.h"
-#include "support/SimProcess.h"
+#include "support/MainWindowOnSim.h"
+#include "support/SampleRuns.h"
 #include "support/UnnamedControls.h"
 #include "support/XlsxContents.h"
 
@@ -31,28 +30,19 @@
 
 namespace {
 
-// The main window with a data folder of its own, set to reach the simulator, and its history.
+// The main window against the simulator, with a history of its own that outlives it. Channel 1
+// draws 0.5 A through its 10 ohm load, channel 2 is held at its 1 A limit by a 1 ohm load.
 struct ConnectedWindow
 {
-    SimProcess sim{{QStringLiteral("--load"), QStringLiteral("1=10,2=1,3=100")}};
-    QTemporaryDir dataDir;
-    QString settingsError = WriteSettingsFor(dataDir, sim.portName());
-    Instrument instrument{new SystemSerialPort};
-    GoNGHistory history{dataDir.path()};
-    TForm_Main window{instrument, dataDir.path()};
+    QTemporaryDir historyDir;
+    GoNGHistory history{historyDir.path()};
+    MainWindowOnSim bench{QStringLiteral("1=10,2=1,3=100")};
+    TForm_Main& window = bench.window;
 
     bool showConnected()
     {
         window.attachHistory(history);
-        window.show();
-        return QTest::qWaitFor([this] { return window.Session().IsChannelSynced(); }, 5000);
-    }
-
-    static QString WriteSettingsFor(const QTemporaryDir& folder, const QString& portName)
-    {
-        SettingsImage settings = DefaultSettingsImage();
-        settings.comm->setPortName(portName);
-        return WriteSettingsImage(folder.filePath(QStringLiteral("Config.dat")), settings);
+        return bench.settingsError.isEmpty() && bench.showConnected();
     }
 };
 
@@ -71,18 +61,8 @@ QVector<HistoryRun> StoredRuns(const QString& dataFolder)
 HistoryRun Fixture(int number, const QString& recorder, const QString& serial,
                    const QString& verdict, bool stopped = false)
 {
-    HistoryRun run;
-    run.id = QStringLiteral("00000000-0000-0000-0000-%1").arg(number, 12, 10, QLatin1Char('0'));
-    run.startedUtc = QDateTime::currentDateTimeUtc().addSecs(number - 100);
-    run.endedUtc = run.startedUtc.addSecs(3);
-    run.recorderName = recorder;
-    run.serialNumber = serial;
-    run.operatorName = QStringLiteral("op");
-    run.station = QStringLiteral("bench-1");
-    run.verdict = verdict;
-    run.stopped = stopped;
-    run.rows = {{1, 1, 5.0, 0.5, 1.0, 0.2, verdict}};
-    return run;
+    return SampleRun(number, recorder, serial,
+                     QDateTime::currentDateTimeUtc().addSecs(number - 100), verdict, stopped);
 }
 
 QStringList Column(const QAbstractItemModel& model, int column)
@@ -119,7 +99,6 @@ void TestHistoryView::initTestCase()
 void TestHistoryView::runsOfTheMainWindowReachTheHistoryWithTheirSerialNumber()
 {
     ConnectedWindow bench;
-    QVERIFY(bench.settingsError.isEmpty());
     QVERIFY(bench.showConnected());
     TForm_Main& window = bench.window;
     for (const char* channel : {"1", "2"}) {
@@ -158,7 +137,7 @@ void TestHistoryView::runsOfTheMainWindowReachTheHistoryWithTheirSerialNumber()
     QVERIFY(QMetaObject::invokeMethod(stepTimer, "timeout"));
     QVERIFY(!window.GoNGRunning());
     QTRY_VERIFY(!bench.history.isBusy());
-    QVector<HistoryRun> stored = StoredRuns(bench.dataDir.path());
+    QVector<HistoryRun> stored = StoredRuns(bench.historyDir.path());
     QCOMPARE(stored.size(), 1);
     const HistoryRun& completed = stored.first();
     QCOMPARE(completed.serialNumber, QStringLiteral("SN-0042"));
@@ -171,12 +150,12 @@ void TestHistoryView::runsOfTheMainWindowReachTheHistoryWithTheirSerialNumber()
     QCOMPARE(completed.rows[0].measuredAmperes, std::optional<double>(0.5));
     QCOMPARE(completed.rows[1].verdict, QStringLiteral("NoPass"));
     QCOMPARE(completed.rows[2].verdict, QString());
-    QVERIFY(QFileInfo::exists(bench.dataDir.filePath(QStringLiteral("db/GoNG.db"))));
+    QVERIFY(QFileInfo::exists(bench.bench.programDir.filePath(QStringLiteral("db/GoNG.db"))));
 
     // each Run asks: cancelled, nothing starts; answered, the run goes with that number
     askEachRun->click();
     QVERIFY(bench.history.settings().askSerialEachRun);
-    QVERIFY(ReadHistorySettings(HistorySettingsPath(bench.dataDir.path())).askSerialEachRun);
+    QVERIFY(ReadHistorySettings(HistorySettingsPath(bench.historyDir.path())).askSerialEachRun);
     serialBar->setPrompt([](QWidget*) { return std::optional<QString>(); });
     run->click();
     QVERIFY(!window.GoNGRunning());
@@ -186,7 +165,7 @@ void TestHistoryView::runsOfTheMainWindowReachTheHistoryWithTheirSerialNumber()
     QCOMPARE(serialEdit->text(), QStringLiteral("SN-0043"));
     stop->click();
     QTRY_VERIFY(!bench.history.isBusy());
-    stored = StoredRuns(bench.dataDir.path());
+    stored = StoredRuns(bench.historyDir.path());
     QCOMPARE(stored.size(), 2);
     QCOMPARE(stored.first().serialNumber, QStringLiteral("SN-0043"));
     QVERIFY(stored.first().stopped);
@@ -203,7 +182,7 @@ void TestHistoryView::statusBarNotesRunsThatWait()
     auto* note = bench.window.findChild<HistoryStatusNote*>();
     QVERIFY(note);
     QVERIFY(!note->isVisible());
-    const QString path = LocalHistoryPath(bench.dataDir.path());
+    const QString path = LocalHistoryPath(bench.historyDir.path());
     QVERIFY(QDir().mkpath(path));
     bench.history.record(Fixture(1, "GoNG", "SN-1", "Pass"));
     QTRY_VERIFY(note->isVisible());
@@ -212,7 +191,7 @@ void TestHistoryView::statusBarNotesRunsThatWait()
     QVERIFY(QDir(path).removeRecursively());
     bench.history.retry();
     QTRY_VERIFY(!note->isVisible());
-    QCOMPARE(StoredRuns(bench.dataDir.path()).size(), 1);
+    QCOMPARE(StoredRuns(bench.historyDir.path()).size(), 1);
 }
 
 // Runs of two recorder names: the counts and yield per name and in all, the runs newest first,
@@ -250,7 +229,7 @@ void TestHistoryView::historyPageShowsYieldRowsAndExportsTheFilteredList()
                                                        QLocale().toString(75.0, 'f', 1)}));
     QCOMPARE(Column(*runs->model(), 3), (QStringList{"B'2", "B-1", "A-3", "A-2", "A-1"}));
     // the newest run is picked, and its rows shown
-    QTRY_COMPARE(rows->model()->rowCount(), 1);
+    QTRY_COMPARE(rows->model()->rowCount(), 2);
     QCOMPARE(rows->model()->index(0, 6).data().toString(), QStringLiteral("NoPass"));
 
     auto* serial = view->findChild<QLineEdit*>(QStringLiteral("historySerial"));

@@ -31,14 +31,6 @@ template <typename Widget> Widget* Named(Widget* widget, const char* name)
     return widget;
 }
 
-QPushButton* Button(const char* name, const QString& text)
-{
-    auto* button = Named(new QPushButton(text), name);
-    // Enter in a filter field searches; it presses no button of the window
-    button->setAutoDefault(false);
-    return button;
-}
-
 QTableView* Table(const char* name, QAbstractItemModel* model, const QString& hint)
 {
     auto* table = Named(new QTableView, name);
@@ -116,6 +108,9 @@ HistoryView::HistoryView(GoNGHistory& history, QWidget* parent)
     column->addWidget(buildCommands());
     NameAfterCaptions({m_from, m_to, m_recorder, m_serial, m_verdict, m_search, m_yields, m_runs,
                        m_rows, m_workbook, m_text, m_export, m_cancel, m_server});
+    // Enter in a filter field searches; it presses no button of the window the page is in
+    for (QPushButton* button : {m_search, m_export, m_cancel, m_server})
+        button->setAutoDefault(false);
 
     connect(&m_browser, &HistoryBrowser::searched, this, &HistoryView::searched);
     connect(&m_browser, &HistoryBrowser::loadProgress, this, &HistoryView::showLoading);
@@ -142,7 +137,7 @@ QWidget* HistoryView::buildFilters()
     for (const char* outcome : kOutcomes)
         m_verdict->addItem(tr(outcome));
     m_verdict->setToolTip(tr("Passed, failed or stopped runs only"));
-    m_search = Button("historySearch", tr("Search"));
+    m_search = Named(new QPushButton(tr("Search")), "historySearch");
 
     connect(m_from, &QDateTimeEdit::dateTimeChanged, this,
             [this](const QDateTime& time) { m_filter.from = time; });
@@ -183,11 +178,11 @@ QWidget* HistoryView::buildCommands()
     m_workbook = Named(new QRadioButton(QStringLiteral("Excel")), "historyExportWorkbook");
     m_workbook->setChecked(true);
     m_text = Named(new QRadioButton(QStringLiteral("Txt")), "historyExportText");
-    m_export = Button("historyExport", tr("Export"));
+    m_export = Named(new QPushButton(tr("Export")), "historyExport");
     m_export->setToolTip(tr("Exports the runs the filters take"));
-    m_cancel = Button("historyCancel", tr("Cancel"));
+    m_cancel = Named(new QPushButton(tr("Cancel")), "historyCancel");
     m_cancel->hide();
-    m_server = Button("historyServer", tr("Server..."));
+    m_server = Named(new QPushButton(tr("Server...")), "historyServer");
     // One line, whatever its length (an error's text); all of it in the tool tip. A label that
     // wrapped its lines would set the page's height by its width.
     m_statusLabel = Named(new QLabel, "historyStatus");
