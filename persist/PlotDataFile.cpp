@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -26,13 +27,30 @@ QString Tr(const char* text)
     return QCoreApplication::translate("PlotDataFile", text);
 }
 
-QByteArray ColumnLine(Quantity quantity)
+constexpr PlotFileColumns kEveryColumns[] = {PlotFileColumns::Voltages, PlotFileColumns::Currents,
+                                             PlotFileColumns::VoltagesAndCurrents};
+// the note the writer puts where the rows break
+const QByteArray kBreakNote("# break in the readings\n");
+
+PlotFileColumns ColumnsOf(Quantity quantity)
 {
-    const char* name = quantity == Quantity::Voltage ? "Voltage(V)" : "Current(A)";
-    QByteArray line("Time");
-    for (int channel = 1; channel <= kChannels; ++channel)
-        line += "\tCH" + QByteArray::number(channel) + ' ' + name;
-    return line;
+    return quantity == Quantity::Voltage ? PlotFileColumns::Voltages : PlotFileColumns::Currents;
+}
+
+// the store column of a file's first value column, and how many value columns it has
+int FirstStoreColumn(PlotFileColumns columns)
+{
+    return columns == PlotFileColumns::Currents ? kChannels : 0;
+}
+
+int ValueColumnCount(PlotFileColumns columns)
+{
+    return columns == PlotFileColumns::VoltagesAndCurrents ? kTrendColumns : kChannels;
+}
+
+QString ColumnCountText(int count)
+{
+    return count == 1 ? Tr("1 column") : Tr("%1 columns").arg(count);
 }
 
 void AppendValue(QByteArray& out, double value)
@@ -51,14 +69,19 @@ class SpanLines
 {
 public:
     SpanLines(const TrendSpan& span, QByteArray& out)
-        : m_span(span), m_store(*span.store()), m_out(out)
+        : m_span(span), m_store(*span.store()), m_out(out), m_begin(span.beginRow()),
+          m_gap(std::lower_bound(m_store.gaps().begin(), m_store.gaps().end(), m_begin,
+                                 [](const TrendGap& gap, qint64 row) { return gap.row < row; }))
     {
     }
 
-    // Appends the line or lines of the entry holding `row`; returns the row after that entry.
+    // Appends the line or lines of the entry holding `row`, with a note where the rows break;
+    // returns the row after that entry.
     qint64 append(qint64 row)
     {
         if (row >= m_store.firstKept(0)) {
+            if (breaksIn(row, row + 1) && row > m_begin)
+                m_out.append(kBreakNote);
             const TrendRow& stored = m_store.row(row);
             appendLine(stored.time, row + 1,
                        [&](int column) { return stored.values[size_t(column)]; });
@@ -80,13 +103,27 @@ public:
                        ? qQNaN()
                        : (minFirst == firstOfPair ? bucket.min : bucket.max)[size_t(column)];
         };
+        if (breaksIn(first, first + 1) && first > m_begin)
+            m_out.append(kBreakNote);
         appendLine(bucket.firstTime, end, [&](int c) { return extreme(c, true); });
+        // a break within the run falls between its two lines
+        if (breaksIn(first + 1, end))
+            m_out.append(kBreakNote);
         if (end - first > 1)
             appendLine(bucket.lastTime, end, [&](int c) { return extreme(c, false); });
         return end;
     }
 
 private:
+    // whether the rows break before any row of [from, to); moves on past those breaks
+    bool breaksIn(qint64 from, qint64 to)
+    {
+        bool found = false;
+        for (; m_gap != m_store.gaps().end() && m_gap->row < to; ++m_gap)
+            found = found || m_gap->row >= from;
+        return found;
+    }
+
     template <typename Value> void appendLine(qint64 time, qint64 end, const Value& value)
     {
         m_times.append(time, m_out);
@@ -101,6 +138,8 @@ private:
     const TrendSpan& m_span;
     const TrendStore& m_store;
     QByteArray& m_out;
+    const qint64 m_begin;
+    std::vector<TrendGap>::const_iterator m_gap;
     PlotTimeWriter m_times;
 };
 
@@ -114,7 +153,7 @@ QByteArray Header(const TrendSpan& span, Quantity quantity)
         header += " stand for runs of 8 or more samples: each pair holds the smallest and the "
                   "largest value of each channel over its run, in the order they occurred.\n";
     }
-    return header + ColumnLine(quantity) + '\n';
+    return header + PlotFileColumnLine(ColumnsOf(quantity)) + '\n';
 }
 
 ContentWritten WriteLines(QIODevice& file, const TrendSpan& span, Quantity quantity,
@@ -148,15 +187,19 @@ class FileLines
 public:
     explicit FileLines(QFile& file) : m_file(file) {}
 
-    // the next line without its line end; false at the end of the file or on an error
+    // The next line without its line end; false at the end of the file or on an error. Of a
+    // line longer than kLongestLine, the start is kept and the rest skipped.
     bool next()
     {
         const qint64 length = m_file.readLine(m_line, sizeof(m_line));
         if (length <= 0)
             return false;
         ++m_number;
-        m_length = int(length);
-        m_complete = m_line[m_length - 1] == '\n' || m_file.atEnd();
+        m_terminated = m_line[length - 1] == '\n';
+        m_overlong = !m_terminated && length > kLongestLine;
+        if (m_overlong)
+            skipRest();
+        m_length = int(qMin<qint64>(length, kLongestLine));
         while (m_length > 0 && (m_line[m_length - 1] == '\n' || m_line[m_length - 1] == '\r'))
             --m_length;
         return true;
@@ -164,14 +207,30 @@ public:
 
     const char* text() const { return m_line; }
     int length() const { return m_length; }
-    bool complete() const { return m_complete; }
+    bool isNote() const { return m_length > 0 && m_line[0] == '#'; }
+    bool overlong() const { return m_overlong; }
+    // false for a last line that the file ends in the middle of
+    bool terminated() const { return m_terminated; }
     qint64 number() const { return m_number; }
 
 private:
+    void skipRest()
+    {
+        char rest[4096];
+        qint64 length = 0;
+        while ((length = m_file.readLine(rest, sizeof(rest))) > 0) {
+            if (rest[length - 1] == '\n') {
+                m_terminated = true;
+                return;
+            }
+        }
+    }
+
     QFile& m_file;
     char m_line[kLongestLine + 2];
     int m_length = 0;
-    bool m_complete = true;
+    bool m_terminated = true;
+    bool m_overlong = false;
     qint64 m_number = 0;
 };
 
@@ -214,14 +273,14 @@ QString PlotFileReader::readError() const
 QString PlotFileReader::readColumnLine()
 {
     while (m_lines.next()) {
-        if (!m_lines.complete())
+        if (m_lines.overlong())
             return lineError(Tr("the line is longer than %1 characters").arg(kLongestLine));
-        const QByteArray line(m_lines.text(), m_lines.length());
-        if (line.startsWith('#'))
+        if (m_lines.isNote())
             continue;
-        for (const Quantity quantity : {Quantity::Voltage, Quantity::Current}) {
-            if (line == ColumnLine(quantity)) {
-                m_content.quantity = quantity;
+        const QByteArray line(m_lines.text(), m_lines.length());
+        for (const PlotFileColumns columns : kEveryColumns) {
+            if (line == PlotFileColumnLine(columns)) {
+                m_content.columns = columns;
                 return {};
             }
         }
@@ -234,18 +293,27 @@ QString PlotFileReader::readColumnLine()
 
 QString PlotFileReader::readRow(TrendValues& values, qint64& time)
 {
-    if (!m_lines.complete())
+    if (m_lines.overlong())
         return lineError(Tr("the line is longer than %1 characters").arg(kLongestLine));
+    const int valueColumns = ValueColumnCount(m_content.columns);
     const char* text = m_lines.text();
     const char* end = text + m_lines.length();
-    const char* fields[kChannels + 2];
+    const char* fields[kTrendColumns + 2];
     int count = 0;
     fields[count++] = text;
-    for (const char* at = text; at < end && count <= kChannels + 1; ++at)
-        if (*at == '\t')
-            fields[count++] = at + 1;
-    if (count != kChannels + 1)
-        return lineError(Tr("%1 columns where %2 are expected").arg(count).arg(kChannels + 1));
+    for (const char* at = text; at < end; ++at) {
+        if (*at != '\t')
+            continue;
+        if (count > valueColumns) {
+            // too many: only their number matters
+            count += int(1 + std::count(at + 1, end, '\t'));
+            break;
+        }
+        fields[count++] = at + 1;
+    }
+    if (count != valueColumns + 1)
+        return lineError(
+            Tr("%1 where %2 are expected").arg(ColumnCountText(count)).arg(valueColumns + 1));
     fields[count] = end + 1;
 
     const int timeLength = int(fields[1] - fields[0] - 1);
@@ -254,19 +322,19 @@ QString PlotFileReader::readRow(TrendValues& values, qint64& time)
         return lineError(Tr("\"%1\" is no time of the form 2026-12-13T01:02:03.456+01:00")
                              .arg(QString::fromUtf8(fields[0], timeLength)));
     time = *parsed;
-    const int firstColumn = QuantityColumn(m_content.quantity);
-    for (int channel = 0; channel < kChannels; ++channel) {
-        const char* first = fields[channel + 1];
-        const char* last = fields[channel + 2] - 1;
+    const int firstColumn = FirstStoreColumn(m_content.columns);
+    for (int column = 0; column < valueColumns; ++column) {
+        const char* first = fields[column + 1];
+        const char* last = fields[column + 2] - 1;
         double value = qQNaN();
         if (first != last) {
             const auto result = std::from_chars(first, last, value);
             if (result.ec != std::errc() || result.ptr != last)
                 return lineError(Tr("\"%1\" in column %2 is no number")
                                      .arg(QString::fromUtf8(first, int(last - first)))
-                                     .arg(channel + 2));
+                                     .arg(column + 2));
         }
-        values[size_t(firstColumn + channel)] = value;
+        values[size_t(firstColumn + column)] = value;
     }
     return {};
 }
@@ -292,6 +360,21 @@ PlotFileContent PlotFileReader::read()
     const qint64 size = m_file.size();
     qint64 time = 0;
     while (m_lines.next()) {
+        if (!m_lines.terminated()) {
+            // the file ends in the middle of this line: what it holds may be cut anywhere
+            if (!m_lines.isNote())
+                m_content.notice =
+                    Tr("\"%1\" ends in the middle of line %2, as a file does that a crash or a "
+                       "full disk cut short: that line was left out, the lines before it are "
+                       "shown.")
+                        .arg(QFileInfo(m_path).absoluteFilePath())
+                        .arg(m_lines.number());
+            break;
+        }
+        if (m_lines.isNote() && !m_lines.overlong()) {
+            store->markGap();
+            continue;
+        }
         const qint64 previous = store->isEmpty() ? time : store->lastTime();
         m_content.error = readRow(values, time);
         if (m_content.error.isEmpty() && !store->isEmpty() && time < previous)
@@ -307,6 +390,7 @@ PlotFileContent PlotFileReader::read()
     }
     if (m_file.error() != QFile::NoError) {
         m_content.error = readError();
+        m_content.notice.clear();
         return std::move(m_content);
     }
     m_content.store = std::move(store);
@@ -317,7 +401,31 @@ PlotFileContent PlotFileReader::read()
 
 int QuantityColumn(Quantity quantity)
 {
-    return quantity == Quantity::Voltage ? 0 : kChannels;
+    return FirstStoreColumn(ColumnsOf(quantity));
+}
+
+QByteArray PlotFileColumnLine(PlotFileColumns columns)
+{
+    QByteArray line("Time");
+    for (int column = 0; column < ValueColumnCount(columns); ++column) {
+        const int storeColumn = FirstStoreColumn(columns) + column;
+        line += "\tCH" + QByteArray::number(storeColumn % kChannels + 1) +
+                (storeColumn < kChannels ? " Voltage(V)" : " Current(A)");
+    }
+    return line;
+}
+
+Quantity PlotFileContent::shownQuantity(Quantity wanted) const
+{
+    switch (columns) {
+    case PlotFileColumns::Voltages:
+        return Quantity::Voltage;
+    case PlotFileColumns::Currents:
+        return Quantity::Current;
+    case PlotFileColumns::VoltagesAndCurrents:
+        break;
+    }
+    return wanted;
 }
 
 TrendRetention LoadedFileRetention()

@@ -13,14 +13,31 @@ class TrendSpan;
 // Plot data files (".plt"): text in UTF-8 with Tab-separated columns. Lines starting with "#"
 // are notes; then a line naming the columns and the quantity,
 //     Time<Tab>CH1 Voltage(V)<Tab>CH2 Voltage(V)<Tab>CH3 Voltage(V)
-// (or "Current(A)"), then one line per row: the time as PlotTimeText writes it and the three
-// channels' values, shortest round-trip decimals with "."; an empty value is a channel without
-// a number in that row.
+// (or "Current(A)"), or, in a recording, the voltages followed by the currents,
+//     Time<Tab>CH1 Voltage(V)<Tab>CH2 Voltage(V)<Tab>CH3 Voltage(V)<Tab>CH1 Current(A)<Tab>...
+// then one line per row: the time as PlotTimeText writes it and the channels' values, shortest
+// round-trip decimals with "."; an empty value is a channel without a number in that row. A note
+// among the rows marks a break in the readings (a link lost, a program stopped): the rows before
+// and after it are separate pieces of each curve.
 //
 // Where the store no longer holds some of the span's rows one by one, the file holds what the
 // store keeps of them: for each run of 8, 64 or 512 rows two lines, at the run's first and last
 // time, with each channel's smallest and largest value in the order they occurred. A note says
 // up to which time the file holds such pairs.
+//
+// A file that a crash or a full disk cut short ends in the middle of its last line: that line is
+// left out and the lines before it are read. Damage anywhere else refuses the whole file.
+
+// The value columns of a file.
+enum class PlotFileColumns
+{
+    Voltages,
+    Currents,
+    VoltagesAndCurrents
+};
+
+// the line naming the columns, without its line end
+QByteArray PlotFileColumnLine(PlotFileColumns columns);
 
 // Reports progress of a long file operation (`done` of `total`, in rows when writing and bytes
 // when reading); returns false to cancel it.
@@ -34,12 +51,18 @@ QString WritePlotFile(const QString& path, const TrendSpan& span, Quantity quant
 // What a plot data file held.
 struct PlotFileContent
 {
-    // the rows, the channels in the columns of the file's quantity (0..2 voltages, 3..5
-    // currents); null when the file could not be read or the read was cancelled
+    // the rows, the voltages in columns 0..2 and the currents in 3..5, with the breaks the file
+    // marks; null when the file could not be read or the read was cancelled
     std::unique_ptr<TrendStore> store;
-    Quantity quantity = Quantity::Voltage;
+    PlotFileColumns columns = PlotFileColumns::Voltages;
     QString error; // why the file could not be read: the line and what was wrong with it
+    // what the operator should know of a file that was read: its last line was left out
+    QString notice;
     bool cancelled = false;
+
+    // The quantity a window asked for `wanted` shows: the file's own, or `wanted` where the file
+    // holds both.
+    Quantity shownQuantity(Quantity wanted) const;
 };
 
 // How much of a loaded file's rows a store keeps one by one. Memory stays bounded whatever the

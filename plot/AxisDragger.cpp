@@ -65,8 +65,7 @@ void AxisDragger::dragTo(const QPoint& position)
     QwtInterval range = m_mode == Mode::Scroll
                             ? ScrolledBy(m_startRange, -pixels / qMax(1.0, length))
                             : ZoomedAbout(m_startRange, DragZoomFactor(pixels, length));
-    if (!horizontal)
-        range = WithinShownValues(range);
+    range = horizontal ? WithinShownTimes(range) : WithinShownValues(range);
     m_plot.setAxisScale(m_axis, range.minValue(), range.maxValue());
     m_moved();
 }

@@ -22,17 +22,49 @@ std::optional<QwtInterval> FittedTo(bool hasValues, double smallest, double larg
     return QwtInterval(smallest, largest);
 }
 
-QwtInterval WithinShownValues(const QwtInterval& range)
+namespace {
+
+// The range kept within [lowest, highest]; one that lies wholly beyond an end becomes
+// `edgeWidth` wide at that end.
+QwtInterval Within(const QwtInterval& range, double lowest, double highest, double edgeWidth)
 {
-    const double smallest = qBound(-kLargestShownValue, range.minValue(), kLargestShownValue);
-    const double largest = qBound(-kLargestShownValue, range.maxValue(), kLargestShownValue);
+    const double smallest = qBound(lowest, range.minValue(), highest);
+    const double largest = qBound(lowest, range.maxValue(), highest);
     if (smallest == range.minValue() && largest == range.maxValue())
         return range;
     if (smallest < largest)
         return QwtInterval(smallest, largest);
-    return QwtInterval(qMin(smallest, kLargestShownValue - 2),
-                       qMax(largest, 2 - kLargestShownValue))
+    return QwtInterval(qMin(smallest, highest - edgeWidth), qMax(largest, lowest + edgeWidth))
         .normalized();
+}
+
+bool IsWithin(const QwtInterval& range, double lowest, double highest)
+{
+    return std::isfinite(range.minValue()) && std::isfinite(range.maxValue()) &&
+           range.minValue() < range.maxValue() && range.minValue() >= lowest &&
+           range.maxValue() <= highest;
+}
+
+} // namespace
+
+QwtInterval WithinShownValues(const QwtInterval& range)
+{
+    return Within(range, -kLargestShownValue, kLargestShownValue, 2);
+}
+
+QwtInterval WithinShownTimes(const QwtInterval& range)
+{
+    return Within(range, kEarliestShownTime, kLatestShownTime, 1000);
+}
+
+bool IsShownValueRange(const QwtInterval& range)
+{
+    return IsWithin(range, -kLargestShownValue, kLargestShownValue);
+}
+
+bool IsShownTimeRange(const QwtInterval& range)
+{
+    return IsWithin(range, kEarliestShownTime, kLatestShownTime);
 }
 
 double DragZoomFactor(double pixels, double length)

@@ -19,9 +19,20 @@ std::optional<QwtInterval> FittedTo(bool hasValues, double smallest, double larg
 // Readings beyond this magnitude are no measurement (a garbled reply, a damaged file); a value
 // axis never reaches past it, so that the arithmetic of ranges and ticks stays finite.
 constexpr double kLargestShownValue = 1e15;
+// A time axis (milliseconds since the epoch) reaches no further than the years 0 to 9999, which
+// dates can be written for.
+constexpr double kEarliestShownTime = -62167219200000.0; // 0000-01-01T00:00:00Z
+constexpr double kLatestShownTime = 253402300799999.0;   // 9999-12-31T23:59:59.999Z
 
 // The value axis range kept within +-kLargestShownValue, at least 2 wide where it had to be cut.
 QwtInterval WithinShownValues(const QwtInterval& range);
+// The time axis range kept within the years it can show, at least a second wide where it had to
+// be cut.
+QwtInterval WithinShownTimes(const QwtInterval& range);
+
+// Whether an axis can show the range as it is: finite, wider than nothing, within those limits.
+bool IsShownValueRange(const QwtInterval& range);
+bool IsShownTimeRange(const QwtInterval& range);
 
 // The zoom factor for dragging an axis by `pixels` (towards larger values) along its `length`
 // pixels: a drag over the whole axis zooms in by 4, one back zooms out by 4.

@@ -2,6 +2,8 @@
 
 #include "PlotLayoutCompat.h"
 
+#include <QDateTime>
+
 #include <cmath>
 
 #include <qwt_date_scale_draw.h>
@@ -14,6 +16,29 @@ const QColor kChannelColors[3] = {Qt::red, Qt::yellow, Qt::blue};
 namespace {
 
 const QColor kGridColor(128, 128, 128);
+constexpr double kDayMs = 86400000;
+
+// Time-of-day labels that take the date on over a range of more than a day, where every tick
+// would otherwise read the same time of day.
+class TimeScaleDraw : public QwtDateScaleDraw
+{
+public:
+    TimeScaleDraw() : QwtDateScaleDraw(Qt::LocalTime)
+    {
+        for (const auto interval : {QwtDate::Second, QwtDate::Minute, QwtDate::Hour, QwtDate::Day,
+                                    QwtDate::Week, QwtDate::Month, QwtDate::Year})
+            setDateFormat(interval, QStringLiteral("hh:mm:ss"));
+        setDateFormat(QwtDate::Millisecond, QStringLiteral("hh:mm:ss.zzz"));
+    }
+
+    QwtText label(double value) const override
+    {
+        if (!TimesNeedDate(scaleDiv().range()))
+            return QwtDateScaleDraw::label(value);
+        return QwtDate::toString(toDateTime(value), QStringLiteral("yyyy-MM-dd\nhh:mm:ss"),
+                                 week0Type());
+    }
+};
 
 } // namespace
 
@@ -32,18 +57,27 @@ void SetUpLook(QwtPlot& plot, const QColor& background)
 
 void SetUpTimeOfDayAxis(QwtPlot& plot)
 {
-    auto* draw = new QwtDateScaleDraw(Qt::LocalTime);
-    for (const auto interval : {QwtDate::Second, QwtDate::Minute, QwtDate::Hour, QwtDate::Day,
-                                QwtDate::Week, QwtDate::Month, QwtDate::Year})
-        draw->setDateFormat(interval, QStringLiteral("hh:mm:ss"));
-    draw->setDateFormat(QwtDate::Millisecond, QStringLiteral("hh:mm:ss.zzz"));
-    plot.setAxisScaleDraw(QwtPlot::xBottom, draw);
+    plot.setAxisScaleDraw(QwtPlot::xBottom, new TimeScaleDraw);
     plot.setAxisScaleEngine(QwtPlot::xBottom, new QwtDateScaleEngine(Qt::LocalTime));
+}
+
+bool TimesNeedDate(double milliseconds)
+{
+    return std::fabs(milliseconds) > kDayMs;
+}
+
+QString TimeText(double msecsSinceEpoch, bool withDate)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(msecsSinceEpoch)))
+        .toString(withDate ? QStringLiteral("yyyy-MM-dd hh:mm:ss") : QStringLiteral("hh:mm:ss"));
 }
 
 QString ValueText(double value)
 {
     constexpr double kLargestFixed = 1e9;
+    // a mean whose sum has overflowed
+    if (!std::isfinite(value))
+        return QStringLiteral("\u2013");
     if (std::fabs(value) < kLargestFixed)
         return QString::number(value, 'f', 3);
     return QString::number(value, 'g', 4);

@@ -2,9 +2,9 @@
 
 #include "PlotLook.h"
 
-#include <QDateTime>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTime>
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_marker.h>
@@ -19,13 +19,48 @@ namespace {
 constexpr double kGripPixels = 5;
 const QColor kCursorColor(0, 255, 0);
 const QColor kLabelColor(Qt::white);
-
-QString TimeOfDay(double msecsSinceEpoch, const QString& format)
-{
-    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(msecsSinceEpoch))).toString(format);
-}
+// pixels between a limit line and its label, and between a label and the canvas edge or the
+// other limit's label
+constexpr double kLabelSpacing = 2;
+constexpr double kLabelGap = 8;
 
 } // namespace
+
+// A limit line with its value above it at the right of the canvas. The label of the line given
+// as its neighbour stays there; this line's moves to its left where the two would meet, and a
+// line inside the canvas keeps its label inside.
+class LimitLine : public QwtPlotMarker
+{
+public:
+    explicit LimitLine(const LimitLine* neighbour = nullptr) : m_neighbour(neighbour) {}
+
+    QRectF labelRect(const QwtScaleMap& yMap, const QRectF& canvasRect) const
+    {
+        const QSizeF size = label().textSize();
+        const double y = yMap.transform(yValue());
+        double right = canvasRect.right() - kLabelSpacing;
+        if (m_neighbour) {
+            const QSizeF other = m_neighbour->label().textSize();
+            const double distance = std::fabs(y - yMap.transform(m_neighbour->yValue()));
+            if (distance < qMax(size.height(), other.height()) + kLabelSpacing)
+                right -= other.width() + kLabelGap;
+        }
+        double top = y - kLabelSpacing - size.height();
+        if (y >= canvasRect.top() && y <= canvasRect.bottom())
+            top = qBound(canvasRect.top(), top, canvasRect.bottom() - size.height());
+        return {QPointF(right - size.width(), top), size};
+    }
+
+    void draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+              const QRectF& canvasRect) const override
+    {
+        drawLines(painter, canvasRect, QPointF(xMap.transform(xValue()), yMap.transform(yValue())));
+        label().draw(painter, labelRect(yMap, canvasRect));
+    }
+
+private:
+    const LimitLine* m_neighbour;
+};
 
 QString PeakPeakText(double y1, double y2)
 {
@@ -43,10 +78,9 @@ QString PeriodText(double x1, double x2)
         .arg(days ? QStringLiteral("%1d %2").arg(days).arg(text) : text);
 }
 
-QString ValueXYText(double x, double y)
+QString ValueXYText(double x, double y, bool withDate)
 {
-    return QStringLiteral("Value X-Y: %1, %2")
-        .arg(TimeOfDay(x, QStringLiteral("hh:mm:ss")), ValueText(y));
+    return QStringLiteral("Value X-Y: %1, %2").arg(TimeText(x, withDate), ValueText(y));
 }
 
 // Draws the shown markers over the canvas with the plot's current scale maps.
@@ -83,13 +117,17 @@ private:
 
 PlotMarkers::PlotMarkers(QwtPlot& plot) : QObject(&plot), m_plot(plot)
 {
-    m_cursors[0] = {addLine(QwtPlotMarker::HLine, kCursorColor, Qt::SolidLine),
-                    addLine(QwtPlotMarker::HLine, kCursorColor, Qt::SolidLine)};
-    m_cursors[1] = {addLine(QwtPlotMarker::VLine, kCursorColor, Qt::SolidLine),
-                    addLine(QwtPlotMarker::VLine, kCursorColor, Qt::SolidLine)};
-    m_cursors[2] = {addLine(QwtPlotMarker::Cross, kCursorColor, Qt::SolidLine), nullptr};
-    m_limits = {addLine(QwtPlotMarker::HLine, Qt::red, Qt::DashLine),
-                addLine(QwtPlotMarker::HLine, Qt::blue, Qt::DashLine)};
+    const auto cursorLine = [this](int style) {
+        return addLine(std::make_unique<QwtPlotMarker>(), style, kCursorColor, Qt::SolidLine);
+    };
+    m_cursors[0] = {cursorLine(QwtPlotMarker::HLine), cursorLine(QwtPlotMarker::HLine)};
+    m_cursors[1] = {cursorLine(QwtPlotMarker::VLine), cursorLine(QwtPlotMarker::VLine)};
+    m_cursors[2] = {cursorLine(QwtPlotMarker::Cross), nullptr};
+    auto limit1 = std::make_unique<LimitLine>();
+    auto limit2 = std::make_unique<LimitLine>(limit1.get());
+    m_limits = {limit1.get(), limit2.get()};
+    addLine(std::move(limit1), QwtPlotMarker::HLine, Qt::red, Qt::DashLine);
+    addLine(std::move(limit2), QwtPlotMarker::HLine, Qt::blue, Qt::DashLine);
     m_limits[0]->setYValue(kLimit1);
     m_limits[1]->setYValue(kLimit2);
     m_overlay = new MarkerOverlay(plot, m_items);
@@ -107,9 +145,9 @@ PlotMarkers::~PlotMarkers()
     delete m_overlay;
 }
 
-QwtPlotMarker* PlotMarkers::addLine(int style, const QColor& color, Qt::PenStyle pen)
+QwtPlotMarker* PlotMarkers::addLine(std::unique_ptr<QwtPlotMarker> marker, int style,
+                                    const QColor& color, Qt::PenStyle pen)
 {
-    auto marker = std::make_unique<QwtPlotMarker>();
     marker->setLineStyle(QwtPlotMarker::LineStyle(style));
     marker->setLinePen(color, 0, pen);
     marker->setLabelAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -138,10 +176,16 @@ bool PlotMarkers::isCursorShown(int cursor) const
 
 void PlotMarkers::setLimitsShown(bool shown)
 {
-    m_limitsShown = shown;
-    for (QwtPlotMarker* line : m_limits)
+    const QwtInterval y = m_plot.axisInterval(QwtPlot::yLeft).normalized();
+    const double shares[] = {0.75, 0.5};
+    for (size_t i = 0; i < m_limits.size(); ++i) {
+        LimitLine* line = m_limits[i];
+        if (shown && !m_limitsShown && !y.contains(line->yValue()))
+            line->setYValue(y.minValue() + y.width() * shares[i]);
         line->setVisible(shown);
-    update();
+    }
+    m_limitsShown = shown;
+    refreshLabels();
 }
 
 bool PlotMarkers::limitsShown() const
@@ -160,24 +204,48 @@ QString PlotMarkers::cursorText(int cursor) const
     case Period:
         return PeriodText(lines[0]->xValue(), lines[1]->xValue());
     default:
-        return ValueXYText(lines[0]->xValue(), lines[0]->yValue());
+        return ValueXYText(lines[0]->xValue(), lines[0]->yValue(),
+                           TimesNeedDate(m_plot.axisInterval(QwtPlot::xBottom).width()));
     }
+}
+
+LimitLine& PlotMarkers::limitLine(int line) const
+{
+    return *m_limits[size_t(qBound(1, line, 2) - 1)];
 }
 
 double PlotMarkers::limit(int line) const
 {
-    return m_limits[size_t(qBound(1, line, 2) - 1)]->yValue();
+    return limitLine(line).yValue();
 }
 
 void PlotMarkers::moveLimit(int line, double y)
 {
-    m_limits[size_t(qBound(1, line, 2) - 1)]->setYValue(y);
+    limitLine(line).setYValue(y);
     refreshLabels();
 }
 
+QRect PlotMarkers::limitLabelRect(int line) const
+{
+    return limitLine(line)
+        .labelRect(m_plot.canvasMap(QwtPlot::yLeft), m_plot.canvas()->contentsRect())
+        .toAlignedRect();
+}
+
+int PlotMarkers::limitLabelAt(const QPoint& position) const
+{
+    if (!m_limitsShown)
+        return 0;
+    for (int line = 1; line <= 2; ++line)
+        if (limitLabelRect(line).contains(position))
+            return line;
+    return 0;
+}
+
+// The axes may have changed, and with them whether the cursor shows the date.
 void PlotMarkers::update()
 {
-    m_overlay->updateOverlay();
+    refreshLabels();
 }
 
 void PlotMarkers::renderBegins()
@@ -215,13 +283,15 @@ void PlotMarkers::refreshLabels()
         label.setColor(kLabelColor);
         m_cursors[size_t(cursor - 1)][0]->setLabel(label);
     }
-    for (QwtPlotMarker* line : m_limits) {
+    for (LimitLine* line : m_limits) {
         QwtText label(ValueText(line->yValue()));
-        // lighter than the line, to read on the black canvas
+        // lighter than the line, to read on the black canvas; in the canvas's font, which the
+        // label's place is worked out with
         label.setColor(line->linePen().color().lighter(160));
+        label.setFont(m_plot.canvas()->font());
         line->setLabel(label);
     }
-    update();
+    m_overlay->updateOverlay();
 }
 
 std::optional<PlotMarkers::Grip> PlotMarkers::gripAt(const QPoint& position) const
@@ -265,7 +335,8 @@ bool PlotMarkers::eventFilter(QObject* watched, QEvent* event)
 }
 
 // Grips a line under a left press, moves it with the mouse and lets go on release; shows on
-// hover which way a line under the mouse moves. Returns whether the event was used.
+// hover which way a line under the mouse moves, or that a limit's label can be typed into; reports
+// a double-click on a limit's label. Returns whether the event was used.
 bool PlotMarkers::mouseEvent(QEvent* event)
 {
     QWidget* canvas = m_plot.canvas();
@@ -284,7 +355,9 @@ bool PlotMarkers::mouseEvent(QEvent* event)
             return true;
         }
         const std::optional<Grip> grip = gripAt(mouse->pos());
-        if (!grip)
+        if (!grip && limitLabelAt(mouse->pos()))
+            canvas->setCursor(Qt::IBeamCursor);
+        else if (!grip)
             canvas->unsetCursor();
         else
             canvas->setCursor(grip->movesX && grip->movesY ? Qt::SizeAllCursor
@@ -297,6 +370,13 @@ bool PlotMarkers::mouseEvent(QEvent* event)
             return false;
         m_dragged.reset();
         return true;
+    case QEvent::MouseButtonDblClick: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const int line = mouse->button() == Qt::LeftButton ? limitLabelAt(mouse->pos()) : 0;
+        if (line)
+            Q_EMIT limitLabelDoubleClicked(line);
+        return line != 0;
+    }
     default:
         return false;
     }

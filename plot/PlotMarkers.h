@@ -10,13 +10,16 @@
 
 class QwtPlot;
 class QwtPlotMarker;
+class LimitLine;
 class MarkerOverlay;
 class QColor;
+class QRect;
 
-// What the data cursors show: X values are times in milliseconds since the epoch.
+// What the data cursors show: X values are times in milliseconds since the epoch, with the
+// date where `withDate`.
 QString PeakPeakText(double y1, double y2);
 QString PeriodText(double x1, double x2);
-QString ValueXYText(double x, double y);
+QString ValueXYText(double x, double y, bool withDate);
 
 // The three data cursors and the two limit lines of a plot, which the operator drags with the
 // mouse. They are drawn on an overlay of the canvas, so that moving one repaints only the
@@ -25,7 +28,9 @@ QString ValueXYText(double x, double y);
 //
 // Cursor 1 ("Peak-Peak") is two horizontal lines and shows their Y difference, cursor 2
 // ("Period") two vertical lines and their X difference, cursor 3 ("Value X-Y") a cross and its
-// X and Y. The limit lines are horizontal: limit 1 red dashed at 75, limit 2 blue dashed at 50.
+// X and Y, with the date when the time axis spans more than a day. The limit lines are
+// horizontal: limit 1 red dashed at 75, limit 2 blue dashed at 50, each labelled with its value
+// at the right; where the two labels would meet, limit 2's moves to the left of limit 1's.
 class PlotMarkers : public QObject
 {
     Q_OBJECT
@@ -46,6 +51,8 @@ public:
     // inside them.
     void setCursorShown(int cursor, bool shown);
     bool isCursorShown(int cursor) const;
+    // Limit lines shown where they would lie outside the value axis's range are brought into it:
+    // limit 1 at three quarters of the range, limit 2 at half of it.
     void setLimitsShown(bool shown);
     bool limitsShown() const;
     // what a shown cursor reads; empty for a hidden one
@@ -55,11 +62,17 @@ public:
 
     // Moves limit line 1 or 2 to `y`, as dragging it does.
     void moveLimit(int line, double y);
+    // where the label of limit line 1 or 2 lies on the canvas
+    QRect limitLabelRect(int line) const;
 
     // redraws the overlay after the axes have changed
     void update();
     void renderBegins();
     void renderEnds();
+
+Q_SIGNALS:
+    // the operator double-clicked the label of a shown limit line, to type its value
+    void limitLabelDoubleClicked(int line);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,10 +86,14 @@ private:
         bool movesY;
     };
 
-    QwtPlotMarker* addLine(int style, const QColor& color, Qt::PenStyle pen);
+    QwtPlotMarker* addLine(std::unique_ptr<QwtPlotMarker> marker, int style, const QColor& color,
+                           Qt::PenStyle pen);
+    LimitLine& limitLine(int line) const;
     void placeInside(int cursor);
     void refreshLabels();
     std::optional<Grip> gripAt(const QPoint& position) const;
+    // the limit line 1 or 2 whose label lies under `position`, or 0
+    int limitLabelAt(const QPoint& position) const;
     void drag(const Grip& grip, const QPoint& position);
     bool mouseEvent(QEvent* event);
 
@@ -85,7 +102,7 @@ private:
     std::vector<std::unique_ptr<QwtPlotMarker>> m_items;
     // cursor 1: two lines, cursor 2: two lines, cursor 3: a cross
     std::array<std::array<QwtPlotMarker*, 2>, 3> m_cursors{};
-    std::array<QwtPlotMarker*, 2> m_limits{};
+    std::array<LimitLine*, 2> m_limits{};
     std::array<bool, 3> m_cursorShown{};
     bool m_limitsShown = false;
     std::optional<Grip> m_dragged;

@@ -15,6 +15,9 @@
 #include <qwt_plot_renderer.h>
 #include <qwt_plot_zoomer.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 const QColor kBackground(206, 206, 206);
@@ -23,6 +26,8 @@ constexpr double kScreenDpi = 96;
 constexpr double kTrackingMargin = 0.05;
 constexpr int kLegendPointSize = 8;
 constexpr int kTimeLabels = 6;
+// the value axis before there are any rows
+const QwtInterval kInitialValues(0, 100);
 
 } // namespace
 
@@ -41,7 +46,7 @@ ScanValuePlot::ScanValuePlot(const TrendSpan& span, QWidget* parent)
     setAxisMaxMajor(xBottom, kTimeLabels);
     setAxisTitle(xBottom, tr("Time"));
     setAxisTitle(yLeft, QStringLiteral("Value"));
-    setAxisScale(yLeft, 0, 100);
+    setAxisScale(yLeft, kInitialValues.minValue(), kInitialValues.maxValue());
 
     for (int i = 0; i < kChannels; ++i) {
         m_curves[size_t(i)] = new SpanCurve(span, i + 1, tr("Channel %1").arg(i + 1));
@@ -63,7 +68,8 @@ ScanValuePlot::ScanValuePlot(const TrendSpan& span, QWidget* parent)
     m_markers = new PlotMarkers(*this);
     // The canvas takes the keyboard focus (the zoom rectangle has keys); a screen reader calls
     // it by its hint.
-    canvas()->setToolTip(tr("Plot area: drag a cursor or a limit line to move it"));
+    canvas()->setToolTip(tr("Plot area: drag a cursor or a limit line to move it; double-click "
+                            "a limit's value to type it"));
     canvas()->setAccessibleName(canvas()->toolTip());
     refresh();
 }
@@ -104,6 +110,45 @@ void ScanValuePlot::spanChanged()
     refresh();
 }
 
+void ScanValuePlot::spanReplaced()
+{
+    const bool shownRanges =
+        IsShownTimeRange(axisInterval(xBottom)) && IsShownValueRange(axisInterval(yLeft));
+    if (!m_tracking && (!shownRanges || (m_span.hasNumbers() && !showsRows())))
+        fitAxes();
+    spanChanged();
+}
+
+// The rows of each channel within the time axis's range reduce to their first and last time and
+// their smallest and largest value. Rows are shown where those values reach into the value
+// axis's range and those times lie at least a pixel apart: a range so wide that all rows fall
+// on one pixel column looks as empty as one without rows.
+bool ScanValuePlot::showsRows() const
+{
+    const QwtInterval time = axisInterval(xBottom);
+    const QwtInterval values = axisInterval(yLeft);
+    if (!m_span.store() || !IsShownTimeRange(time) || !IsShownValueRange(values))
+        return false;
+    const auto from = qint64(std::floor(time.minValue()));
+    const auto to = qint64(std::ceil(time.maxValue()));
+    std::optional<QwtInterval> shownTimes;
+    for (int channel = 1; channel <= kChannels; ++channel) {
+        const QVector<QPointF> extremes =
+            DecimateTrend(*m_span.store(), m_span.request(channel, from, to, 1)).value(0);
+        if (extremes.isEmpty())
+            continue;
+        const auto [lowest, highest] =
+            std::minmax_element(extremes.begin(), extremes.end(),
+                                [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
+        if (lowest->y() > values.maxValue() || highest->y() < values.minValue())
+            continue;
+        const QwtInterval times(extremes.constFirst().x(), extremes.constLast().x());
+        shownTimes = shownTimes ? *shownTimes | times : times;
+    }
+    const double pixelMs = time.width() / qMax(1, canvas()->contentsRect().width());
+    return shownTimes && shownTimes->width() >= pixelMs;
+}
+
 void ScanValuePlot::refresh()
 {
     if (m_tracking)
@@ -132,7 +177,7 @@ bool ScanValuePlot::zoomBoxMode() const
 void ScanValuePlot::zoomAboutCentre(double factor)
 {
     pauseTracking();
-    const QwtInterval time = ZoomedAbout(axisInterval(xBottom), factor);
+    const QwtInterval time = WithinShownTimes(ZoomedAbout(axisInterval(xBottom), factor));
     setAxisScale(xBottom, time.minValue(), time.maxValue());
     const QwtInterval values = WithinShownValues(ZoomedAbout(axisInterval(yLeft), factor));
     setAxisScale(yLeft, values.minValue(), values.maxValue());
@@ -166,8 +211,16 @@ void ScanValuePlot::autoScale()
 
 void ScanValuePlot::resumeTracking()
 {
-    m_tracking = true;
+    setTracking(true);
     refresh();
+}
+
+void ScanValuePlot::setTracking(bool on)
+{
+    if (on == m_tracking)
+        return;
+    m_tracking = on;
+    Q_EMIT trackingChanged(on);
 }
 
 void ScanValuePlot::fitAxes()
@@ -185,8 +238,12 @@ void ScanValuePlot::fitAxes()
         const QwtInterval range(statistics.min, statistics.max);
         values = values ? *values | range : range;
     }
-    if (!values)
+    if (!values) {
+        // no numbers to fit to: a value range an axis cannot show starts afresh
+        if (!IsShownValueRange(axisInterval(yLeft)))
+            setAxisScale(yLeft, kInitialValues.minValue(), kInitialValues.maxValue());
         return;
+    }
     // a flat trace sits in the middle of a range one unit wide on either side; others keep a
     // small margin, so that no trace runs along the edge of the canvas
     if (!(values->minValue() < values->maxValue()))

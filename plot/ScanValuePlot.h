@@ -19,7 +19,8 @@ class TrendSpan;
 //
 // While tracking, every refresh fits the time axis to the span's rows and the value axis to
 // their smallest and largest value. Zooming, a zoom rectangle or an axis drag pause tracking;
-// resuming it fits the axes again.
+// resuming it fits the axes again. The time axis shows the date beside the time of day when it
+// spans more than a day.
 class ScanValuePlot : public QwtPlot
 {
     Q_OBJECT
@@ -40,6 +41,13 @@ public:
 
     // The span shows other rows or another store: the curves reduce afresh; then refresh().
     void spanChanged();
+    // The span shows rows the operator has not seen here yet, as at an opening or after a file
+    // was loaded: as spanChanged(), and while tracking is paused, axes whose ranges show none of
+    // the rows, or are no ranges an axis can show, are fitted to the rows.
+    void spanReplaced();
+    // Whether the axes' ranges show rows of the span, reaching across at least a pixel of the
+    // time axis (where all rows fall on one pixel column, the plot looks empty).
+    bool showsRows() const;
     // Fits the axes while tracking, writes the legend and redraws.
     void refresh();
 
@@ -56,6 +64,7 @@ public:
     bool isTracking() const { return m_tracking; }
 
     PlotMarkers& markers() { return *m_markers; }
+    const PlotMarkers& markers() const { return *m_markers; }
     // the legend as shown: one line per channel, cells separated by tabs
     QString legendText() const;
 
@@ -67,8 +76,13 @@ public:
 
     void replot() override;
 
+Q_SIGNALS:
+    // tracking was paused by a zoom or an axis drag, or resumed
+    void trackingChanged(bool tracking);
+
 private:
-    void pauseTracking() { m_tracking = false; }
+    void setTracking(bool on);
+    void pauseTracking() { setTracking(false); }
     void fitAxes();
     void writeLegend();
     template <typename Render> void withMarkers(const Render& render);

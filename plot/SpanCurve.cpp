@@ -2,8 +2,10 @@
 
 #include "TrendSpan.h"
 
+#include <qwt_painter.h>
 #include <qwt_scale_map.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -61,5 +63,43 @@ void SpanCurve::drawSeries(QPainter* painter, const QwtScaleMap& xMap, const Qwt
     const double last = qMax(xMap.s1(), xMap.s2());
     const int pixels = qMax(1, int(std::ceil(xMap.pDist())));
     update(qint64(std::floor(first)), qint64(std::ceil(last)), pixels);
-    QwtPlotCurve::drawSeries(painter, xMap, yMap, canvasRect, 0, -1);
+    // Points lie in time order, and so do the breaks: two neighbours lie apart when a break
+    // falls between their times. Within a pixel that holds rows on both sides of a break, the
+    // pixel's two extremes lie apart too.
+    static const std::vector<TrendGap> kNone;
+    const std::vector<TrendGap>& gaps = m_span.store() ? m_span.store()->gaps() : kNone;
+    const int count = m_points.size();
+    auto gap = count == 0 ? gaps.end()
+                          : std::lower_bound(gaps.begin(), gaps.end(), m_points[0].x(),
+                                             [](const TrendGap& g, double x) {
+                                                 return double(g.timeBefore) < x;
+                                             });
+    int start = 0;
+    for (int i = 1; i <= count; ++i) {
+        if (i < count) {
+            const double before = m_points[i - 1].x();
+            gap = std::find_if(gap, gaps.end(), [before](const TrendGap& g) {
+                return double(g.timeBefore) >= before;
+            });
+            if (gap == gaps.end() || double(gap->timeAfter) > m_points[i].x())
+                continue;
+            ++gap;
+        }
+        drawPiece(painter, xMap, yMap, canvasRect, start, i - 1);
+        start = i;
+    }
+}
+
+void SpanCurve::drawPiece(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                          const QRectF& canvasRect, int from, int to) const
+{
+    if (from < to) {
+        QwtPlotCurve::drawSeries(painter, xMap, yMap, canvasRect, from, to);
+        return;
+    }
+    const QPointF point = m_points.at(from);
+    painter->save();
+    painter->setPen(pen());
+    QwtPainter::drawPoint(painter, QPointF(xMap.transform(point.x()), yMap.transform(point.y())));
+    painter->restore();
 }

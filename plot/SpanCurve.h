@@ -9,7 +9,8 @@ class TrendSpan;
 
 // The points of one channel of a TrendSpan as a curve draws them: reduced to the range and width
 // it is about to be drawn at, whether on the screen or rendered into a page or image of another
-// size. No point is copied out of the store beyond what the pixels show.
+// size. No point is copied out of the store beyond what the pixels show. Where the store has a
+// break between rows, the curve is drawn in pieces; a piece of a single point is a dot.
 class SpanCurve : public QwtPlotCurve
 {
 public:
@@ -25,6 +26,8 @@ protected:
 
 private:
     void update(qint64 from, qint64 to, int pixels) const;
+    void drawPiece(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                   const QRectF& canvasRect, int from, int to) const;
 
     const TrendSpan& m_span;
     const int m_channel;

@@ -54,6 +54,10 @@ struct SpanOfRows
     QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
 };
 
+// the start of a file of voltages
+const QByteArray kHeader = "# psu-control plot data\nTime\tCH1 Voltage(V)\tCH2 Voltage(V)\t"
+                           "CH3 Voltage(V)\n";
+
 bool sameValue(double a, double b)
 {
     return (std::isnan(a) && std::isnan(b)) || a == b;
@@ -73,8 +77,12 @@ private Q_SLOTS:
     void roundTripKeepsEveryRow_data();
     void roundTripKeepsEveryRow();
     void releasedRowsAreWrittenAsRuns();
+    void breaksInTheRowsSurviveTheRoundTrip();
+    void recordingHoldsBothQuantitiesAndBreaks();
     void damagedFilesAreRefusedWithTheirLine_data();
     void damagedFilesAreRefusedWithTheirLine();
+    void fileCutShortLoadsAllButItsLastLine_data();
+    void fileCutShortLoadsAllButItsLastLine();
     void failedOrCancelledWriteKeepsTheOldFile();
     void cancelledReadGivesNothing();
 };
@@ -161,7 +169,8 @@ void TestPlotFile::roundTripKeepsEveryRow()
     const PlotFileContent content = ReadPlotFile(path);
     QCOMPARE(content.error, QString());
     QVERIFY(content.store);
-    QCOMPARE(int(content.quantity), quantity);
+    QCOMPARE(content.shownQuantity(Quantity::Voltage), Quantity(quantity));
+    QCOMPARE(content.shownQuantity(Quantity::Current), Quantity(quantity));
     const TrendStore& loaded = *content.store;
     QCOMPARE(loaded.rowCount(), rows);
     for (qint64 i = 0; i < rows; ++i) {
@@ -207,10 +216,74 @@ void TestPlotFile::releasedRowsAreWrittenAsRuns()
     QVERIFY(loaded.rowCount() < store.rowCount());
 }
 
+// A break where the store holds rows one by one comes back between the same rows; one within a
+// run the store keeps only as its extremes comes back between the run's two lines.
+void TestPlotFile::breaksInTheRowsSurviveTheRoundTrip()
+{
+    TrendRetention retention;
+    retention.recentRows = {1024, 1 << 20, 1 << 20};
+    TrendStore store(retention);
+    for (const qint64 breakAt : {3, 16, 4990}) {
+        fill(store, breakAt);
+        store.markGap();
+    }
+    fill(store, 5000);
+    QCOMPARE(store.gaps().size(), size_t(3));
+    TrendSpan span;
+    span.open(store, 0);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("breaks.plt"));
+    QCOMPARE(WritePlotFile(path, span, Quantity::Voltage), QString());
+
+    const PlotFileContent content = ReadPlotFile(path);
+    QVERIFY(content.store);
+    const std::vector<TrendGap>& gaps = content.store->gaps();
+    QCOMPARE(gaps.size(), size_t(3));
+    // within the first run of rows 0..7, at its first and last time
+    QCOMPARE(gaps[0].timeBefore, kStart);
+    QCOMPARE(gaps[0].timeAfter, kStart + 70);
+    // before the run that starts at row 16
+    QCOMPARE(gaps[1].timeBefore, kStart + 150);
+    QCOMPARE(gaps[1].timeAfter, kStart + 160);
+    // among the rows held one by one
+    const qint64 row = gaps[2].row;
+    QCOMPARE(content.store->row(row).time, kStart + 49900);
+    QCOMPARE(content.store->row(row - 1).time, kStart + 49890);
+}
+
+// A recording holds the voltages and the currents of every row; a window shows the quantity it
+// was opened on. Notes among the rows break them; notes before the first row or after the last
+// break nothing.
+void TestPlotFile::recordingHoldsBothQuantitiesAndBreaks()
+{
+    const PlotFileContent content =
+        ReadPlotFile(QStringLiteral(PSU_TEST_DATA_DIR "/recording.plt"));
+    QCOMPARE(content.error, QString());
+    QCOMPARE(content.notice, QString());
+    QVERIFY(content.store);
+    QCOMPARE(content.columns, PlotFileColumns::VoltagesAndCurrents);
+    QCOMPARE(content.shownQuantity(Quantity::Voltage), Quantity::Voltage);
+    QCOMPARE(content.shownQuantity(Quantity::Current), Quantity::Current);
+    const TrendStore& store = *content.store;
+    QCOMPARE(store.rowCount(), qint64(5));
+    const TrendValues first{12, 5, 3.3, 1.5, 0.25, 0.1};
+    for (int column = 0; column < kTrendColumns; ++column)
+        QCOMPARE(store.row(0).values[size_t(column)], first[size_t(column)]);
+    QVERIFY(std::isnan(store.row(1).values[5]));
+    QVERIFY(std::isnan(store.row(2).values[2]));
+    QCOMPARE(store.row(4).values[0], 24.0);
+    QCOMPARE(store.row(4).values[3], 0.5);
+    QCOMPARE(store.gaps().size(), size_t(1));
+    QCOMPARE(store.gaps()[0].row, qint64(3));
+    // across the change to summer time: 23:00 UTC to 01:00:10 UTC
+    QCOMPARE(store.gaps()[0].timeAfter - store.gaps()[0].timeBefore, qint64(7210000));
+    QCOMPARE(PlotFileColumnLine(PlotFileColumns::VoltagesAndCurrents),
+             QByteArray("Time\tCH1 Voltage(V)\tCH2 Voltage(V)\tCH3 Voltage(V)\tCH1 Current(A)\t"
+                        "CH2 Current(A)\tCH3 Current(A)"));
+}
+
 void TestPlotFile::damagedFilesAreRefusedWithTheirLine_data()
 {
-    const QByteArray header = "# psu-control plot data\nTime\tCH1 Voltage(V)\tCH2 Voltage(V)\t"
-                              "CH3 Voltage(V)\n";
     const QByteArray good = "2023-11-14T22:13:20.123Z\t1\t2\t3\n";
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("expected");
@@ -221,22 +294,32 @@ void TestPlotFile::damagedFilesAreRefusedWithTheirLine_data()
                                   << "line 1: this is no plot data file";
     QTest::newRow("other columns")
         << QByteArray("Time\tCH1\tCH2\tCH3\n") << "line 1: this is no plot data file";
-    QTest::newRow("too few columns") << header + good + "2023-11-14T22:13:21.000Z\t1\t2\n"
+    const QByteArray recording = "Time\tCH1 Voltage(V)\tCH2 Voltage(V)\tCH3 Voltage(V)\t"
+                                 "CH1 Current(A)\tCH2 Current(A)\tCH3 Current(A)\n";
+    QTest::newRow("too few columns") << kHeader + good + "2023-11-14T22:13:21.000Z\t1\t2\n"
                                      << "line 4: 3 columns where 4 are expected";
-    QTest::newRow("too many columns") << header + "2023-11-14T22:13:21.000Z\t1\t2\t3\t4\n"
+    QTest::newRow("time alone") << kHeader + good + "2023-11-14T22:13:21.000Z\n"
+                                << "line 4: 1 column where 4 are expected";
+    QTest::newRow("recording, one quantity's columns")
+        << recording + good << "line 2: 4 columns where 7 are expected";
+    QTest::newRow("recording, far too many columns")
+        << recording + "2023-11-14T22:13:21.000Z" + QByteArray(20, '\t') + '\n'
+        << "line 2: 21 columns where 7 are expected";
+    QTest::newRow("too many columns") << kHeader + "2023-11-14T22:13:21.000Z\t1\t2\t3\t4\n"
                                       << "line 3: 5 columns where 4 are expected";
-    QTest::newRow("bad time") << header + "yesterday\t1\t2\t3\n"
+    QTest::newRow("bad time") << kHeader + "yesterday\t1\t2\t3\n"
                               << "line 3: \"yesterday\" is no time";
-    QTest::newRow("bad number") << header + good + "2023-11-14T22:13:21.000Z\t1\t2,5\t3\n"
+    QTest::newRow("bad number") << kHeader + good + "2023-11-14T22:13:21.000Z\t1\t2,5\t3\n"
                                 << "line 4: \"2,5\" in column 3 is no number";
-    QTest::newRow("number with trailing text") << header + "2023-11-14T22:13:21.000Z\t1V\t2\t3\n"
+    QTest::newRow("number with trailing text") << kHeader + "2023-11-14T22:13:21.000Z\t1V\t2\t3\n"
                                                << "line 3: \"1V\" in column 2 is no number";
-    QTest::newRow("time goes back") << header + good + "2023-11-14T22:13:20.122Z\t1\t2\t3\n"
+    QTest::newRow("time goes back") << kHeader + good + "2023-11-14T22:13:20.122Z\t1\t2\t3\n"
                                     << "line 4: the time lies before the line above";
-    QTest::newRow("cut in a row") << header + good + "2023-11-14T22:13"
-                                  << "line 4: 1 columns where 4 are expected";
-    QTest::newRow("overlong line") << header + QByteArray(5000, 'x') + '\n'
+    QTest::newRow("overlong line") << kHeader + QByteArray(5000, 'x') + '\n'
                                    << "line 3: the line is longer than 1024 characters";
+    QTest::newRow("damage before a line cut short")
+        << kHeader + "2023-11-14T22:13:21.000Z\t1\t\n" + good.left(20)
+        << "line 3: 3 columns where 4 are expected";
 }
 
 void TestPlotFile::damagedFilesAreRefusedWithTheirLine()
@@ -250,6 +333,47 @@ void TestPlotFile::damagedFilesAreRefusedWithTheirLine()
     QVERIFY(!read.store);
     QVERIFY2(read.error.contains(expected), qPrintable(read.error));
     QVERIFY(read.error.contains(QFileInfo(path).absoluteFilePath()));
+}
+
+void TestPlotFile::fileCutShortLoadsAllButItsLastLine_data()
+{
+    const QByteArray rows = "2023-11-14T22:13:20.123Z\t1\t2\t3\n"
+                            "2023-11-14T22:13:21.123Z\t4\t5\t6\n";
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("notice"); // what the operator is told; empty: nothing
+    QTest::newRow("cut in the time") << kHeader + rows + "2023-11-14T22:13"
+                                     << "line 5";
+    QTest::newRow("cut in a value, which would read as a number")
+        << kHeader + rows + "2023-11-14T22:13:22.123Z\t7\t8\t9."
+        << "line 5";
+    // a file system can leave zeros where the last writes did not reach the disk
+    QTest::newRow("zeros after the cut")
+        << kHeader + rows + "2023-11-14T22:1" + QByteArray(8192, '\0') << "line 5";
+    QTest::newRow("cut in a note") << kHeader + rows + "# program st" << QString();
+    QTest::newRow("cut at a line end") << kHeader + rows << QString();
+}
+
+// A file a crash or a full disk cut short loads up to its last line, and the operator learns
+// that its last line was left out.
+void TestPlotFile::fileCutShortLoadsAllButItsLastLine()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, notice);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cut.plt"));
+    writeFile(path, content);
+    const PlotFileContent read = ReadPlotFile(path);
+    QCOMPARE(read.error, QString());
+    QVERIFY(read.store);
+    QCOMPARE(read.store->rowCount(), qint64(2));
+    QCOMPARE(read.store->row(1).values[2], 6.0);
+    if (notice.isEmpty()) {
+        QCOMPARE(read.notice, QString());
+        return;
+    }
+    QVERIFY2(read.notice.contains(QFileInfo(path).absoluteFilePath()) &&
+                 read.notice.contains(notice) && read.notice.contains("left out"),
+             qPrintable(read.notice));
 }
 
 void TestPlotFile::failedOrCancelledWriteKeepsTheOldFile()

@@ -1,4 +1,5 @@
 #include "ErrorReport.h"
+#include "PlotLook.h"
 #include "PlotMarkers.h"
 #include "ScanValuePlot.h"
 #include "ScpiCommands.h"
@@ -10,7 +11,9 @@
 #include "support/UnnamedControls.h"
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -79,16 +82,24 @@ private Q_SLOTS:
     void autoScaleFitsOrKeepsAxes_data();
     void autoScaleFitsOrKeepsAxes();
     void zoomButtonsAndTracking();
+    void keptRangesAreFittedWhereTheyShowNoRow_data();
+    void keptRangesAreFittedWhereTheyShowNoRow();
     void absurdReadingsKeepTheValueAxisUsable_data();
     void absurdReadingsKeepTheValueAxisUsable();
     void cursorTexts_data();
     void cursorTexts();
     void toggleButtonsShowAndHide_data();
     void toggleButtonsShowAndHide();
+    void timesShowTheDateOverMoreThanADay_data();
+    void timesShowTheDateOverMoreThanADay();
+    void limitLinesComeIntoViewAndTakeTypedValues();
     void linesAndAxesFollowTheMouse();
+    void curvesBreakWhereTheRowsBreak();
     void zoomRectangleZoomsToTheBox();
     void hiddenChannelStaysHiddenAfterReopening();
     void dataFilesSaveAndLoad();
+    void recordingShowsTheQuantityOpenedOn_data();
+    void recordingShowsTheQuantityOpenedOn();
     void fileDialogsStartInTheDataFolder_data();
     void fileDialogsStartInTheDataFolder();
     void failuresAreReportedAndChangeNothing();
@@ -221,6 +232,7 @@ void TestPlotWindow::absurdReadingsKeepTheValueAxisUsable_data()
     QTest::newRow("both ends") << QVector<double>{-1.7e308, 1.7e308};
     QTest::newRow("all beyond") << QVector<double>{1e300, 1e301};
     QTest::newRow("instrument overflow mark") << QVector<double>{0, 9.9e37};
+    QTest::newRow("sum beyond the largest double") << QVector<double>{1.7e308, 1.7e308};
 }
 
 void TestPlotWindow::absurdReadingsKeepTheValueAxisUsable()
@@ -240,11 +252,18 @@ void TestPlotWindow::absurdReadingsKeepTheValueAxisUsable()
     };
     QVERIFY(usable(trend));
     QVERIFY(usable(w.plot())); // tracking
+    // exponent form, or a dash for a mean beyond the largest double
+    QVERIFY2(!w.plot().legendText().contains("inf", Qt::CaseInsensitive),
+             qPrintable(w.plot().legendText()));
     w.button("sbResume")->click();
     QVERIFY(usable(w.plot()));
     for (int click = 0; click < 60; ++click)
         w.button("sbZoomIn")->click();
     QVERIFY(usable(w.plot()));
+    // the time axis stops at the years dates can be written for
+    const QwtInterval time = axisRange(w.plot(), QwtPlot::xBottom);
+    QVERIFY(QDateTime::fromMSecsSinceEpoch(qint64(time.minValue())).isValid());
+    QVERIFY(QDateTime::fromMSecsSinceEpoch(qint64(time.maxValue())).date().year() <= 9999);
 }
 
 // Zoom out magnifies and Zoom in widens, both about the centre, and both stop the axes from
@@ -254,10 +273,13 @@ void TestPlotWindow::zoomButtonsAndTracking()
     Window w;
     w.feed({0, 10});
     // tracking keeps a margin of 5 % above and below the traces
+    QLabel* paused = w.window.findChild<QLabel*>(QStringLiteral("pausedNotice"));
     QVERIFY(w.plot().isTracking());
+    QVERIFY(!paused->isVisible());
     QCOMPARE(axisRange(w.plot(), QwtPlot::yLeft), QwtInterval(-0.5, 10.5));
     w.button("sbZoomOut")->click();
     QVERIFY(!w.plot().isTracking());
+    QVERIFY(paused->isVisible());
     QCOMPARE(axisRange(w.plot(), QwtPlot::yLeft), QwtInterval(2.25, 7.75));
     w.button("sbZoomIn")->click();
     w.button("sbZoomIn")->click();
@@ -267,13 +289,79 @@ void TestPlotWindow::zoomButtonsAndTracking()
     QCOMPARE(axisRange(w.plot(), QwtPlot::yLeft), QwtInterval(-6, 16));
     w.button("sbTrack")->click();
     QVERIFY(w.plot().isTracking());
+    QVERIFY(!paused->isVisible());
     QCOMPARE(axisRange(w.plot(), QwtPlot::yLeft), QwtInterval(-1.5, 31.5));
+}
+
+void TestPlotWindow::keptRangesAreFittedWhereTheyShowNoRow_data()
+{
+    QTest::addColumn<QString>("change"); // what happens while tracking is paused
+    QTest::addColumn<bool>("fitted");
+    QTest::newRow("kept ranges show rows") << "reopen" << false;
+    QTest::newRow("kept ranges show none") << "move away, reopen" << true;
+    // Zoom in widens: pressed often, the time axis spans ten thousand years
+    QTest::newRow("rows squeezed into a pixel") << "widen, reopen" << true;
+    QTest::newRow("time range empty") << "empty time range, reopen" << true;
+    QTest::newRow("value range beyond readings") << "huge values, reopen" << true;
+    QTest::newRow("file of other times loaded") << "load" << true;
+}
+
+// Tracking paused keeps the axes' ranges across openings and loads, as long as they show any of
+// the rows; ranges that show none, or are no ranges an axis can show, are fitted to the rows.
+// Tracking stays paused either way.
+void TestPlotWindow::keptRangesAreFittedWhereTheyShowNoRow()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, fitted);
+    Window w;
+    w.feed({1, 2, 3, 4});
+    w.button("sbZoomIn")->click(); // widens the view: it still shows every row
+    const QwtInterval kept = axisRange(w.plot(), QwtPlot::xBottom);
+    w.window.reject();
+    if (change.startsWith("widen"))
+        for (int click = 0; click < 40; ++click)
+            w.button("sbZoomIn")->click();
+    if (change.startsWith("move away"))
+        w.plot().setAxisScale(QwtPlot::xBottom, kStart + 3600000, kStart + 3700000);
+    if (change.startsWith("empty time range"))
+        w.plot().setAxisScale(QwtPlot::xBottom, kStart, kStart);
+    if (change.startsWith("huge values"))
+        w.plot().setAxisScale(QwtPlot::yLeft, -1e300, 1e300);
+    w.plot().replot();
+    const QwtInterval before = axisRange(w.plot(), QwtPlot::xBottom);
+
+    qint64 firstTime = kStart;
+    if (change == "load") {
+        // the same values a day later
+        Window other;
+        for (int i = 0; i < 4; ++i)
+            other.store.append(kStart + 86400000 + i * 20, TrendValues{1, 2, 3, 4, 5, 6});
+        other.window.refreshIfChanged();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("later.plt"));
+        other.window.SavePlotFile(path);
+        w.window.show();
+        w.window.LoadPlotFile(path);
+        firstTime = kStart + 86400000;
+    } else {
+        w.window.Open(w.store, Quantity::Voltage);
+        w.window.show();
+    }
+    QCOMPARE(g_errors, QStringList());
+    QVERIFY(!w.plot().isTracking());
+    if (!fitted) {
+        QCOMPARE(axisRange(w.plot(), QwtPlot::xBottom), kept);
+        return;
+    }
+    QVERIFY(axisRange(w.plot(), QwtPlot::xBottom) != before);
+    QCOMPARE(axisRange(w.plot(), QwtPlot::xBottom).minValue(), double(firstTime));
+    QVERIFY(w.plot().showsRows());
 }
 
 void TestPlotWindow::cursorTexts_data()
 {
     // X values are times in milliseconds since the epoch, shown as local time
-    const qint64 noon = QDateTime(QDate(2026, 12, 13), QTime(12, 0)).toMSecsSinceEpoch();
+    const auto noon = double(QDateTime(QDate(2026, 12, 13), QTime(12, 0)).toMSecsSinceEpoch());
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
     QTest::newRow("peak-peak, either order") << PeakPeakText(1.25, 13.5) << "Peak-Peak: 12.250";
@@ -286,8 +374,10 @@ void TestPlotWindow::cursorTexts_data()
         << PeriodText(noon, noon + 3723004.0) << "Period: 01:02:03.004";
     QTest::newRow("period over a day")
         << PeriodText(noon, noon + 90000000.0) << "Period: 1d 01:00:00.000";
-    QTest::newRow("value X-Y") << ValueXYText(noon + 61499, -0.0005)
+    QTest::newRow("value X-Y") << ValueXYText(noon + 61499, -0.0005, false)
                                << "Value X-Y: 12:01:01, -0.001";
+    QTest::newRow("value X-Y with the date")
+        << ValueXYText(noon, 2.5, true) << "Value X-Y: 2026-12-13 12:00:00, 2.500";
 }
 
 void TestPlotWindow::cursorTexts()
@@ -332,6 +422,80 @@ void TestPlotWindow::toggleButtonsShowAndHide()
     button->click();
     QVERIFY(!shown());
     QCOMPARE(markers.cursorText(cursor), QString());
+}
+
+void TestPlotWindow::timesShowTheDateOverMoreThanADay_data()
+{
+    QTest::addColumn<qint64>("spanMs"); // from the first row to the last
+    QTest::addColumn<bool>("withDate");
+    QTest::newRow("an hour") << qint64(3600000) << false;
+    QTest::newRow("a day") << qint64(86400000) << false;
+    QTest::newRow("two days") << qint64(2 * 86400000) << true;
+}
+
+// Over more than a day every tick would read the same time of day: the labels of the time axis
+// and the X-Y cursor show the date as well.
+void TestPlotWindow::timesShowTheDateOverMoreThanADay()
+{
+    QFETCH(qint64, spanMs);
+    QFETCH(bool, withDate);
+    Window w;
+    for (const qint64 time : {kStart, kStart + spanMs})
+        w.store.append(time, TrendValues{1, 2, 3, 4, 5, 6});
+    w.window.refreshIfChanged();
+    w.button("sbXYMarker")->click();
+    w.plot().updateAxes();
+    const QwtScaleDiv& ticks = w.plot().axisScaleDiv(QwtPlot::xBottom);
+    const double tick = ticks.ticks(QwtScaleDiv::MajorTick).value(1);
+    const QString label = w.plot().axisScaleDraw(QwtPlot::xBottom)->label(tick).text();
+    const QString date = QDateTime::fromMSecsSinceEpoch(qint64(tick)).toString("yyyy-MM-dd");
+    QCOMPARE(label.contains(date), withDate);
+    QVERIFY2(label.contains(QRegularExpression("\\d\\d:\\d\\d:\\d\\d")), qPrintable(label));
+    const QString cursor = w.plot().markers().cursorText(PlotMarkers::ValueXY);
+    QCOMPARE(cursor.contains(QRegularExpression("Value X-Y: \\d{4}-\\d\\d-\\d\\d ")), withDate);
+}
+
+// Limit lines outside the view come into it when shown, at three quarters and half of the value
+// range; their labels keep apart however close the lines come; a double-click on a label lets
+// the operator type the value, with "." or "," as the decimal point.
+void TestPlotWindow::limitLinesComeIntoViewAndTakeTypedValues()
+{
+    Window w;
+    w.feed({0, 1});
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    w.button("sbZoomOut")->click(); // pauses tracking: the view stays as it is
+    const QwtInterval values = axisRange(w.plot(), QwtPlot::yLeft);
+    PlotMarkers& markers = w.plot().markers();
+    QCOMPARE(markers.limit(1), 75.0);
+    w.button("sbLimit")->click();
+    QCOMPARE(markers.limit(1), values.minValue() + values.width() * 0.75);
+    QCOMPARE(markers.limit(2), values.minValue() + values.width() * 0.5);
+    for (const double apart : {0.0, 0.001, 0.02}) {
+        markers.moveLimit(1, 0.5);
+        markers.moveLimit(2, 0.5 + apart);
+        QVERIFY(!markers.limitLabelRect(1).intersects(markers.limitLabelRect(2)));
+        QVERIFY(w.plot().canvas()->rect().contains(markers.limitLabelRect(2)));
+    }
+
+    markers.moveLimit(1, 0.7);
+    markers.moveLimit(2, 0.3);
+    QWidget* canvas = w.plot().canvas();
+    const auto typeInto = [&](int line, const QByteArray& keys, Qt::Key end) {
+        QTest::mouseDClick(canvas, Qt::LeftButton, {}, markers.limitLabelRect(line).center());
+        auto* entry = canvas->findChild<QDoubleSpinBox*>(QStringLiteral("limitEntry%1").arg(line));
+        QVERIFY(entry && entry->isVisible());
+        QCOMPARE(entry->value(), markers.limit(line));
+        QTest::keyClicks(entry, QString::fromLatin1(keys));
+        QTest::keyClick(entry, end);
+        QTRY_VERIFY(canvas->findChildren<QDoubleSpinBox*>().isEmpty());
+    };
+    typeInto(1, "0,25", Qt::Key_Return);
+    QCOMPARE(markers.limit(1), 0.25);
+    typeInto(2, "0.125", Qt::Key_Enter);
+    QCOMPARE(markers.limit(2), 0.125);
+    typeInto(2, "0.9", Qt::Key_Escape);
+    QCOMPARE(markers.limit(2), 0.125);
+    QVERIFY(w.window.isVisible()); // neither key closed the window
 }
 
 // A limit line or cursor line under a press follows the mouse; a drag on an axis scrolls it or,
@@ -408,6 +572,37 @@ void TestPlotWindow::zoomRectangleZoomsToTheBox()
     QVERIFY(!w.plot().zoomBoxMode());
 }
 
+// No line joins the rows on either side of a break in the readings; the rows on each side are
+// drawn.
+void TestPlotWindow::curvesBreakWhereTheRowsBreak()
+{
+    Window w;
+    const auto append = [&w](qint64 second) {
+        w.store.append(kStart + second * 1000, TrendValues{5, 0, 0, 5, 0, 0});
+    };
+    append(0);
+    append(2);
+    w.store.markGap();
+    append(8);
+    append(10);
+    w.window.refreshIfChanged();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    const QImage image = w.plot().canvas()->grab().toImage();
+    const QwtScaleMap xMap = w.plot().canvasMap(QwtPlot::xBottom);
+    const QwtScaleMap yMap = w.plot().canvasMap(QwtPlot::yLeft);
+    const auto drawnAt = [&](double second) {
+        const int x = int(xMap.transform(kStart + second * 1000));
+        const int y = int(std::lround(yMap.transform(5)));
+        for (int dy = -1; dy <= 1; ++dy)
+            if (image.pixelColor(x, y + dy) == kChannelColors[0])
+                return true;
+        return false;
+    };
+    QVERIFY(drawnAt(1));
+    QVERIFY(!drawnAt(5));
+    QVERIFY(drawnAt(9));
+}
+
 void TestPlotWindow::hiddenChannelStaysHiddenAfterReopening()
 {
     Window w;
@@ -445,10 +640,46 @@ void TestPlotWindow::dataFilesSaveAndLoad()
     other.append(10);
     other.window.refreshIfChanged();
     QCOMPARE(other.window.Span().endRow(), qint64(3));
+
+    // cut short in its last line: the rows before it, and a word about the line left out
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("2023-11-14T22:13");
+    file.close();
+    other.window.LoadPlotFile(path);
+    QCOMPARE(other.window.Span().endRow(), qint64(3));
+    QCOMPARE(g_errors.size(), 1);
+    QVERIFY2(g_errors.first().contains("line 6") && g_errors.first().contains("left out"),
+             qPrintable(g_errors.first()));
+}
+
+void TestPlotWindow::recordingShowsTheQuantityOpenedOn_data()
+{
+    QTest::addColumn<int>("quantity");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<double>("max"); // of channel 1
+    QTest::newRow("from the voltage plot") << int(Quantity::Voltage) << "Voltage(V)" << 24.0;
+    QTest::newRow("from the current plot") << int(Quantity::Current) << "Current(A)" << 1.502;
+}
+
+// A recording holds both quantities: the window shows the one it was opened on.
+void TestPlotWindow::recordingShowsTheQuantityOpenedOn()
+{
+    QFETCH(int, quantity);
+    QFETCH(QString, title);
+    QFETCH(double, max);
+    Window w{Quantity(quantity)};
+    w.window.LoadPlotFile(QStringLiteral(PSU_TEST_DATA_DIR "/recording.plt"));
+    QCOMPARE(g_errors, QStringList());
+    QCOMPARE(w.window.ShownQuantity(), Quantity(quantity));
+    QCOMPARE(w.plot().title().text(), title);
+    QCOMPARE(w.window.Span().endRow(), qint64(5));
+    QCOMPARE(w.window.Span().statistics(1).max, max);
 }
 
 // Both data file dialogs start in the folder the window was given (where Config.dat lives), not
-// beside the program, which an installed program cannot write to.
+// beside the program, which an installed program cannot write to; they list plot files and all
+// files.
 void TestPlotWindow::fileDialogsStartInTheDataFolder_data()
 {
     QTest::addColumn<QString>("button");
@@ -470,6 +701,9 @@ void TestPlotWindow::fileDialogsStartInTheDataFolder()
         if (!dialog)
             return;
         shownFolder = dialog->directory().absolutePath();
+        // a file saved under a name without extension can be found
+        if (!dialog->nameFilters().contains(QStringLiteral("All files (*)")))
+            shownFolder += QStringLiteral(" (no filter for all files)");
         dialog->reject();
     });
     window.findChild<QToolButton*>(button)->click();

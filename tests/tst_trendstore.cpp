@@ -149,6 +149,7 @@ private Q_SLOTS:
     void nonNumbersStayOutOfRanges();
     void clockGoingBackKeepsTimeOrder();
     void clearEmptiesEverything();
+    void breaksAreKeptOncePerPlaceAndBounded();
     void fewRowsAreDrawnExactly_data();
     void fewRowsAreDrawnExactly();
     void reductionMatchesEveryRow_data();
@@ -228,6 +229,35 @@ void TestTrendStore::clearEmptiesEverything()
     QCOMPARE(store.firstTime(), kStart + 99999);
     QCOMPARE(store.columnRange(2).min, 7.0);
     QCOMPARE(store.columnRange(2).max, 7.0);
+}
+
+// A break counts between two rows only: none before the first row, one for several marks in a
+// row. Their number stays bounded whatever a damaged file holds.
+void TestTrendStore::breaksAreKeptOncePerPlaceAndBounded()
+{
+    TrendStore store;
+    store.markGap();
+    store.append(kStart, sameValues(1));
+    store.markGap();
+    store.markGap();
+    store.append(kStart + 500, sameValues(2));
+    store.append(kStart + 600, sameValues(3));
+    QCOMPARE(store.gaps().size(), size_t(1));
+    QCOMPARE(store.gaps()[0].row, qint64(1));
+    QCOMPARE(store.gaps()[0].timeBefore, kStart);
+    QCOMPARE(store.gaps()[0].timeAfter, kStart + 500);
+
+    for (qint64 i = 0; i < TrendStore::kMaxGaps + 10; ++i) {
+        store.markGap();
+        store.append(kStart + 1000 + i, sameValues(4));
+    }
+    QCOMPARE(qint64(store.gaps().size()), TrendStore::kMaxGaps);
+    store.clear();
+    QVERIFY(store.gaps().empty());
+    QCOMPARE(store.memoryBytes(), qint64(0));
+    store.append(kStart, sameValues(1));
+    store.append(kStart + 1, sameValues(1));
+    QVERIFY(store.gaps().empty());
 }
 
 void TestTrendStore::fewRowsAreDrawnExactly_data()

@@ -82,6 +82,9 @@ void TrendStore::append(qint64 msecsSinceEpoch, const TrendValues& values)
         row.values[c] = std::isfinite(values[c]) ? values[c] : qQNaN();
     if (index == 0)
         m_firstTime = row.time;
+    if (m_gapPending && qint64(m_gaps.size()) < kMaxGaps)
+        m_gaps.push_back({index, m_lastTime, row.time});
+    m_gapPending = false;
     m_lastTime = row.time;
 
     takeIntoRanges(row);
@@ -97,6 +100,9 @@ void TrendStore::clear()
     m_openBuckets.clear();
     m_ranges.fill(kEmptyRange);
     m_totals.fill(TrendTotal{0, 0.0});
+    m_gaps.clear();
+    m_gaps.shrink_to_fit();
+    m_gapPending = false;
     m_firstTime = 0;
     m_lastTime = 0;
     ++m_revision;
@@ -125,7 +131,7 @@ qint64 TrendStore::firstRowIn(int level, qint64 index) const
 
 qint64 TrendStore::memoryBytes() const
 {
-    qint64 bytes = m_rows.memoryBytes();
+    qint64 bytes = m_rows.memoryBytes() + qint64(m_gaps.capacity() * sizeof(TrendGap));
     for (const Buckets& level : m_levels)
         bytes += level.memoryBytes();
     return bytes;

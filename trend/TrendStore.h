@@ -52,6 +52,15 @@ struct TrendTotal
     double sum;
 };
 
+// A break between two rows: curves are drawn in pieces, with no line from row `row` - 1 (at
+// `timeBefore`) to row `row` (at `timeAfter`), as where readings were missing for a while.
+struct TrendGap
+{
+    qint64 row;
+    qint64 timeBefore;
+    qint64 timeAfter;
+};
+
 // Rows per bucket of level 1, and buckets per bucket of the next level up.
 constexpr int kTrendFanOut = 8;
 // Levels below this one keep only recent rows; this level and the coarser ones cover the whole
@@ -81,6 +90,13 @@ public:
 
     void append(qint64 msecsSinceEpoch, const TrendValues& values);
     void clear();
+    // The next row appended starts a new piece of every curve. A break before the first row, or
+    // a second one before the next row, adds nothing. The store keeps at most kMaxGaps breaks;
+    // beyond them, curves are drawn joined where they break.
+    void markGap() { m_gapPending = !isEmpty(); }
+    static constexpr qint64 kMaxGaps = 1 << 16;
+    // the breaks since clearing, in row order
+    const std::vector<TrendGap>& gaps() const { return m_gaps; }
 
     qint64 rowCount() const { return m_rows.size(); }
     bool isEmpty() const { return m_rows.isEmpty(); }
@@ -113,7 +129,7 @@ public:
         return m_levels[size_t(level - 1)][index];
     }
 
-    // bytes held by the rows and buckets
+    // bytes held by the rows, buckets and breaks
     qint64 memoryBytes() const;
 
 private:
@@ -133,6 +149,8 @@ private:
     std::vector<TrendBucket*> m_openBuckets;
     std::array<TrendRange, kTrendColumns> m_ranges;
     std::array<TrendTotal, kTrendColumns> m_totals{};
+    std::vector<TrendGap> m_gaps;
+    bool m_gapPending = false;
     qint64 m_firstTime = 0;
     qint64 m_lastTime = 0;
     quint64 m_revision = 0;

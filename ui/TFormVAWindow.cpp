@@ -1,19 +1,23 @@
 #include "TFormVAWindow.h"
 
 #include "AccessibleNames.h"
+#include "AxisRanges.h"
+#include "DecimalEntry.h"
 #include "ErrorReport.h"
 #include "PlotDataFile.h"
 #include "PlotMarkers.h"
+#include "PlotWindowIcons.h"
 #include "ScanValuePlot.h"
 #include "TextTable.h"
 
-#include <QButtonGroup>
+#include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -21,99 +25,71 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 constexpr QSize kDesignClientSize(799, 510);
 constexpr QSize kButtonSize(25, 25);
-const QString kPlotFilter = QStringLiteral("plot files (*.plt)");
+// files saved under a name as typed have no extension
+const QString kPlotFilters = QStringLiteral("plot files (*.plt);;All files (*)");
+constexpr int kLimitDecimals = 3;
+// pixels between the canvas's corner and the notice of paused tracking
+constexpr int kNoticeMargin = 4;
 
-// A small drawn symbol for a button of the row, by its tag (-1 save data, -2 load data).
-QIcon ButtonIcon(int tag)
+// An entry over a limit line's label in which the operator types the line's value: Enter, or
+// leaving the entry, takes the value; Esc leaves the line where it was. Neither key reaches the
+// window, which would close on them.
+class LimitEntry : public DecimalEntry
 {
-    QPixmap pixmap(18, 18);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 1.5));
-    const auto lens = [&painter](const QString& sign) {
-        painter.drawEllipse(QRectF(2, 2, 10, 10));
-        painter.drawLine(QPointF(11, 11), QPointF(16, 16));
-        painter.drawText(QRectF(2, 1, 10, 10), Qt::AlignCenter, sign);
-    };
-    switch (tag) {
-    case TFormVAWindow::VerMarker:
-        painter.drawLine(2, 5, 16, 5);
-        painter.drawLine(2, 13, 16, 13);
-        painter.drawLine(9, 6, 9, 12);
-        break;
-    case TFormVAWindow::HorMarker:
-        painter.drawLine(5, 2, 5, 16);
-        painter.drawLine(13, 2, 13, 16);
-        painter.drawLine(6, 9, 12, 9);
-        break;
-    case TFormVAWindow::XYMarker:
-        painter.drawLine(9, 1, 9, 17);
-        painter.drawLine(1, 9, 17, 9);
-        painter.drawEllipse(QRectF(6, 6, 6, 6));
-        break;
-    case TFormVAWindow::Limit:
-        painter.setPen(QPen(Qt::red, 1.5, Qt::DashLine));
-        painter.drawLine(1, 5, 17, 5);
-        painter.setPen(QPen(Qt::blue, 1.5, Qt::DashLine));
-        painter.drawLine(1, 13, 17, 13);
-        break;
-    case TFormVAWindow::ScrollAxesMode:
-        painter.drawLine(2, 9, 16, 9);
-        painter.drawLine(9, 2, 9, 16);
-        painter.drawPolyline(QPolygonF({{5, 6}, {2, 9}, {5, 12}}));
-        painter.drawPolyline(QPolygonF({{13, 6}, {16, 9}, {13, 12}}));
-        break;
-    case TFormVAWindow::ZoomAxesMode:
-        painter.drawLine(2, 16, 16, 2);
-        painter.drawPolyline(QPolygonF({{2, 11}, {2, 16}, {7, 16}}));
-        painter.drawPolyline(QPolygonF({{11, 2}, {16, 2}, {16, 7}}));
-        break;
-    case TFormVAWindow::ZoomOut:
-        lens(QStringLiteral("+"));
-        break;
-    case TFormVAWindow::ZoomIn:
-        lens(QStringLiteral("-"));
-        break;
-    case TFormVAWindow::ZoomRectangle:
-        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
-        painter.drawRect(QRectF(2, 4, 14, 10));
-        break;
-    case TFormVAWindow::AutoScale:
-        painter.drawRect(QRectF(2, 2, 14, 14));
-        painter.drawPolyline(QPolygonF({{3, 13}, {7, 6}, {11, 10}, {15, 4}}));
-        break;
-    case TFormVAWindow::Track:
-        painter.drawPolyline(QPolygonF({{2, 14}, {8, 8}, {12, 11}, {16, 4}}));
-        painter.drawPolyline(QPolygonF({{12, 4}, {16, 4}, {16, 8}}));
-        break;
-    case TFormVAWindow::Clear:
-        painter.setPen(QPen(Qt::darkRed, 2));
-        painter.drawLine(4, 4, 14, 14);
-        painter.drawLine(14, 4, 4, 14);
-        break;
-    case TFormVAWindow::Print:
-        painter.drawRect(QRectF(3, 7, 12, 6));
-        painter.drawRect(QRectF(5, 2, 8, 5));
-        painter.drawRect(QRectF(5, 11, 8, 5));
-        break;
-    case TFormVAWindow::SaveImage:
-        painter.drawRect(QRectF(2, 3, 14, 12));
-        painter.drawPolyline(QPolygonF({{2, 13}, {7, 8}, {10, 11}, {12, 9}, {16, 13}}));
-        break;
-    default: // the data files: a page with an arrow out (save) or in (load)
-        painter.drawRect(QRectF(3, 2, 10, 14));
-        painter.drawLine(9, 9, 17, 9);
-        painter.drawPolyline(tag == -1 ? QPolygonF({{14, 6}, {17, 9}, {14, 12}})
-                                       : QPolygonF({{12, 6}, {9, 9}, {12, 12}}));
-        break;
+public:
+    LimitEntry(QWidget* parent, std::function<void(double)> take)
+        : DecimalEntry(parent), m_take(std::move(take))
+    {
+        setDecimals(kLimitDecimals);
+        setRange(-kLargestShownValue, kLargestShownValue);
+        setButtonSymbols(QAbstractSpinBox::NoButtons);
+        setAccessibleName(TFormVAWindow::tr("Limit value"));
     }
-    return QIcon(pixmap);
-}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            finish(true);
+            return;
+        case Qt::Key_Escape:
+            finish(false);
+            return;
+        default:
+            DecimalEntry::keyPressEvent(event);
+        }
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        DecimalEntry::focusOutEvent(event);
+        finish(true);
+    }
+
+private:
+    void finish(bool take)
+    {
+        if (m_finished)
+            return;
+        m_finished = true;
+        if (take) {
+            interpretText();
+            m_take(value());
+        }
+        hide();
+        deleteLater();
+    }
+
+    std::function<void(double)> m_take;
+    bool m_finished = false;
+};
 
 // A progress window for a long file operation, shown only when it takes a while; returns the
 // progress report for the file operation.
@@ -143,6 +119,9 @@ TFormVAWindow::TFormVAWindow(const QString& fileFolder, QWidget* parent)
     iPlotScanValue->setObjectName(QStringLiteral("iPlotScanValue"));
     // until the first opening
     iPlotScanValue->setTitle(tr("Value"));
+    connect(iPlotScanValue, &ScanValuePlot::trackingChanged, this, &TFormVAWindow::showTracking);
+    connect(&iPlotScanValue->markers(), &PlotMarkers::limitLabelDoubleClicked, this,
+            &TFormVAWindow::editLimit);
     buildLayout();
     resize(kDesignClientSize);
 
@@ -158,7 +137,7 @@ void TFormVAWindow::buildLayout()
     top->setSpacing(1);
     column->addLayout(top);
     buildButtons();
-    for (QToolButton* button : buttons())
+    for (QToolButton* button : m_buttons)
         top->addWidget(button);
     top->addStretch();
     for (int channel = 1; channel <= 3; ++channel) {
@@ -171,6 +150,7 @@ void TFormVAWindow::buildLayout()
         top->addWidget(box);
     }
     column->addWidget(iPlotScanValue, 1);
+    buildPausedNotice();
 
     auto* bottom = new QHBoxLayout;
     StaticText8 = new QLabel(tr("Move X/Y-Axes to zoom or scroll plot"));
@@ -188,80 +168,110 @@ void TFormVAWindow::buildLayout()
     column->addLayout(bottom);
 }
 
+// A notice in the top left corner of the canvas while tracking is paused. It is no part of the
+// plot: printing and images leave it out, and the mouse acts through it on what lies beneath.
+void TFormVAWindow::buildPausedNotice()
+{
+    m_pausedNotice = new QLabel(tr("Tracking paused"), iPlotScanValue->canvas());
+    m_pausedNotice->setObjectName(QStringLiteral("pausedNotice"));
+    m_pausedNotice->setToolTip(
+        tr("The axes no longer follow new rows; Resume tracking makes them follow again."));
+    m_pausedNotice->setStyleSheet(
+        QStringLiteral("QLabel { background: rgba(255, 210, 77, 220); color: black; "
+                       "font-weight: bold; border: 1px solid #a07800; padding: 1px 6px; }"));
+    m_pausedNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_pausedNotice->adjustSize();
+    m_pausedNotice->move(kNoticeMargin, kNoticeMargin);
+    m_pausedNotice->setVisible(!iPlotScanValue->isTracking());
+}
+
 // The plot reaches the span and the loaded rows through references; it goes first.
 TFormVAWindow::~TFormVAWindow()
 {
     delete iPlotScanValue;
 }
 
-QToolButton* TFormVAWindow::addButton(const char* name, int tag, int hintText, const QString& hint,
-                                      bool toggle)
+QAction* TFormVAWindow::addButton(const char* name, int hintText, const QString& hint,
+                                  PlotWindowIcon icon, Kind kind)
 {
+    auto* action = new QAction(plotWindowIcon(icon), hint, this);
+    action->setToolTip(hint);
+    action->setCheckable(kind == Kind::Toggle);
+    action->setProperty("hintText", hintText);
     auto* button = new QToolButton;
     button->setObjectName(QLatin1String(name));
     button->setFixedSize(kButtonSize);
     button->setAutoRaise(true);
-    button->setIcon(ButtonIcon(tag));
-    button->setToolTip(hint);
-    button->setCheckable(toggle);
-    button->setProperty("hintText", hintText);
-    if (tag >= 0)
-        connect(button, &QToolButton::clicked, this,
-                [this, tag](bool down) { sbVerMarkerClick(tag, down); });
-    return button;
+    button->setDefaultAction(action);
+    m_buttons << button;
+    return action;
 }
 
+// The row left to right. Zoom out magnifies the view and Zoom in widens it, as their symbols
+// show.
 void TFormVAWindow::buildButtons()
 {
-    struct Button
-    {
-        const char* name;
-        int tag;
-        int hintText;
-        const char* hint;
-        bool toggle;
+    const auto connectToggle = [this](QAction* action, void (TFormVAWindow::*handler)(bool)) {
+        connect(action, &QAction::triggered, this, handler);
     };
-    // left to right
-    const Button buttons[] = {
-        {"sbVerMarker", VerMarker, 87, QT_TR_NOOP("Vertical Marker"), true},
-        {"sbHorMarker", HorMarker, 88, QT_TR_NOOP("Horizontal Marker"), true},
-        {"sbXYMarker", XYMarker, 89, QT_TR_NOOP("XY Value Marker"), true},
-        {"sbLimit", Limit, 90, QT_TR_NOOP("Limit"), true},
-        {"sbScrollAxesMode", ScrollAxesMode, 91, QT_TR_NOOP("Scroll axes mode"), true},
-        {"sbZoomAxesMode", ZoomAxesMode, 92, QT_TR_NOOP("Zoom axes mode"), true},
-        {"sbZoomOut", ZoomOut, 93, QT_TR_NOOP("Zoom out"), false},
-        {"sbZoomIn", ZoomIn, 94, QT_TR_NOOP("Zoom in"), false},
-        {"sbZoomRectange", ZoomRectangle, 95, QT_TR_NOOP("Zoom rectange"), true},
-        {"sbResume", AutoScale, 96, QT_TR_NOOP("Auto scale"), false},
-        {"sbTrack", Track, 97, QT_TR_NOOP("Resume tracking"), false},
-        {"sbClear", Clear, 149, QT_TR_NOOP("Clear all data"), false},
-        {"sbPrint", Print, 98, QT_TR_NOOP("Print plot"), false},
-        {"sbSave", SaveImage, 99, QT_TR_NOOP("Save Plot To Image"), false},
+    const auto connectPush = [this](QAction* action, void (TFormVAWindow::*handler)()) {
+        connect(action, &QAction::triggered, this, handler);
     };
-    // one of the two axis modes is always down
-    auto* modes = new QButtonGroup(this);
-    modes->setExclusive(true);
-    for (size_t i = 0; i < std::size(buttons); ++i) {
-        const Button& b = buttons[i];
-        m_tagged[i] = addButton(b.name, b.tag, b.hintText, tr(b.hint), b.toggle);
-        if (b.tag == ScrollAxesMode || b.tag == ZoomAxesMode)
-            modes->addButton(m_tagged[i]);
-        m_tagged[i]->setChecked(b.tag == ScrollAxesMode);
-    }
-    TeThemeSpeedButton2 =
-        addButton("TeThemeSpeedButton2", -2, 101, tr("Load Plot From File"), false);
-    TeThemeSpeedButton1 = addButton("TeThemeSpeedButton1", -1, 100, tr("Save Plot To File"), false);
-    connect(TeThemeSpeedButton2, &QToolButton::clicked, this,
-            &TFormVAWindow::TeThemeSpeedButton2Click);
-    connect(TeThemeSpeedButton1, &QToolButton::clicked, this,
-            &TFormVAWindow::TeThemeSpeedButton1Click);
+    using Icon = PlotWindowIcon;
+    connectToggle(
+        addButton("sbVerMarker", 87, tr("Vertical Marker"), Icon::PeakPeakCursor, Kind::Toggle),
+        &TFormVAWindow::sbVerMarkerClick);
+    connectToggle(
+        addButton("sbHorMarker", 88, tr("Horizontal Marker"), Icon::PeriodCursor, Kind::Toggle),
+        &TFormVAWindow::sbHorMarkerClick);
+    connectToggle(
+        addButton("sbXYMarker", 89, tr("XY Value Marker"), Icon::ValueCursor, Kind::Toggle),
+        &TFormVAWindow::sbXYMarkerClick);
+    connectToggle(addButton("sbLimit", 90, tr("Limit"), Icon::LimitLines, Kind::Toggle),
+                  &TFormVAWindow::sbLimitClick);
+    QAction* scroll =
+        addButton("sbScrollAxesMode", 91, tr("Scroll axes mode"), Icon::ScrollAxes, Kind::Toggle);
+    QAction* zoom =
+        addButton("sbZoomAxesMode", 92, tr("Zoom axes mode"), Icon::ZoomAxes, Kind::Toggle);
+    connectPush(scroll, &TFormVAWindow::sbScrollAxesModeClick);
+    connectPush(zoom, &TFormVAWindow::sbZoomAxesModeClick);
+    m_axisModes = new QActionGroup(this);
+    m_axisModes->addAction(scroll);
+    m_axisModes->addAction(zoom);
+    scroll->setChecked(true);
+    connectPush(addButton("sbZoomOut", 93, tr("Zoom out"), Icon::Magnify, Kind::Push),
+                &TFormVAWindow::sbZoomOutClick);
+    connectPush(addButton("sbZoomIn", 94, tr("Zoom in"), Icon::Widen, Kind::Push),
+                &TFormVAWindow::sbZoomInClick);
+    connectToggle(addButton("sbZoomRectange", 95, tr("Zoom rectange"), Icon::ZoomBox, Kind::Toggle),
+                  &TFormVAWindow::sbZoomRectangeClick);
+    connectPush(addButton("sbResume", 96, tr("Auto scale"), Icon::FitAxes, Kind::Push),
+                &TFormVAWindow::sbResumeClick);
+    connectPush(addButton("sbTrack", 97, tr("Resume tracking"), Icon::ResumeTracking, Kind::Push),
+                &TFormVAWindow::sbTrackClick);
+    connectPush(addButton("sbClear", 149, tr("Clear all data"), Icon::ClearChannel1, Kind::Push),
+                &TFormVAWindow::sbClearClick);
+    connectPush(addButton("sbPrint", 98, tr("Print plot"), Icon::Print, Kind::Push),
+                &TFormVAWindow::sbPrintClick);
+    connectPush(addButton("sbSave", 99, tr("Save Plot To Image"), Icon::SaveImage, Kind::Push),
+                &TFormVAWindow::sbSaveClick);
+    connectPush(addButton("TeThemeSpeedButton2", 101, tr("Load Plot From File"), Icon::LoadData,
+                          Kind::Push),
+                &TFormVAWindow::TeThemeSpeedButton2Click);
+    connectPush(
+        addButton("TeThemeSpeedButton1", 100, tr("Save Plot To File"), Icon::SaveData, Kind::Push),
+        &TFormVAWindow::TeThemeSpeedButton1Click);
 }
 
 void TFormVAWindow::LoadCaptions(const TextTable& texts)
 {
     setWindowTitle(texts.text(147, windowTitle()));
-    for (QToolButton* button : buttons())
-        button->setToolTip(texts.text(button->property("hintText").toInt(), button->toolTip()));
+    for (QToolButton* button : m_buttons) {
+        QAction* action = button->defaultAction();
+        const QString hint = texts.text(action->property("hintText").toInt(), action->toolTip());
+        action->setText(hint);
+        action->setToolTip(hint);
+    }
     m_titles = {texts.text(7, m_titles[0]), texts.text(8, m_titles[1])};
     iPlotScanValue->setLegendCaptions({texts.text(83, tr("Channel")), texts.text(84, tr("Max")),
                                        texts.text(85, tr("Min")), texts.text(86, tr("Mean"))});
@@ -278,18 +288,12 @@ void TFormVAWindow::LoadCaptions(const TextTable& texts)
 
 void TFormVAWindow::nameControls()
 {
-    QList<QWidget*> controls{StaticText8, tbCancel};
-    for (QToolButton* button : buttons())
+    QList<QWidget*> controls{StaticText8, m_pausedNotice, tbCancel};
+    for (QToolButton* button : m_buttons)
         controls << button;
     for (QCheckBox* box : m_channelBoxes)
         controls << box;
     NameAfterCaptions(controls);
-}
-
-QList<QToolButton*> TFormVAWindow::buttons() const
-{
-    QList<QToolButton*> row(m_tagged.begin(), m_tagged.end());
-    return row << TeThemeSpeedButton2 << TeThemeSpeedButton1;
 }
 
 void TFormVAWindow::Open(const TrendStore& store, Quantity quantity)
@@ -298,7 +302,7 @@ void TFormVAWindow::Open(const TrendStore& store, Quantity quantity)
     m_span.open(store, QuantityColumn(quantity));
     m_loaded.reset();
     showTitle();
-    iPlotScanValue->spanChanged();
+    iPlotScanValue->spanReplaced();
 }
 
 void TFormVAWindow::showTitle()
@@ -345,54 +349,90 @@ void TFormVAWindow::refreshIfDue()
         refreshIfChanged();
 }
 
-void TFormVAWindow::sbVerMarkerClick(int tag, bool down)
+void TFormVAWindow::sbVerMarkerClick(bool down)
 {
-    ScanValuePlot& plot = *iPlotScanValue;
-    switch (tag) {
-    case ScrollAxesMode:
-        plot.setAxisMode(AxisDragger::Mode::Scroll);
-        break;
-    case ZoomAxesMode:
-        plot.setAxisMode(AxisDragger::Mode::Zoom);
-        break;
-    case ZoomOut:
-        plot.zoomAboutCentre(1 / kZoomFactor);
-        break;
-    case ZoomIn:
-        plot.zoomAboutCentre(kZoomFactor);
-        break;
-    case ZoomRectangle:
-        plot.setZoomBoxMode(down);
-        break;
-    case AutoScale:
-        plot.autoScale();
-        break;
-    case Clear:
-        // the rows that arrived before the click belong to the cleared part
-        m_span.catchUp();
-        m_span.clearChannel(1);
-        plot.spanChanged();
-        break;
-    case Print:
-        sbPrintClick();
-        break;
-    case SaveImage:
-        sbSaveClick();
-        break;
-    case VerMarker:
-    case HorMarker:
-    case XYMarker:
-        plot.markers().setCursorShown(tag - VerMarker + 1, down);
-        break;
-    case Limit:
-        plot.markers().setLimitsShown(down);
-        break;
-    case Track:
-        plot.resumeTracking();
-        break;
-    default:
-        break;
-    }
+    iPlotScanValue->markers().setCursorShown(PlotMarkers::PeakPeak, down);
+}
+
+void TFormVAWindow::sbHorMarkerClick(bool down)
+{
+    iPlotScanValue->markers().setCursorShown(PlotMarkers::Period, down);
+}
+
+void TFormVAWindow::sbXYMarkerClick(bool down)
+{
+    iPlotScanValue->markers().setCursorShown(PlotMarkers::ValueXY, down);
+}
+
+void TFormVAWindow::sbLimitClick(bool down)
+{
+    iPlotScanValue->markers().setLimitsShown(down);
+}
+
+void TFormVAWindow::sbScrollAxesModeClick()
+{
+    iPlotScanValue->setAxisMode(AxisDragger::Mode::Scroll);
+}
+
+void TFormVAWindow::sbZoomAxesModeClick()
+{
+    iPlotScanValue->setAxisMode(AxisDragger::Mode::Zoom);
+}
+
+void TFormVAWindow::sbZoomOutClick()
+{
+    iPlotScanValue->zoomAboutCentre(1 / kZoomFactor);
+}
+
+void TFormVAWindow::sbZoomInClick()
+{
+    iPlotScanValue->zoomAboutCentre(kZoomFactor);
+}
+
+void TFormVAWindow::sbZoomRectangeClick(bool down)
+{
+    iPlotScanValue->setZoomBoxMode(down);
+}
+
+void TFormVAWindow::sbResumeClick()
+{
+    iPlotScanValue->autoScale();
+}
+
+void TFormVAWindow::sbTrackClick()
+{
+    iPlotScanValue->resumeTracking();
+}
+
+// Clears channel 1 in the window only; the rows that arrived before the click belong to the
+// cleared part.
+void TFormVAWindow::sbClearClick()
+{
+    m_span.catchUp();
+    m_span.clearChannel(1);
+    iPlotScanValue->spanChanged();
+}
+
+void TFormVAWindow::editLimit(int line)
+{
+    PlotMarkers& markers = iPlotScanValue->markers();
+    auto* entry = new LimitEntry(iPlotScanValue->canvas(), [&markers, line](double value) {
+        markers.moveLimit(line, value);
+    });
+    entry->setObjectName(QStringLiteral("limitEntry%1").arg(line));
+    entry->setValue(markers.limit(line));
+    QRect place = markers.limitLabelRect(line);
+    place.setLeft(place.right() - qMax(place.width(), entry->sizeHint().width() / 2));
+    place.setHeight(qMax(place.height(), entry->sizeHint().height()));
+    entry->setGeometry(place.intersected(iPlotScanValue->canvas()->rect()));
+    entry->show();
+    entry->selectAll();
+    entry->setFocus();
+}
+
+void TFormVAWindow::showTracking(bool tracking)
+{
+    m_pausedNotice->setVisible(!tracking);
 }
 
 void TFormVAWindow::sbPrintClick()
@@ -439,7 +479,7 @@ void TFormVAWindow::SavePlotImage(const QString& path, const QByteArray& format)
 // not ask before replacing a file, so the file is written under the name as typed.
 void TFormVAWindow::TeThemeSpeedButton1Click()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QString(), m_fileFolder, kPlotFilter,
+    const QString path = QFileDialog::getSaveFileName(this, QString(), m_fileFolder, kPlotFilters,
                                                       nullptr, QFileDialog::DontConfirmOverwrite);
     if (!path.isEmpty())
         SavePlotFile(path);
@@ -447,7 +487,7 @@ void TFormVAWindow::TeThemeSpeedButton1Click()
 
 void TFormVAWindow::TeThemeSpeedButton2Click()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QString(), m_fileFolder, kPlotFilter);
+    const QString path = QFileDialog::getOpenFileName(this, QString(), m_fileFolder, kPlotFilters);
     if (!path.isEmpty())
         LoadPlotFile(path);
 }
@@ -471,10 +511,12 @@ void TFormVAWindow::LoadPlotFile(const QString& path)
     if (!content.store)
         return;
     // The file's rows take the place of the shown ones; they do not grow.
-    m_quantity = content.quantity;
-    m_span.open(*content.store, QuantityColumn(content.quantity));
+    m_quantity = content.shownQuantity(m_quantity);
+    m_span.open(*content.store, QuantityColumn(m_quantity));
     m_span.stopFollowing();
     m_loaded = std::move(content.store);
     showTitle();
-    iPlotScanValue->spanChanged();
+    iPlotScanValue->spanReplaced();
+    if (!content.notice.isEmpty())
+        ErrorReport::Show(content.notice);
 }

@@ -10,11 +10,14 @@
 #include <array>
 #include <memory>
 
+class QAction;
+class QActionGroup;
 class QCheckBox;
 class QLabel;
 class QPushButton;
 class QToolButton;
 class ScanValuePlot;
+enum class PlotWindowIcon;
 class TextTable;
 class TrendStore;
 
@@ -23,29 +26,15 @@ class TrendStore;
 //
 // It shows rows of the trend store without copying them: each opening shows every row since
 // the store was cleared and, while the window is shown, the rows appended later. A loaded plot
-// data file takes the place of those rows until the next opening.
+// data file takes the place of those rows until the next opening; of a recording, which holds
+// both quantities, the window shows the quantity it was opened on.
+//
+// Each button of the row has an action of its own, which its handler serves. While tracking is
+// paused, a notice in the corner of the plot's canvas says so.
 class TFormVAWindow : public QDialog
 {
     Q_OBJECT
 public:
-    // the tags of the buttons that share one click handler
-    enum Tag
-    {
-        ScrollAxesMode = 0,
-        ZoomAxesMode = 1,
-        ZoomOut = 2,
-        ZoomIn = 3,
-        ZoomRectangle = 4,
-        AutoScale = 5,
-        Clear = 6,
-        Print = 7,
-        SaveImage = 8,
-        VerMarker = 9,
-        HorMarker = 10,
-        XYMarker = 11,
-        Limit = 12,
-        Track = 13
-    };
     // the zoom factor: Zoom out multiplies the axes' ranges by its inverse, Zoom in by it
     static constexpr double kZoomFactor = 2;
 
@@ -57,14 +46,13 @@ public:
 
     // Prepares an opening: the window shows the quantity's rows of `store` (which must outlive
     // the window) since it was cleared, titled after the quantity; everything else stays as the
-    // operator left it. The caller shows the window.
+    // operator left it, apart from paused axes whose ranges show none of the rows, which are
+    // fitted to them. The caller shows the window.
     void Open(const TrendStore& store, Quantity quantity);
     Quantity ShownQuantity() const { return m_quantity; }
     const TrendSpan& Span() const { return m_span; }
     ScanValuePlot& Plot() { return *iPlotScanValue; }
 
-    // the shared handler of the tagged buttons; `down` is whether a toggle button is now down
-    void sbVerMarkerClick(int tag, bool down);
     // The frame timer's handler: takes the rows appended since into the view and redraws.
     void refreshIfChanged();
     // An owner that knows better moments for redrawing takes the pacing over, as for the trend
@@ -74,7 +62,8 @@ public:
     void refreshIfDue();
 
     // Writes the window's rows to `path` exactly as named / replaces the window's rows with the
-    // file's; a failure is reported and leaves the file or the plot as it was.
+    // file's; a failure is reported and leaves the file or the plot as it was. A file whose last
+    // line was cut short shows the lines before it, and the operator is told.
     void SavePlotFile(const QString& path);
     void LoadPlotFile(const QString& path);
     // Renders the plot into an image or document file of `format` ("png", "jpg", "bmp", "svg",
@@ -86,16 +75,39 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    enum class Kind
+    {
+        Push,
+        Toggle
+    };
+
     void buildLayout();
     void buildButtons();
-    QToolButton* addButton(const char* name, int tag, int hintText, const QString& hint,
-                           bool toggle);
-    // the whole row, left to right
-    QList<QToolButton*> buttons() const;
-    void TeThemeSpeedButton1Click();
-    void TeThemeSpeedButton2Click();
+    void buildPausedNotice();
+    // a button of the row with its own action, whose hint is text `hintText` of the text table
+    QAction* addButton(const char* name, int hintText, const QString& hint, PlotWindowIcon icon,
+                       Kind kind);
+    // the buttons' handlers; `down` is whether a toggle button is now down
+    void sbVerMarkerClick(bool down);
+    void sbHorMarkerClick(bool down);
+    void sbXYMarkerClick(bool down);
+    void sbLimitClick(bool down);
+    void sbScrollAxesModeClick();
+    void sbZoomAxesModeClick();
+    void sbZoomOutClick();
+    void sbZoomInClick();
+    void sbZoomRectangeClick(bool down);
+    void sbResumeClick();
+    void sbTrackClick();
+    void sbClearClick();
     void sbPrintClick();
     void sbSaveClick();
+    void TeThemeSpeedButton2Click();
+    void TeThemeSpeedButton1Click();
+
+    // an entry over limit line 1 or 2's label, for typing its value
+    void editLimit(int line);
+    void showTracking(bool tracking);
     void showTitle();
     void nameControls();
 
@@ -107,10 +119,10 @@ private:
     FramePacer m_pacer{this, [this] { refreshIfChanged(); }};
 
     ScanValuePlot* iPlotScanValue = nullptr;
-    std::array<QToolButton*, 14> m_tagged{};    // the buttons with a tag, left to right
-    QToolButton* TeThemeSpeedButton1 = nullptr; // save data
-    QToolButton* TeThemeSpeedButton2 = nullptr; // load data
+    QList<QToolButton*> m_buttons;              // the row, left to right
+    QActionGroup* m_axisModes = nullptr;        // one of the two is always down
     std::array<QCheckBox*, 3> m_channelBoxes{}; // TeThemeCheckBox1..3
+    QLabel* m_pausedNotice = nullptr;
     QLabel* StaticText8 = nullptr;
     QPushButton* tbCancel = nullptr;
 };

@@ -37,13 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const PlotFileContent content = ReadPlotFile(input);
     if (!content.store)
         return 0;
+    const Quantity quantity = content.shownQuantity(Quantity::Voltage);
     TrendSpan span;
-    span.open(*content.store, QuantityColumn(content.quantity));
+    span.open(*content.store, QuantityColumn(quantity));
     const QString copy = WorkFile("copy.plt");
-    if (!WritePlotFile(copy, span, content.quantity).isEmpty())
+    if (!WritePlotFile(copy, span, quantity).isEmpty())
         std::abort();
     const PlotFileContent again = ReadPlotFile(copy);
-    if (!again.store || again.store->rowCount() != content.store->rowCount())
+    if (!again.store || again.store->rowCount() != content.store->rowCount() ||
+        again.store->gaps().size() != content.store->gaps().size())
         std::abort();
     return 0;
 }
