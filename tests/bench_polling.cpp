@@ -53,7 +53,9 @@ double CpuSeconds()
         return schedstat.readAll().split(' ').value(0).toDouble() / 1e9;
     rusage usage{};
     getrusage(RUSAGE_THREAD, &usage);
-    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -84,7 +86,10 @@ struct Figures
     }
     double rate() const { return exchanges / wallSeconds; }
     // share of the wall time the line carried the exchanged bytes
-    double lineShare(int baudRate) const { return lineBytes * 10.0 / baudRate / wallSeconds; }
+    double lineShare(int baudRate) const
+    {
+        return static_cast<double>(lineBytes) * 10.0 / baudRate / wallSeconds;
+    }
 };
 
 // Counts the exchanges answered during the measuring time, and afterwards works out from the
@@ -110,7 +115,7 @@ public:
         m_measuring = true;
         PumpingWait(quint32(ms));
         m_measuring = false;
-        m_figures.wallSeconds = clock.nsecsElapsed() / 1e9;
+        m_figures.wallSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
         m_figures.cpuSeconds = CpuSeconds() - cpuStart;
         m_first = first;
         m_figures.exchanges = int(qint64(m_exchanges.size()) - first);
@@ -158,7 +163,7 @@ public:
     {
         const bool written = SystemSerialPort::write(bytes);
         if (m_recording && m_lineEnd.isValid())
-            handlingUs.push_back(m_lineEnd.nsecsElapsed() / 1000.0);
+            handlingUs.push_back(static_cast<double>(m_lineEnd.nsecsElapsed()) / 1000.0);
         m_lineEnd.invalidate();
         return written;
     }
