@@ -37,7 +37,7 @@ GoNGRunCapture::GoNGRunCapture(QString operatorName, QString station)
 QString GoNGRunCapture::LoginName()
 {
     for (const char* variable : {"USER", "LOGNAME", "USERNAME"}) {
-        const QString name = qEnvironmentVariable(variable);
+        QString name = qEnvironmentVariable(variable);
         if (!name.isEmpty())
             return name;
     }

@@ -164,7 +164,7 @@ Condition ConditionOf(const HistoryFilter& filter)
     return condition;
 }
 
-constexpr qint64 kDayMs = 24 * 3600 * 1000;
+constexpr qint64 kDayMs = qint64{24} * 3600 * 1000;
 
 qint64 FloorDiv(qint64 value, qint64 divisor)
 {
@@ -232,12 +232,12 @@ HistoryRun RunAt(const QSqlQuery& query)
 QSqlError WriteRun(QSqlDatabase& database, const HistoryRun& run)
 {
     QSqlQuery insert(database);
-    if (const QSqlError error = Run(insert,
-                                    QStringLiteral("INSERT INTO gong_runs (%1) VALUES "
-                                                   "(?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                                                   "ON CONFLICT (run_id) DO NOTHING")
-                                        .arg(kRunColumns),
-                                    RunValues(run));
+    if (QSqlError error = Run(insert,
+                              QStringLiteral("INSERT INTO gong_runs (%1) VALUES "
+                                             "(?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                                             "ON CONFLICT (run_id) DO NOTHING")
+                                  .arg(kRunColumns),
+                              RunValues(run));
         error.isValid())
         return error;
     // stored before: its rows and counts came with it
@@ -245,7 +245,7 @@ QSqlError WriteRun(QSqlDatabase& database, const HistoryRun& run)
         return {};
     const bool completed = !run.stopped;
     QSqlQuery count(database);
-    if (const QSqlError error =
+    if (QSqlError error =
             Run(count,
                 QStringLiteral(
                     "INSERT INTO gong_run_days (recorder_name, day, runs, stopped, passed, failed) "
@@ -265,7 +265,7 @@ QSqlError WriteRun(QSqlDatabase& database, const HistoryRun& run)
             "min_a, verdict) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")))
         return row.lastError();
     for (const HistoryRow& r : run.rows) {
-        if (const QSqlError error =
+        if (QSqlError error =
                 Execute(row, {run.id, r.step, r.channel, Nullable(r.settingVolts),
                               Nullable(r.measuredAmperes), Nullable(r.upperLimitAmperes),
                               Nullable(r.lowerLimitAmperes), Text(r.verdict)});
@@ -324,7 +324,7 @@ QString HistoryDatabase::open()
     if (isOpen())
         return {};
     close();
-    if (const QString error = connect(); !error.isEmpty())
+    if (QString error = connect(); !error.isEmpty())
         return error;
     return makeSchema();
 }
@@ -348,8 +348,7 @@ QString HistoryDatabase::connect()
             return failure(m_database.lastError());
         // "already exists, skipping" and other notices are no news to the operator
         QSqlQuery quiet(m_database);
-        if (const QSqlError error =
-                Run(quiet, QStringLiteral("SET client_min_messages TO warning"));
+        if (QSqlError error = Run(quiet, QStringLiteral("SET client_min_messages TO warning"));
             error.isValid())
             return failure(error);
         return {};
@@ -363,7 +362,7 @@ QString HistoryDatabase::connect()
     // Readers go on while a bench writes; a completed transaction survives a power cut.
     QSqlQuery pragma(m_database);
     for (const char* statement : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
-        if (const QSqlError error = Run(pragma, QLatin1String(statement)); error.isValid())
+        if (QSqlError error = Run(pragma, QLatin1String(statement)); error.isValid())
             return failure(error);
     }
     return {};
@@ -434,7 +433,7 @@ bool HistoryDatabase::commit()
 
 QString HistoryDatabase::storeRun(const HistoryRun& run)
 {
-    if (const QString error = open(); !error.isEmpty())
+    if (QString error = open(); !error.isEmpty())
         return error;
     if (!beginWrite())
         return failure(m_database.lastError());
@@ -447,10 +446,10 @@ QString HistoryDatabase::storeRun(const HistoryRun& run)
 QString HistoryDatabase::readRun(const QString& id, HistoryRun* run, bool* found)
 {
     *found = false;
-    if (const QString error = open(); !error.isEmpty())
+    if (QString error = open(); !error.isEmpty())
         return error;
     QSqlQuery query(m_database);
-    if (const QSqlError error =
+    if (QSqlError error =
             Run(query, QStringLiteral("SELECT %1 FROM gong_runs WHERE run_id = ?").arg(kRunColumns),
                 {id});
         error.isValid())
@@ -465,10 +464,10 @@ QString HistoryDatabase::readRun(const QString& id, HistoryRun* run, bool* found
 QString HistoryDatabase::runIds(QStringList* ids)
 {
     ids->clear();
-    if (const QString error = open(); !error.isEmpty())
+    if (QString error = open(); !error.isEmpty())
         return error;
     QSqlQuery query(m_database);
-    if (const QSqlError error = Run(
+    if (QSqlError error = Run(
             query, QStringLiteral("SELECT run_id FROM gong_runs ORDER BY started_utc_ms, run_id"));
         error.isValid())
         return failure(error);
@@ -479,7 +478,7 @@ QString HistoryDatabase::runIds(QStringList* ids)
 
 QString HistoryDatabase::removeRun(const QString& id)
 {
-    if (const QString error = open(); !error.isEmpty())
+    if (QString error = open(); !error.isEmpty())
         return error;
     if (!beginWrite())
         return failure(m_database.lastError());
@@ -496,10 +495,10 @@ QString HistoryDatabase::removeRun(const QString& id)
 QString HistoryDatabase::yields(const HistoryFilter& filter, QVector<RecorderYield>* yields)
 {
     yields->clear();
-    if (const QString error = open(); !error.isEmpty())
+    if (QString error = open(); !error.isEmpty())
         return error;
     Tallies tallies;
-    const QString error =
+    QString error =
         filter.serialNumber.isEmpty() ? tallyByDays(filter, &tallies) : tallyRuns(filter, &tallies);
     if (!error.isEmpty())
         return error;
@@ -542,13 +541,13 @@ QString HistoryDatabase::tallyByDays(const HistoryFilter& filter, Tallies* talli
     if (firstDay) {
         HistoryFilter head = filter;
         head.to = QDateTime::fromMSecsSinceEpoch(*firstDay * kDayMs, Qt::UTC);
-        if (const QString error = tallyRuns(head, tallies); !error.isEmpty())
+        if (QString error = tallyRuns(head, tallies); !error.isEmpty())
             return error;
     }
     if (endDay) {
         HistoryFilter tail = filter;
         tail.from = QDateTime::fromMSecsSinceEpoch(*endDay * kDayMs, Qt::UTC);
-        if (const QString error = tallyRuns(tail, tallies); !error.isEmpty())
+        if (QString error = tallyRuns(tail, tallies); !error.isEmpty())
             return error;
     }
     Condition condition;
@@ -569,7 +568,7 @@ QString HistoryDatabase::addTallies(const QString& statement, const QVariantList
                                     Tallies* tallies)
 {
     QSqlQuery query(m_database);
-    if (const QSqlError error = Run(query, statement, values); error.isValid())
+    if (QSqlError error = Run(query, statement, values); error.isValid())
         return failure(error);
     while (query.next()) {
         RunTally& tally = (*tallies)[query.value(0).toString()];
@@ -585,14 +584,14 @@ QString HistoryDatabase::runs(const HistoryFilter& filter, const std::optional<R
                               int limit, QVector<HistoryRun>* runs)
 {
     runs->clear();
-    if (const QString error = open(); !error.isEmpty())
+    if (QString error = open(); !error.isEmpty())
         return error;
     Condition condition = ConditionOf(filter);
     if (after)
         condition.add("(started_utc_ms < ? OR (started_utc_ms = ? AND run_id < ?))",
                       {after->startedUtcMs, after->startedUtcMs, after->runId});
     QSqlQuery query(m_database);
-    if (const QSqlError error =
+    if (QSqlError error =
             Run(query,
                 QStringLiteral("SELECT %1 FROM gong_runs%2 ORDER BY started_utc_ms DESC, run_id "
                                "DESC LIMIT ?")
@@ -608,10 +607,10 @@ QString HistoryDatabase::runs(const HistoryFilter& filter, const std::optional<R
 QString HistoryDatabase::rows(const QString& runId, QVector<HistoryRow>* rows)
 {
     rows->clear();
-    if (const QString error = open(); !error.isEmpty())
+    if (QString error = open(); !error.isEmpty())
         return error;
     QSqlQuery query(m_database);
-    if (const QSqlError error =
+    if (QSqlError error =
             Run(query,
                 QStringLiteral("SELECT step, channel, setting_v, measured_a, max_a, min_a, verdict "
                                "FROM gong_run_rows WHERE run_id = ? ORDER BY step, channel"),

@@ -1,5 +1,7 @@
 #include "HistoryRecorder.h"
 
+#include <QFileInfo>
+
 HistoryRecorder::HistoryRecorder(const QString& outboxPath, HistoryTarget target)
     : m_outbox(LocalTarget(outboxPath)),
       m_history(std::make_unique<HistoryDatabase>(std::move(target)))
@@ -35,25 +37,27 @@ void HistoryRecorder::deliver()
 // memory from the history.
 bool HistoryRecorder::deliverOutbox()
 {
+    if (!outboxExists())
+        return true;
     QStringList ids;
-    if (const QString error = m_outbox.runIds(&ids); !error.isEmpty()) {
+    if (QString error = m_outbox.runIds(&ids); !error.isEmpty()) {
         note(error);
         return true;
     }
     for (const QString& id : ids) {
         HistoryRun run;
         bool found = false;
-        if (const QString error = m_outbox.readRun(id, &run, &found); !error.isEmpty()) {
+        if (QString error = m_outbox.readRun(id, &run, &found); !error.isEmpty()) {
             note(error);
             return true;
         }
         if (!found)
             continue;
-        if (const QString error = m_history->storeRun(run); !error.isEmpty()) {
+        if (QString error = m_history->storeRun(run); !error.isEmpty()) {
             note(error);
             return false;
         }
-        if (const QString error = m_outbox.removeRun(id); !error.isEmpty()) {
+        if (QString error = m_outbox.removeRun(id); !error.isEmpty()) {
             note(error);
             return true;
         }
@@ -64,7 +68,7 @@ bool HistoryRecorder::deliverOutbox()
 bool HistoryRecorder::deliverUnsaved()
 {
     while (!m_unsaved.isEmpty()) {
-        if (const QString error = m_history->storeRun(m_unsaved.first()); !error.isEmpty()) {
+        if (QString error = m_history->storeRun(m_unsaved.first()); !error.isEmpty()) {
             note(error);
             return false;
         }
@@ -76,7 +80,7 @@ bool HistoryRecorder::deliverUnsaved()
 void HistoryRecorder::keepUnsavedInOutbox()
 {
     while (!m_unsaved.isEmpty()) {
-        if (const QString error = m_outbox.storeRun(m_unsaved.first()); !error.isEmpty()) {
+        if (QString error = m_outbox.storeRun(m_unsaved.first()); !error.isEmpty()) {
             note(error);
             return;
         }
@@ -86,12 +90,22 @@ void HistoryRecorder::keepUnsavedInOutbox()
 
 void HistoryRecorder::countOutbox()
 {
+    if (!outboxExists()) {
+        m_outboxRuns = 0;
+        return;
+    }
     QStringList ids;
-    if (const QString error = m_outbox.runIds(&ids); !error.isEmpty()) {
+    if (QString error = m_outbox.runIds(&ids); !error.isEmpty()) {
         note(error);
         return;
     }
     m_outboxRuns = int(ids.size());
+}
+
+// The outbox file is made by the first run that goes into it.
+bool HistoryRecorder::outboxExists() const
+{
+    return QFileInfo::exists(m_outbox.target().filePath);
 }
 
 void HistoryRecorder::note(const QString& error)

@@ -41,6 +41,7 @@ private:
     bool deliverUnsaved();
     void keepUnsavedInOutbox();
     void countOutbox();
+    bool outboxExists() const;
     void note(const QString& error);
 
     HistoryDatabase m_outbox;
