@@ -68,9 +68,8 @@ HistoryServerDialog::HistoryServerDialog(QWidget* parent)
     fields->addRow(tr("User:"), m_user);
     fields->addRow(tr("TLS mode:"), m_tlsMode);
     fields->addRow(tr("Password:"), m_password);
-    auto* passwordNote = new QLabel(tr("Kept for this session only, never saved. Left empty, the "
+    auto* passwordNote = new QLabel(tr("Kept for this session only, never saved.\nLeft empty, the "
                                        "password file ~/.pgpass gives it."));
-    passwordNote->setWordWrap(true);
     passwordNote->setEnabled(false);
     fields->addRow(QString(), passwordNote);
     auto* test = new QHBoxLayout;
