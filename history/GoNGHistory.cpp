@@ -17,6 +17,8 @@ GoNGHistory::GoNGHistory(const QString& dataFolder, QObject* parent)
 
 GoNGHistory::~GoNGHistory()
 {
+    // the jobs still waiting keep their runs in the outbox, for the next start to deliver
+    m_closing = true;
     m_jobs.post([this] { m_recorder.reset(); });
 }
 
@@ -78,6 +80,8 @@ void GoNGHistory::post(std::function<void(HistoryRecorder&)> job)
 {
     ++m_busy;
     m_jobs.post([this, job = std::move(job)] {
+        if (m_closing)
+            m_recorder->holdBackServer();
         job(*m_recorder);
         QMetaObject::invokeMethod(
             this,

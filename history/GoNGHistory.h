@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -28,7 +29,8 @@ public:
     // `dataFolder` holds the settings file and the result folder with the local history and the
     // outbox.
     explicit GoNGHistory(const QString& dataFolder, QObject* parent = nullptr);
-    // Stores the runs taken so far (in the outbox at least) before it returns.
+    // Stores the runs taken so far before it returns: in the history, or for a server in the
+    // outbox, so that an unreachable server does not hold up the end of the program.
     ~GoNGHistory() override;
 
     const QString& dataFolder() const { return m_dataFolder; }
@@ -78,6 +80,7 @@ private:
     QString m_reason;
     int m_busy = 0;
     bool m_passwordAsked = false;
+    std::atomic_bool m_closing{false}; // read by the jobs' thread
     QTimer m_retry;
     // used by the jobs only, on their thread; goes before the thread is joined
     std::unique_ptr<HistoryRecorder> m_recorder;

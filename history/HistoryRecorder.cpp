@@ -24,10 +24,11 @@ void HistoryRecorder::record(const HistoryRun& run)
 void HistoryRecorder::deliver()
 {
     m_reason.clear();
+    const bool server = m_history->target().isServer();
     // A run for a server is kept on disk before the network is tried.
-    if (m_history->target().isServer())
+    if (server)
         keepUnsavedInOutbox();
-    if (deliverOutbox())
+    if (!(server && m_serverHeldBack) && deliverOutbox())
         deliverUnsaved();
     keepUnsavedInOutbox();
     countOutbox();

@@ -28,6 +28,9 @@ public:
     void record(const HistoryRun& run);
     // Delivers what waits, until the history fails.
     void deliver();
+    // From now on runs for a server only go into the outbox, and nothing is sent: the program is
+    // closing, and an unreachable server would keep it waiting.
+    void holdBackServer() { m_serverHeldBack = true; }
 
     // Runs that the history does not hold yet.
     int waiting() const { return m_outboxRuns + int(m_unsaved.size()); }
@@ -49,4 +52,5 @@ private:
     QVector<HistoryRun> m_unsaved; // in neither the history nor the outbox, oldest first
     int m_outboxRuns = 0;
     QString m_reason;
+    bool m_serverHeldBack = false;
 };
