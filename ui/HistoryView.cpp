@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -65,9 +66,9 @@ QGroupBox* Group(const QString& title, QWidget* content)
     return group;
 }
 
-QDateTimeEdit* TimeEdit(const char* name, const QDateTime& time, const QString& hint)
+QDateTimeEdit* TimeEdit(const char* name, const QString& hint)
 {
-    auto* edit = Named(new QDateTimeEdit(time), name);
+    auto* edit = Named(new QDateTimeEdit, name);
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
     edit->setToolTip(hint);
@@ -80,10 +81,6 @@ HistoryView::HistoryView(GoNGHistory& history, QWidget* parent)
     : QWidget(parent), m_history(history), m_exporter(new TDBGridExport(this))
 {
     setObjectName(QStringLiteral("HistoryView"));
-    // the last seven days, today included
-    const QDateTime midnight(QDate::currentDate(), QTime(0, 0));
-    m_filter.from = midnight.addDays(-6);
-    m_filter.to = midnight.addDays(1);
 
     m_yields = Table("historyYields", m_browser.yields(),
                      tr("Runs, stopped runs, judged and passed runs and the yield per recorder "
@@ -125,8 +122,8 @@ HistoryView::HistoryView(GoNGHistory& history, QWidget* parent)
 
 QWidget* HistoryView::buildFilters()
 {
-    m_from = TimeEdit("historyFrom", m_filter.from, tr("Runs started at or after this time"));
-    m_to = TimeEdit("historyTo", m_filter.to, tr("Runs started before this time"));
+    m_from = TimeEdit("historyFrom", tr("Runs started at or after this time"));
+    m_to = TimeEdit("historyTo", tr("Runs started before this time"));
     m_recorder = Named(new QComboBox, "historyRecorder");
     m_recorder->setEditable(true);
     m_recorder->setInsertPolicy(QComboBox::NoInsert);
@@ -139,10 +136,14 @@ QWidget* HistoryView::buildFilters()
     m_verdict->setToolTip(tr("Passed, failed or stopped runs only"));
     m_search = Named(new QPushButton(tr("Search")), "historySearch");
 
-    connect(m_from, &QDateTimeEdit::dateTimeChanged, this,
-            [this](const QDateTime& time) { m_filter.from = time; });
-    connect(m_to, &QDateTimeEdit::dateTimeChanged, this,
-            [this](const QDateTime& time) { m_filter.to = time; });
+    connect(m_from, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& time) {
+        m_filter.from = time;
+        m_timesChosen = true;
+    });
+    connect(m_to, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& time) {
+        m_filter.to = time;
+        m_timesChosen = true;
+    });
     connect(m_recorder, &QComboBox::currentTextChanged, this,
             [this](const QString& name) { m_filter.recorderName = name; });
     connect(m_serial, &QLineEdit::textChanged, this,
@@ -213,16 +214,25 @@ void HistoryView::setExportDesktop(TDBGridExport::Desktop desktop)
     m_exporter->SetDesktop(std::move(desktop));
 }
 
+// Each showing searches anew, so that the runs recorded meanwhile are there; until the operator
+// chooses other times, the search takes the last seven days, today included.
 void HistoryView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_searchedOnce)
-        search();
+    if (!m_timesChosen) {
+        const QDateTime midnight(QDate::currentDate(), QTime(0, 0));
+        m_filter.from = midnight.addDays(-6);
+        m_filter.to = midnight.addDays(1);
+        const QSignalBlocker quietFrom(m_from);
+        const QSignalBlocker quietTo(m_to);
+        m_from->setDateTime(m_filter.from);
+        m_to->setDateTime(m_filter.to);
+    }
+    search();
 }
 
 void HistoryView::search()
 {
-    m_searchedOnce = true;
     showStatus(tr("Searching %1...").arg(m_history.target().describe()));
     m_browser.search(m_history.target(), m_filter);
 }

@@ -45,8 +45,8 @@ private:
     GoNGHistory& m_history;
     HistoryBrowser m_browser;
     TDBGridExport* m_exporter;
-    HistoryFilter m_filter; // as the filter fields show it
-    bool m_searchedOnce = false;
+    HistoryFilter m_filter;     // as the filter fields show it
+    bool m_timesChosen = false; // by the operator, else the last seven days
     bool m_exportPending = false;
     int m_waitingRuns = 0;
     QString m_status;
