@@ -2,7 +2,7 @@
 
 #include "ChannelPage.h"
 #include "ErrorReport.h"
-#include "GoNGResultStore.h"
+#include "GoNGResultKeeper.h"
 #include "HotkeyPanel.h"
 #include "LedIndicator.h"
 #include "PumpingWait.h"
@@ -105,6 +105,7 @@ void TForm_Main::createWindows()
     m_configDialog = new TForm_Config(this);
     m_configDialog->LoadCaptions(*m_texts);
     m_aboutBox = new TForm_About(this);
+    m_resultKeeper = new GoNGResultKeeper(m_folders.data, this);
     m_goNGManager = new TForm_GoNGTable(m_folders.data, this);
     m_goNGManager->LoadCaptions(*m_texts);
     m_plotWindow = new TFormVAWindow(m_folders.data, this);
@@ -278,10 +279,7 @@ bool TForm_Main::SequenceRunning() const
 
 void TForm_Main::SaveGoNGResults()
 {
-    const QString error =
-        GoNGResultStore::SaveGoNGResults(m_folders.data, m_goNGList.recorderName(), m_goNGList);
-    if (!error.isEmpty())
-        ErrorReport::Show(error);
+    m_resultKeeper->Record(m_goNGList);
 }
 
 void TForm_Main::ReadSettingsFile(const QString& path)

@@ -38,6 +38,7 @@ class StatusPanels;
 class TForm_About;
 class TForm_Config;
 class TForm_FastKey;
+class GoNGResultKeeper;
 class TForm_GoNGTable;
 class TFormVAWindow;
 class TLoadSource;
@@ -186,6 +187,7 @@ private:
     TForm_Config* m_configDialog = nullptr;
     TForm_About* m_aboutBox = nullptr;
     TForm_GoNGTable* m_goNGManager = nullptr;
+    GoNGResultKeeper* m_resultKeeper = nullptr; // records the results of completed GO/NG runs
     TFormVAWindow* m_plotWindow = nullptr;
     SessionPresetTarget m_presetTarget{m_instrument};
     HotkeyController* m_hotkeys = nullptr;

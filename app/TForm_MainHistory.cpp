@@ -30,7 +30,7 @@ void TForm_Main::attachHistory(GoNGHistory& history)
             reportError(error);
     });
 
-    m_goNGManager->addPage(new HistoryView(history), tr("History"));
+    m_goNGManager->addPage(new HistoryView(history, m_goNGManager->exporter()), tr("History"));
 
     m_historyNote = new HistoryStatusNote;
     statusBar()->addPermanentWidget(m_historyNote);

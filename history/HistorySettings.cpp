@@ -1,6 +1,7 @@
 #include "HistorySettings.h"
 
 #include "GoNGResultStore.h"
+#include "WorkbookFolderSetting.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,7 +32,7 @@ const QStringList& TlsModes()
 
 QString HistorySettingsPath(const QString& dataFolder)
 {
-    return QDir(dataFolder).filePath(QStringLiteral("History.ini"));
+    return QDir(dataFolder).filePath(QLatin1String(WorkbookFolderSetting::FileName));
 }
 
 HistorySettings ReadHistorySettings(const QString& path)
@@ -39,30 +40,31 @@ HistorySettings ReadHistorySettings(const QString& path)
     const QSettings file(path, QSettings::IniFormat);
     HistorySettings settings;
     const HistoryServer defaults;
-    settings.useServer = file.value(QStringLiteral("server/use"), false).toBool();
-    settings.server.host = file.value(QStringLiteral("server/host")).toString();
+    settings.useServer = file.value(QStringLiteral("History/UseServer"), false).toBool();
+    settings.server.host = file.value(QStringLiteral("History/Host")).toString();
     bool portRead = false;
-    const int port = file.value(QStringLiteral("server/port")).toInt(&portRead);
+    const int port = file.value(QStringLiteral("History/Port")).toInt(&portRead);
     settings.server.port = portRead && port > 0 && port <= 65535 ? port : defaults.port;
     settings.server.database =
-        file.value(QStringLiteral("server/database"), defaults.database).toString();
-    settings.server.user = file.value(QStringLiteral("server/user")).toString();
-    const QString tlsMode = file.value(QStringLiteral("server/tlsmode")).toString();
+        file.value(QStringLiteral("History/Database"), defaults.database).toString();
+    settings.server.user = file.value(QStringLiteral("History/User")).toString();
+    const QString tlsMode = file.value(QStringLiteral("History/TlsMode")).toString();
     settings.server.tlsMode = TlsModes().contains(tlsMode) ? tlsMode : defaults.tlsMode;
-    settings.askSerialEachRun = file.value(QStringLiteral("gong/askserialeachrun"), false).toBool();
+    settings.askSerialEachRun =
+        file.value(QStringLiteral("History/AskSerialEachRun"), false).toBool();
     return settings;
 }
 
 QString WriteHistorySettings(const QString& path, const HistorySettings& settings)
 {
     QSettings file(path, QSettings::IniFormat);
-    file.setValue(QStringLiteral("server/use"), settings.useServer);
-    file.setValue(QStringLiteral("server/host"), settings.server.host);
-    file.setValue(QStringLiteral("server/port"), settings.server.port);
-    file.setValue(QStringLiteral("server/database"), settings.server.database);
-    file.setValue(QStringLiteral("server/user"), settings.server.user);
-    file.setValue(QStringLiteral("server/tlsmode"), settings.server.tlsMode);
-    file.setValue(QStringLiteral("gong/askserialeachrun"), settings.askSerialEachRun);
+    file.setValue(QStringLiteral("History/UseServer"), settings.useServer);
+    file.setValue(QStringLiteral("History/Host"), settings.server.host);
+    file.setValue(QStringLiteral("History/Port"), settings.server.port);
+    file.setValue(QStringLiteral("History/Database"), settings.server.database);
+    file.setValue(QStringLiteral("History/User"), settings.server.user);
+    file.setValue(QStringLiteral("History/TlsMode"), settings.server.tlsMode);
+    file.setValue(QStringLiteral("History/AskSerialEachRun"), settings.askSerialEachRun);
     file.sync();
     if (file.status() == QSettings::NoError)
         return {};

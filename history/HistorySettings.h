@@ -22,7 +22,8 @@ struct HistoryServer
 const QStringList& TlsModes();
 
 // Where the run history is kept and whether the GO/NG page asks for the serial number at each
-// Run. Kept in a file of its own, never with a password in it.
+// Run. Kept in the program's own settings file (group History), apart from "Config.dat", never
+// with a password in it.
 struct HistorySettings
 {
     bool useServer = false;
@@ -30,7 +31,7 @@ struct HistorySettings
     bool askSerialEachRun = false;
 };
 
-// "<data folder>/History.ini"
+// "<data folder>/psu-control.ini", the program's own settings file beside "Config.dat"
 QString HistorySettingsPath(const QString& dataFolder);
 
 // The settings the file holds; a missing file, or a missing or unusable value in it, gives the

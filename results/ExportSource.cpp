@@ -4,33 +4,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-namespace {
-
-// Whether the model has `row` below `root`, fetching more rows of a lazily filled model until
-// it does or has no more to give.
-bool HasRow(QAbstractItemModel& model, const QModelIndex& root, int row)
-{
-    while (row >= model.rowCount(root)) {
-        const int held = model.rowCount(root);
-        if (!model.canFetchMore(root))
-            return false;
-        model.fetchMore(root);
-        // a model that promises more rows than it gives would hold the walk here for ever
-        if (model.rowCount(root) == held)
-            return false;
-    }
-    return true;
-}
-
-int CountRecords(QAbstractItemModel& model, const QModelIndex& root)
-{
-    while (HasRow(model, root, model.rowCount(root))) {
-    }
-    return model.rowCount(root);
-}
-
-} // namespace
-
 QStringList ColumnTitles(const ExportSource& source)
 {
     QStringList titles;
@@ -49,24 +22,71 @@ QStringList RecordTexts(const ExportSource& source, int row)
     return texts;
 }
 
-bool WalkRecords(const ExportSource& source, ExportProgress* progress,
-                 const std::function<bool(int row)>& write)
+ExportJob::ExportJob(ExportSource source) : m_source(std::move(source)) {}
+
+ExportJob::~ExportJob() = default;
+
+bool ExportJob::Begin()
 {
-    if (!source.model) {
-        if (progress)
-            progress->RecordsCounted(0);
-        return true;
-    }
-    QAbstractItemModel& model = *source.model;
-    if (progress)
-        progress->RecordsCounted(CountRecords(model, source.root));
-    for (int row = 0; HasRow(model, source.root, row); ++row) {
-        if (!write(row))
+    return Open() && WriteLine(0, ColumnTitles(m_source));
+}
+
+bool ExportJob::Step(const QDeadlineTimer& deadline, ExportProgress* progress)
+{
+    do {
+        if (failed())
             return false;
+        const bool more = hasRecord(m_next);
+        const int counted = m_source.model ? m_source.model->rowCount(m_source.root) : 0;
+        if (progress && counted != m_counted)
+            progress->RecordsCounted(m_counted = counted);
+        if (!more)
+            return false;
+        if (!WriteLine(m_next + 1, RecordTexts(m_source, m_next)))
+            return false;
+        ++m_next;
         if (progress)
-            progress->RecordWritten(row + 1);
+            progress->RecordWritten(m_next);
+    } while (!deadline.hasExpired());
+    return true;
+}
+
+bool ExportJob::Fail(const QString& error)
+{
+    m_error = error;
+    return false;
+}
+
+// Whether the model has `row`, fetching more rows of a lazily filled model until it does or has
+// no more to give.
+bool ExportJob::hasRecord(int row)
+{
+    QAbstractItemModel* model = m_source.model;
+    if (!model)
+        return false;
+    while (row >= model->rowCount(m_source.root)) {
+        const int held = model->rowCount(m_source.root);
+        if (!model->canFetchMore(m_source.root))
+            return false;
+        model->fetchMore(m_source.root);
+        // a model that promises more rows than it gives would hold the export here for ever
+        if (model->rowCount(m_source.root) == held)
+            return false;
     }
     return true;
+}
+
+QString RunToEnd(ExportJob& job, ExportProgress* progress)
+{
+    if (job.Begin()) {
+        while (job.Step(QDeadlineTimer(QDeadlineTimer::Forever), progress)) {
+        }
+    }
+    if (!job.failed())
+        job.Finish();
+    if (job.failed())
+        job.Abandon();
+    return job.error();
 }
 
 QString CannotWriteError(const QString& path, const QString& reason)

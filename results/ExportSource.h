@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QModelIndex>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVector>
-
-#include <functional>
 
 class QAbstractItemModel;
 
@@ -21,13 +21,14 @@ struct ExportColumn
 // (row below `root`) of the view's model in model order. Without a model there are no records.
 struct ExportSource
 {
-    QAbstractItemModel* model = nullptr;
+    QPointer<QAbstractItemModel> model;
     QModelIndex root;
     QVector<ExportColumn> columns;
 };
 
-// Told how an export goes: the number of records once they are counted, then after each record
-// how many have been written.
+// Told how an export goes: the number of records as far as they are known (again when a model
+// that fetches its rows lazily has given more), and after each record how many have been
+// written.
 class ExportProgress
 {
 public:
@@ -41,13 +42,50 @@ QStringList ColumnTitles(const ExportSource& source);
 // The display texts of the record in `row`, one per column of the source.
 QStringList RecordTexts(const ExportSource& source, int row);
 
-// Calls `write` with the row of each record in model order until it returns false, and returns
-// whether it wrote them all. Given `progress`, it first counts the records, which makes a model
-// that fetches its rows lazily (a database query) fetch them all, as the count needs them;
-// without it such a model is asked for more rows only as the walk reaches the end of those it
-// holds. Walking never moves a view's current row.
-bool WalkRecords(const ExportSource& source, ExportProgress* progress,
-                 const std::function<bool(int row)>& write);
+// An export written a part at a time, so that the program can go on between the parts: Begin(),
+// then Step() until it returns false, then, unless it failed, Finish(). The records are read
+// from the model as they are written, in model order, and not kept; a model that fetches its
+// rows lazily (a database query) is asked for more only as the export reaches the end of those
+// it holds. Abandon() at any point leaves no trace of the export at its target, and a file that
+// was there before stays as it was. Writing never moves a view's current row.
+class ExportJob
+{
+public:
+    explicit ExportJob(ExportSource source);
+    virtual ~ExportJob();
+
+    // Opens the target and writes the column titles; false on failure (error() says why).
+    bool Begin();
+    // Writes records until all are written, an error ends the export or `deadline` has passed;
+    // true while records remain to be written.
+    bool Step(const QDeadlineTimer& deadline, ExportProgress* progress);
+    // Completes the target once all records are written; false on failure.
+    virtual bool Finish() = 0;
+    // Takes back what the export has written.
+    virtual void Abandon() = 0;
+
+    bool failed() const { return !m_error.isEmpty(); }
+    const QString& error() const { return m_error; }
+
+protected:
+    virtual bool Open() = 0;
+    // Writes one line of texts: the titles as line 0, the records from line 1.
+    virtual bool WriteLine(int line, const QStringList& texts) = 0;
+    // ends the export with `error`; false, so that a failing step returns it
+    bool Fail(const QString& error);
+    const ExportSource& source() const { return m_source; }
+
+private:
+    bool hasRecord(int row);
+
+    ExportSource m_source;
+    QString m_error;
+    int m_next = 0;
+    int m_counted = -1;
+};
+
+// Runs `job` to its end at once; "" or the error. A failed job is abandoned.
+QString RunToEnd(ExportJob& job, ExportProgress* progress);
 
 // `Cannot write "<absolute path>": <reason>`
 QString CannotWriteError(const QString& path, const QString& reason);

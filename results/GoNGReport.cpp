@@ -14,32 +14,44 @@ QString TemplatePath(const QString& programDir)
         .filePath(QLatin1String(TemplateFileName));
 }
 
-std::optional<QColor> BeforePrint(const QString& object, const QSqlRecord* row)
+std::optional<ObjectLook> BeforePrint(const QString& object, const QSqlRecord* row)
 {
     if (object != QLatin1String("memo15"))
         return std::nullopt;
     const int pass = row ? row->indexOf(QStringLiteral("PASS")) : -1;
     const bool noPass =
         pass >= 0 && row->value(pass).toString().toUpper() == QLatin1String("NOPASS");
-    return noPass ? QColor(255, 0, 0) : QColor(255, 255, 255);
+    if (noPass)
+        return ObjectLook{QColor(255, 0, 0), QColor(255, 255, 255), true};
+    return ObjectLook{QColor(255, 255, 255), QColor(), false};
 }
 
-std::unique_ptr<QTextDocument> Prepare(const QString& templatePath, const ReportHeading& heading,
-                                       const TableRows& rows, QString* error)
+std::unique_ptr<PagedReport> Prepare(const QString& templatePath, const ReportHeading& heading,
+                                     TablePages rows, QString* error)
 {
-    QString cause;
-    const std::optional<ReportTemplate> layout = ReportTemplate::Load(templatePath, &cause);
-    const QString html =
-        layout ? RenderReport(*layout, heading, rows, &BeforePrint, &cause) : QString();
-    if (!cause.isEmpty()) {
+    const auto templateError = [&](const QString& cause) {
         *error = QCoreApplication::translate("GoNGReport",
                                              "Cannot print the report with the template \"%1\": %2")
                      .arg(QDir::toNativeSeparators(templatePath), cause);
         return nullptr;
+    };
+    QString cause;
+    std::optional<ReportTemplate> layout = ReportTemplate::Load(templatePath, &cause);
+    if (!layout)
+        return templateError(cause);
+    auto report =
+        std::make_unique<PagedReport>(*layout, heading, std::move(rows), &GoNGReport::BeforePrint);
+    cause = report->Load();
+    if (!cause.isEmpty()) {
+        *error = QCoreApplication::translate("GoNGReport",
+                                             "Cannot print the report of the table \"%1\": %2")
+                     .arg(heading.table, cause);
+        return nullptr;
     }
-    auto document = std::make_unique<QTextDocument>();
-    document->setHtml(html);
-    return document;
+    cause = UnknownName(*layout, report->fields());
+    if (!cause.isEmpty())
+        return templateError(cause);
+    return report;
 }
 
 } // namespace GoNGReport

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "ReportRenderer.h"
-
-#include <QTextDocument>
+#include "PagedReport.h"
 
 #include <memory>
 
@@ -15,14 +13,14 @@ inline constexpr char TemplateFileName[] = "GoNGReport.frf";
 // "<programDir>/db/GoNGReport.frf"
 QString TemplatePath(const QString& programDir);
 
-// The report hook: the object "memo15" is filled red on the rows whose Pass is "NoPass" in any
-// letter case and white on all others (and outside the row element); other objects keep their
-// look.
-std::optional<QColor> BeforePrint(const QString& object, const QSqlRecord* row);
+// The report hook: the object "memo15" is filled red, its text white and bold so that it reads
+// on the red and on a grey printout of it, on the rows whose Pass is "NoPass" in any letter
+// case, and white on all others (and outside the row element); other objects keep their look.
+std::optional<ObjectLook> BeforePrint(const QString& object, const QSqlRecord* row);
 
-// The report of `rows` through the template at `templatePath`; or null, and `error` names the
-// template and the cause.
-std::unique_ptr<QTextDocument> Prepare(const QString& templatePath, const ReportHeading& heading,
-                                       const TableRows& rows, QString* error);
+// The report of the table of `rows` (not loaded yet) through the template at `templatePath`,
+// with its rows counted; or null, and `error` names the template or the table and the cause.
+std::unique_ptr<PagedReport> Prepare(const QString& templatePath, const ReportHeading& heading,
+                                     TablePages rows, QString* error);
 
 } // namespace GoNGReport

@@ -21,8 +21,6 @@ QString ConnectionName(const QString& path)
 {
     return QStringLiteral("GoNGRecorder:") + QFileInfo(path).absoluteFilePath();
 }
-// how long a store waits for a table that another program holds locked
-const QString kBusyTimeout = QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000");
 
 QString Tr(const char* text)
 {
@@ -33,11 +31,11 @@ QString Tr(const char* text)
 class Connection
 {
 public:
-    explicit Connection(const QString& path) : m_name(ConnectionName(path))
+    Connection(const QString& path, int busyTimeoutMs) : m_name(ConnectionName(path))
     {
         m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         m_database.setDatabaseName(path);
-        m_database.setConnectOptions(kBusyTimeout);
+        m_database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
         m_database.open();
     }
     ~Connection()
@@ -57,6 +55,19 @@ QString StoreError(const QString& path, const QSqlError& error)
 {
     return Tr("Cannot record the GO/NG results in \"%1\": %2")
         .arg(QDir::toNativeSeparators(path), SqlErrorCause(error));
+}
+
+// SQLITE_BUSY and SQLITE_LOCKED, with their extended codes
+bool IsLock(const QSqlError& error)
+{
+    bool number = false;
+    const int code = error.nativeErrorCode().toInt(&number) & 0xFF;
+    return number && (code == 5 || code == 6);
+}
+
+StoreOutcome Failed(const QString& path, const QSqlError& error)
+{
+    return {StoreError(path, error), IsLock(error)};
 }
 
 // A statement on the result table: `text` with %1 standing for the table's name.
@@ -102,7 +113,7 @@ QStringList RowTexts(const GoNGListModel& goNG, int step, int channel)
     return texts;
 }
 
-QSqlError WriteRows(QSqlDatabase& database, const GoNGListModel& goNG)
+QSqlError WriteRows(QSqlDatabase& database, const ResultRows& rows)
 {
     if (const QSqlError error = Run(database, OnTable("DELETE FROM %1")); error.isValid())
         return error;
@@ -112,16 +123,33 @@ QSqlError WriteRows(QSqlDatabase& database, const GoNGListModel& goNG)
                                     "VALUES (?, ?, ?, ?, ?, ?)"));
         error.isValid())
         return error;
-    for (int step = 0; step < goNG.stepCount(); ++step) {
-        for (int channel = 1; channel <= 3; ++channel) {
-            insert.addBindValue(channel);
-            for (const QString& text : RowTexts(goNG, step, channel))
-                insert.addBindValue(text);
-            if (const QSqlError error = Execute(insert); error.isValid())
-                return error;
-        }
+    for (const ResultRow& row : rows) {
+        insert.addBindValue(row.channel);
+        for (const QString& text : row.texts)
+            insert.addBindValue(text);
+        if (const QSqlError error = Execute(insert); error.isValid())
+            return error;
     }
     return {};
+}
+
+// The time of the run, in the table beside the results, which is made where it is missing.
+QSqlError WriteRecorded(QSqlDatabase& database, const QDateTime& recorded)
+{
+    const QString table = QLatin1String(RunTableName);
+    QSqlError error = Run(database, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 "
+                                                   "(Recorded VARCHAR(32))")
+                                        .arg(table));
+    if (!error.isValid())
+        error = Run(database, QStringLiteral("DELETE FROM %1").arg(table));
+    if (error.isValid())
+        return error;
+    QSqlQuery insert(database);
+    if (error = Prepare(insert, QStringLiteral("INSERT INTO %1 (Recorded) VALUES (?)").arg(table));
+        error.isValid())
+        return error;
+    insert.addBindValue(recorded.toOffsetFromUtc(recorded.offsetFromUtc()).toString(Qt::ISODate));
+    return Execute(insert);
 }
 
 } // namespace
@@ -146,7 +174,7 @@ QString TableFileName(const QString& recorderName)
 
 QString CreateGoNGResultTable(const QString& path)
 {
-    Connection connection(path);
+    Connection connection(path, kBusyTimeoutMs);
     QSqlDatabase& database = connection.database();
     if (!database.isOpen())
         return StoreError(path, database.lastError());
@@ -157,14 +185,25 @@ QString CreateGoNGResultTable(const QString& path)
     return error.isValid() ? StoreError(path, error) : QString();
 }
 
-QString SaveGoNGResults(const QString& programDir, const QString& recorderName,
-                        const GoNGListModel& goNG)
+ResultRows RowsOf(const GoNGListModel& goNG)
+{
+    ResultRows rows;
+    for (int step = 0; step < goNG.stepCount(); ++step) {
+        for (int channel = 1; channel <= 3; ++channel)
+            rows << ResultRow{channel, RowTexts(goNG, step, channel)};
+    }
+    return rows;
+}
+
+StoreOutcome Store(const QString& programDir, const QString& recorderName, const ResultRows& rows,
+                   const QDateTime& recorded, int busyTimeoutMs)
 {
     const QString fileName = TableFileName(recorderName);
     if (fileName.isEmpty())
-        return Tr("The recorder name \"%1\" is not a valid file name; the GO/NG results were "
-                  "not recorded.")
-            .arg(recorderName);
+        return {Tr("The recorder name \"%1\" is not a valid file name; the GO/NG results were "
+                   "not recorded.")
+                    .arg(recorderName),
+                false};
     const QString folder = ResultFolder(programDir);
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(fileName);
@@ -172,21 +211,40 @@ QString SaveGoNGResults(const QString& programDir, const QString& recorderName,
     // one behind, and the next run creates the table in it.
     if (!QFile::exists(path) || QFileInfo(path).size() == 0) {
         if (const QString error = CreateGoNGResultTable(path); !error.isEmpty())
-            return error;
+            return {error, false};
     }
 
-    Connection connection(path);
+    Connection connection(path, busyTimeoutMs);
     QSqlDatabase& database = connection.database();
     if (!database.isOpen() || !database.transaction())
-        return StoreError(path, database.lastError());
-    QSqlError error = WriteRows(database, goNG);
+        return Failed(path, database.lastError());
+    QSqlError error = WriteRows(database, rows);
+    if (!error.isValid())
+        error = WriteRecorded(database, recorded);
     if (!error.isValid() && !database.commit())
         error = database.lastError();
     if (error.isValid()) {
         database.rollback();
-        return StoreError(path, error);
+        return Failed(path, error);
     }
     return {};
+}
+
+QString SaveGoNGResults(const QString& programDir, const QString& recorderName,
+                        const GoNGListModel& goNG)
+{
+    return Store(programDir, recorderName, RowsOf(goNG), QDateTime::currentDateTime()).error;
+}
+
+QDateTime RunRecorded(const QSqlDatabase& database)
+{
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!query.exec(
+            QStringLiteral("SELECT Recorded FROM %1 LIMIT 1").arg(QLatin1String(RunTableName))) ||
+        !query.next())
+        return {};
+    return QDateTime::fromString(query.value(0).toString(), Qt::ISODate);
 }
 
 } // namespace GoNGResultStore

@@ -2,12 +2,10 @@
 
 #include "GoNGResultStore.h"
 #include "GoNGTableModel.h"
-#include "PagedTableResult.h"
 #include "SqlErrorCause.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlQuery>
 #include <QUrl>
 
 namespace {
@@ -35,6 +33,12 @@ GoNGTableBrowser::GoNGTableBrowser(QObject* parent)
     });
     connect(m_model.get(), &GoNGTableModel::readFailed, this, [this](const QString& cause) {
         Q_EMIT errorOccurred(describe(tr("Cannot read the table \"%1\": %2"), m_path, cause));
+    });
+    connect(m_model.get(), &GoNGTableModel::rowChangedElsewhere, this, [this] {
+        Q_EMIT errorOccurred(
+            tr("The table \"%1\" has been changed by another program since it was shown, so "
+               "the change was not written. The table is shown again as it is now.")
+                .arg(QDir::toNativeSeparators(m_path)));
     });
 }
 
@@ -79,24 +83,14 @@ void GoNGTableBrowser::Close()
     m_path.clear();
 }
 
-TableRows GoNGTableBrowser::ReadRows(QString* error)
+TablePages GoNGTableBrowser::Rows(int cachedPages) const
 {
-    QSqlQuery query(m_database);
-    query.setForwardOnly(true);
-    TableRows table;
-    if (query.exec(PagedTableResult::SelectStatement(m_database,
-                                                     QLatin1String(GoNGResultStore::TableName)) +
-                   QStringLiteral(" ORDER BY rowid"))) {
-        table.fields = query.record();
-        while (query.next())
-            table.rows << query.record();
-    }
-    if (query.lastError().isValid()) {
-        *error = describe(tr("Cannot read the table \"%1\": %2"), m_path,
-                          SqlErrorCause(query.lastError()));
-        return {};
-    }
-    return table;
+    return TablePages(m_database, QLatin1String(GoNGResultStore::TableName), cachedPages);
+}
+
+QDateTime GoNGTableBrowser::RunRecorded() const
+{
+    return m_path.isEmpty() ? QDateTime() : GoNGResultStore::RunRecorded(m_database);
 }
 
 QString GoNGTableBrowser::describe(const QString& format, const QString& path, const QString& cause)

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "TableRows.h"
+#include "TablePages.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QSqlDatabase>
 
@@ -27,13 +28,17 @@ public:
     const QString& path() const { return m_path; }
     GoNGTableModel* model() const { return m_model.get(); }
 
-    // Every row of the table shown, read from the file; the grid writes each change at once, so
-    // these are the rows it shows. On failure `error` names the file and the cause.
-    TableRows ReadRows(QString* error);
+    // The rows of the table shown, for a reader of its own (a report), holding at most
+    // `cachedPages` pages; load() them before use.
+    TablePages Rows(int cachedPages) const;
+    // When the run whose results the table holds was recorded; invalid when the table does not
+    // say (a table recorded before the time was kept, or one from elsewhere).
+    QDateTime RunRecorded() const;
 
 Q_SIGNALS:
     // A change in the grid could not be written, or rows could not be read, while the table was
-    // browsed; the text names the file and the cause.
+    // browsed; the text names the file and the cause, or says that the table had been changed by
+    // another program and is shown anew.
     void errorOccurred(const QString& text);
 
 private:

@@ -4,52 +4,57 @@
 
 namespace {
 
-// Moves `at` past an optional sign.
-void SkipSign(const QString& text, int& at)
+constexpr int kShownDigits = 15;
+
+bool IsDigit(QChar c)
 {
-    if (at < text.size() && (text[at] == QLatin1Char('+') || text[at] == QLatin1Char('-')))
-        ++at;
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// Moves `at` past a run of decimal digits; whether there was one.
-bool SkipDigits(const QString& text, int& at)
+// The number of decimal digits from `at` on; `at` is moved past them.
+int Digits(const QString& text, int& at)
 {
     const int start = at;
-    while (at < text.size() && text[at] >= QLatin1Char('0') && text[at] <= QLatin1Char('9'))
+    while (at < text.size() && IsDigit(text[at]))
         ++at;
-    return at > start;
-}
-
-bool IsPlainNumber(const QString& text, QChar decimalPoint)
-{
-    int at = 0;
-    SkipSign(text, at);
-    bool digits = SkipDigits(text, at);
-    if (at < text.size() && text[at] == decimalPoint) {
-        ++at;
-        digits = SkipDigits(text, at) || digits;
-    }
-    if (!digits)
-        return false;
-    if (at < text.size() && (text[at] == QLatin1Char('e') || text[at] == QLatin1Char('E'))) {
-        ++at;
-        SkipSign(text, at);
-        if (!SkipDigits(text, at))
-            return false;
-    }
-    return at == text.size();
+    return at - start;
 }
 
 } // namespace
 
-std::optional<double> PlainNumber(const QString& text, QChar decimalPoint)
+std::optional<NumberCell> NumberCellOf(const QString& text, QChar decimalPoint)
 {
-    if (!IsPlainNumber(text, decimalPoint))
+    int at = 0;
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    at += negative;
+    const int wholeStart = at;
+    const int whole = Digits(text, at);
+    if (whole == 0 || (whole > 1 && text[wholeStart] == QLatin1Char('0')))
         return std::nullopt;
+    int decimals = 0;
+    if (at < text.size() && text[at] == decimalPoint) {
+        ++at;
+        decimals = Digits(text, at);
+        if (decimals == 0)
+            return std::nullopt;
+    }
+    if (at != text.size())
+        return std::nullopt;
+    // the significant digits: all of them but the zeros that lead
+    QString digits = text.mid(wholeStart);
+    digits.remove(decimalPoint);
+    int leadingZeros = 0;
+    while (leadingZeros < digits.size() && digits[leadingZeros] == QLatin1Char('0'))
+        ++leadingZeros;
+    if (digits.size() - leadingZeros > kShownDigits)
+        return std::nullopt;
+    QString plain = text;
+    plain.replace(decimalPoint, QLatin1Char('.'));
     bool ok = false;
-    // QString::toDouble reads the C locale's point
-    const double value = QString(text).replace(decimalPoint, QLatin1Char('.')).toDouble(&ok);
-    if (!ok || !std::isfinite(value))
+    const double value = plain.toDouble(&ok);
+    // "-0" would show as "0"; and the number has to give the text back
+    if (!ok || !std::isfinite(value) || (negative && value == 0) ||
+        QString::number(value, 'f', decimals) != plain)
         return std::nullopt;
-    return value;
+    return NumberCell{value, decimals};
 }

@@ -5,8 +5,22 @@
 
 #include <optional>
 
-// The number a text stands for when it is a plain number as a spreadsheet program takes it from
-// typed text: an optional sign, digits with at most one decimal point among or before them, and
-// an optional exponent ("-12", "0,5" where the decimal point is a comma, ".5", "1E-3"). Spaces,
-// digit grouping, currency and percent signs and anything else make it no plain number.
-std::optional<double> PlainNumber(const QString& text, QChar decimalPoint);
+// A number cell that shows a text exactly as it stands: its value, and the decimals that the
+// cell's number format shows ("1.000": 1 with three decimals).
+struct NumberCell
+{
+    double value = 0;
+    int decimals = 0;
+    bool operator==(const NumberCell& other) const
+    {
+        return value == other.value && decimals == other.decimals;
+    }
+};
+
+// The number cell for a text that a number shows the same: an optional minus sign, the digits of
+// the whole part without leading zeros ("0" alone before a fraction), and optionally the decimal
+// point and at least one digit ("-12", "0.500", "0,5" where the comma is the decimal point), with
+// at most 15 significant digits, as many as a spreadsheet shows. Any other text stays text: a
+// plus sign, leading zeros, a point first or last, an exponent, more digits than a spreadsheet
+// shows, spaces, digit grouping, units ("+7", "007", ".5", "1E-3", "5 V", "-0").
+std::optional<NumberCell> NumberCellOf(const QString& text, QChar decimalPoint);

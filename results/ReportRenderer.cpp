@@ -13,12 +13,17 @@ bool Is(const QString& name, const char* known)
     return name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0;
 }
 
-QString WithBackground(const QString& style, const QColor& colour)
+QString WithLook(const QString& style, const ObjectLook& look)
 {
     QString declarations = style.trimmed();
     if (!declarations.isEmpty() && !declarations.endsWith(QLatin1Char(';')))
         declarations += QLatin1Char(';');
-    return declarations + QStringLiteral("background-color:") + colour.name();
+    declarations += QStringLiteral("background-color:") + look.fill.name();
+    if (look.text.isValid())
+        declarations += QStringLiteral(";color:") + look.text.name();
+    if (look.bold)
+        declarations += QStringLiteral(";font-weight:bold");
+    return declarations;
 }
 
 // Writes the nodes of a template with the values of one place in the report: in the row
@@ -26,9 +31,9 @@ QString WithBackground(const QString& style, const QColor& colour)
 class ReportWriter
 {
 public:
-    ReportWriter(const ReportHeading& heading, const TableRows& rows, const ObjectFill& fill,
+    ReportWriter(const ReportHeading& heading, const ReportPage& page, const ObjectLooks& looks,
                  QString* html)
-        : m_heading(heading), m_rows(rows), m_fill(fill), m_writer(html)
+        : m_heading(heading), m_page(page), m_looks(looks), m_writer(html)
     {
     }
 
@@ -41,20 +46,40 @@ public:
                 return row->value(field).toString();
             if (Is(name, "Row"))
                 return QString::number(number);
+            if (Is(name, "Step"))
+                return QString::number((number - 1) / 3 + 1);
         }
         if (Is(name, "Table"))
             return m_heading.table;
         if (Is(name, "Date"))
             return m_heading.date;
+        if (Is(name, "RunTime"))
+            return m_heading.runTime;
         if (Is(name, "Rows"))
-            return QString::number(m_rows.rows.size());
+            return QString::number(m_heading.rows);
+        if (Is(name, "Page"))
+            return QString::number(m_page.number);
+        if (Is(name, "Pages"))
+            return QString::number(m_page.count);
         return std::nullopt;
     }
 
-    void write(const QVector<Node>& nodes, int begin, int end, const QSqlRecord* row, int number)
+    // Writes the nodes from `begin` to `end` that `take` accepts, outside the row element.
+    template <typename Take> void write(const ReportTemplate& layout, int begin, int end, Take take)
     {
-        for (int i = begin; i < end; ++i)
-            write(nodes.at(i), row, number);
+        for (int i = begin; i < end; ++i) {
+            if (take(i))
+                write(layout.nodes().at(i), nullptr, 0);
+        }
+    }
+
+    // Writes the row element for each row of the page.
+    void writeRows(const ReportTemplate& layout)
+    {
+        for (int row = 0; row < m_page.rows.size(); ++row) {
+            for (int i = layout.rowsBegin(); i < layout.rowsEnd(); ++i)
+                write(layout.nodes().at(i), &m_page.rows.at(row), m_page.firstRow + row + 1);
+        }
     }
 
 private:
@@ -84,8 +109,8 @@ private:
                 m_writer.writeAttribute(attribute.name, text(attribute.value, row, number));
         }
         if (!node.object.isEmpty()) {
-            if (const std::optional<QColor> colour = m_fill(node.object, row))
-                style = WithBackground(style, *colour);
+            if (const std::optional<ObjectLook> look = m_looks(node.object, row))
+                style = WithLook(style, *look);
         }
         if (!style.isEmpty())
             m_writer.writeAttribute(QStringLiteral("style"), style);
@@ -101,15 +126,20 @@ private:
     }
 
     const ReportHeading& m_heading;
-    const TableRows& m_rows;
-    const ObjectFill& m_fill;
+    const ReportPage& m_page;
+    const ObjectLooks& m_looks;
     QXmlStreamWriter m_writer;
 };
 
-// The first placeholder of the template that has no value, as an error text; "" when none.
-QString UnknownName(const ReportTemplate& layout, const ReportWriter& writer,
-                    const QSqlRecord& fields)
+} // namespace
+
+QString UnknownName(const ReportTemplate& layout, const QSqlRecord& fields)
 {
+    const ReportHeading heading;
+    const ReportPage page;
+    const ObjectLooks looks;
+    QString unused;
+    const ReportWriter writer(heading, page, looks, &unused);
     const QVector<Node>& nodes = layout.nodes();
     for (int i = 0; i < nodes.size(); ++i) {
         const bool inRows = i >= layout.rowsBegin() && i < layout.rowsEnd();
@@ -130,21 +160,34 @@ QString UnknownName(const ReportTemplate& layout, const ReportWriter& writer,
     return {};
 }
 
-} // namespace
-
-QString RenderReport(const ReportTemplate& layout, const ReportHeading& heading,
-                     const TableRows& rows, const ObjectFill& fill, QString* error)
+QString RenderPageBody(const ReportTemplate& layout, const ReportHeading& heading,
+                       const ReportPage& page, const ObjectLooks& looks)
 {
     QString html;
-    ReportWriter writer(heading, rows, fill, &html);
-    *error = UnknownName(layout, writer, rows.fields);
-    if (!error->isEmpty())
+    ReportWriter writer(heading, page, looks, &html);
+    const int nodes = layout.nodes().size();
+    if (!layout.hasRows()) {
+        writer.write(layout, 0, nodes, [&](int node) { return !layout.inMargin(node); });
+        return html;
+    }
+    writer.write(layout, 0, layout.rowsBegin(), [&](int node) {
+        return !layout.inMargin(node) && (page.opening || layout.inFrame(node));
+    });
+    writer.writeRows(layout);
+    writer.write(layout, layout.rowsEnd(), nodes, [&](int node) {
+        return !layout.inMargin(node) && (page.closing || layout.inFrame(node));
+    });
+    return html;
+}
+
+QString RenderMargin(const ReportTemplate& layout, ReportTemplate::Margin margin,
+                     const ReportHeading& heading, const ReportPage& page, const ObjectLooks& looks)
+{
+    if (!layout.hasMargin(margin))
         return {};
-    const QVector<Node>& nodes = layout.nodes();
-    writer.write(nodes, 0, layout.rowsBegin(), nullptr, 0);
-    for (int row = 0; row < rows.rows.size(); ++row)
-        writer.write(nodes, layout.rowsBegin(), layout.rowsEnd(), &rows.rows.at(row), row + 1);
-    // with no row element the range is empty and this writes the whole template
-    writer.write(nodes, layout.rowsEnd(), nodes.size(), nullptr, 0);
+    QString html;
+    ReportWriter writer(heading, page, looks, &html);
+    writer.write(layout, 0, layout.nodes().size(),
+                 [&](int node) { return layout.inMarginFrame(margin, node); });
     return html;
 }

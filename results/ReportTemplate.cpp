@@ -6,6 +6,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -60,17 +61,19 @@ std::optional<ReportTemplate> ReportTemplate::Parse(const QByteArray& text, QStr
     QXmlStreamReader reader(text);
     reader.setNamespaceProcessing(false);
     ReportTemplate layout;
-    int depth = 0;
-    int rowsDepth = -1; // of the row element while it is open
-    bool rowsSeen = false;
+    QVector<int> open; // the start nodes of the elements open, the innermost last
+    int rowsElement = -1;
+    std::array<qint64, 2> marginLines{};
     const auto fail = [&](const QString& what) {
         *error = AtLine(reader.lineNumber(), what);
         return std::nullopt;
     };
     while (!reader.atEnd()) {
+        const int index = layout.m_nodes.size();
+        Node node;
+        node.parent = open.isEmpty() ? -1 : open.constLast();
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
-            Node node;
             node.kind = Node::Start;
             node.element = reader.qualifiedName().toString();
             for (const QXmlStreamAttribute& attribute : reader.attributes()) {
@@ -79,11 +82,22 @@ std::optional<ReportTemplate> ReportTemplate::Parse(const QByteArray& text, QStr
                     if (attribute.value() != QLatin1String("rows"))
                         return fail(Tr("repeat=\"%1\": only repeat=\"rows\" is known")
                                         .arg(attribute.value().toString()));
-                    if (rowsSeen)
+                    if (rowsElement >= 0)
                         return fail(Tr("a second row element; a template has one at most"));
-                    rowsSeen = true;
-                    rowsDepth = depth;
-                    layout.m_rowsBegin = layout.m_nodes.size();
+                    rowsElement = index;
+                } else if (name == QLatin1String("page")) {
+                    const int margin = attribute.value() == QLatin1String("header")   ? Header
+                                       : attribute.value() == QLatin1String("footer") ? Footer
+                                                                                      : -1;
+                    if (margin < 0)
+                        return fail(Tr("page=\"%1\": only page=\"header\" and page=\"footer\" "
+                                       "are known")
+                                        .arg(attribute.value().toString()));
+                    if (layout.m_margins[margin] >= 0)
+                        return fail(Tr("a second page %1; a template has one at most")
+                                        .arg(attribute.value().toString()));
+                    layout.m_margins[margin] = index;
+                    marginLines[margin] = reader.lineNumber();
                 } else if (name == QLatin1String("object")) {
                     node.object = attribute.value().toString();
                     if (node.object.isEmpty())
@@ -96,37 +110,44 @@ std::optional<ReportTemplate> ReportTemplate::Parse(const QByteArray& text, QStr
                     node.attributes << Attribute{name.toString(), *value};
                 }
             }
-            ++depth;
-            layout.m_nodes << node;
+            open << index;
             break;
         }
-        case QXmlStreamReader::EndElement: {
-            Node node;
+        case QXmlStreamReader::EndElement:
             node.kind = Node::End;
             node.element = reader.qualifiedName().toString();
-            layout.m_nodes << node;
-            if (--depth == rowsDepth) {
-                layout.m_rowsEnd = layout.m_nodes.size();
-                rowsDepth = -1;
-            }
+            node.start = open.takeLast();
+            node.parent = layout.m_nodes[node.start].parent;
+            layout.m_nodes[node.start].end = index;
             break;
-        }
         case QXmlStreamReader::Characters: {
             const std::optional<Text> characters =
                 Split(reader.text().toString(), reader.lineNumber(), error);
             if (!characters)
                 return std::nullopt;
-            Node node;
             node.text = *characters;
-            layout.m_nodes << node;
             break;
         }
         default: // comments, the XML declaration, the document type
-            break;
+            continue;
         }
+        layout.m_nodes << node;
     }
     if (reader.hasError())
         return fail(reader.errorString());
+    if (rowsElement >= 0) {
+        layout.m_rowsBegin = rowsElement;
+        layout.m_rowsEnd = layout.m_nodes[rowsElement].end + 1;
+    }
+    for (const int margin : {Header, Footer}) {
+        const int start = layout.m_margins[margin];
+        if (start >= 0 && rowsElement >= 0 && layout.within(start, rowsElement))
+            return layout.failAt(marginLines[margin],
+                                 Tr("a page header or footer cannot hold the row element"), error);
+        if (start >= 0 && rowsElement >= 0 && layout.within(rowsElement, start))
+            return layout.failAt(marginLines[margin],
+                                 Tr("the row element cannot hold a page header or footer"), error);
+    }
     return layout;
 }
 
@@ -138,4 +159,74 @@ std::optional<ReportTemplate> ReportTemplate::Load(const QString& path, QString*
         return std::nullopt;
     }
     return Parse(file.readAll(), error);
+}
+
+bool ReportTemplate::within(int outer, int node) const
+{
+    return node >= outer && node <= m_nodes.at(outer).end;
+}
+
+std::nullopt_t ReportTemplate::failAt(qint64 line, const QString& what, QString* error)
+{
+    *error = AtLine(line, what);
+    return std::nullopt;
+}
+
+bool ReportTemplate::inMargin(int node) const
+{
+    return std::any_of(m_margins.cbegin(), m_margins.cend(),
+                       [&](int start) { return start >= 0 && within(start, node); });
+}
+
+bool ReportTemplate::isHead(int node) const
+{
+    // the <head> with the style sheet, whichever element holds it
+    for (int element = elementOf(node); element >= 0; element = m_nodes.at(element).parent) {
+        if (m_nodes.at(element).element.compare(QLatin1String("head"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+int ReportTemplate::elementOf(int node) const
+{
+    const Node& at = m_nodes.at(node);
+    switch (at.kind) {
+    case Node::Start:
+        return node;
+    case Node::End:
+        return at.start;
+    case Node::Characters:
+        break;
+    }
+    return at.parent;
+}
+
+bool ReportTemplate::isAncestorOf(int start, int node) const
+{
+    return m_nodes.at(start).kind == Node::Start && start < node && node <= m_nodes.at(start).end;
+}
+
+bool ReportTemplate::inFrame(int node) const
+{
+    if (!hasRows())
+        return false;
+    if (isHead(node))
+        return true;
+    // an element that holds the row element, its start and its end
+    if (m_nodes.at(node).kind != Node::Characters && isAncestorOf(elementOf(node), m_rowsBegin))
+        return true;
+    // what comes before the row element in the element that holds it: a table's header rows
+    const int parent = m_nodes.at(m_rowsBegin).parent;
+    return node < m_rowsBegin && parent >= 0 && node > parent;
+}
+
+bool ReportTemplate::inMarginFrame(Margin margin, int node) const
+{
+    const int start = m_margins[margin];
+    if (start < 0)
+        return false;
+    if (within(start, node) || isHead(node))
+        return true;
+    return m_nodes.at(node).kind != Node::Characters && isAncestorOf(elementOf(node), start);
 }

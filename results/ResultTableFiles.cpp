@@ -1,5 +1,7 @@
 #include "ResultTableFiles.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -19,10 +21,13 @@ QStringList List(const QString& folder)
     return names;
 }
 
-void Delete(const QString& path)
+QString Delete(const QString& path)
 {
-    if (QFileInfo(path).isFile())
-        QFile::remove(path);
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || file.remove())
+        return {};
+    return QCoreApplication::translate("ResultTableFiles", "Cannot delete the table \"%1\": %2")
+        .arg(QDir::toNativeSeparators(path), file.errorString());
 }
 
 } // namespace ResultTableFiles

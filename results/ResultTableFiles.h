@@ -10,8 +10,9 @@ namespace ResultTableFiles {
 // So "x.dbf" and "old.DB.bak" are listed, and so is a folder named "t.db".
 QStringList List(const QString& folder);
 
-// Deletes the file at `path` and nothing else: a folder stays, a missing file is no fault, and a
-// file that cannot be deleted (another program holds it) stays as it is.
-void Delete(const QString& path);
+// Deletes the file at `path` and nothing else: a folder stays and a missing file is no fault.
+// Returns "" or, when the file cannot be deleted (a folder that may not be written to), the
+// error, which names the file and the system's reason; the file stays as it is then.
+QString Delete(const QString& path);
 
 } // namespace ResultTableFiles

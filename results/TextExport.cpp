@@ -1,69 +1,68 @@
 #include "TextExport.h"
 
-#include <QSaveFile>
 #include <QTextCodec>
 
 #include <cerrno>
 
 namespace {
 
-// Gathers lines and writes them out encoded a chunk at a time, so that the memory an export
-// takes does not grow with the number of records.
-class EncodedLines
-{
-public:
-    EncodedLines(QIODevice& file, const QTextCodec& codec) : m_file(file), m_codec(codec) {}
-
-    bool Add(const QString& line)
-    {
-        m_pending += line;
-        m_pending += QLatin1String("\r\n");
-        return m_pending.size() < kChunkCharacters || Flush();
-    }
-
-    bool Flush()
-    {
-        const QByteArray bytes = m_codec.fromUnicode(m_pending);
-        m_pending.clear();
-        errno = 0;
-        if (m_file.write(bytes) == bytes.size())
-            return true;
-        // A write cut short (a full disk, a size limit) leaves the file with no reason to give;
-        // the system's is in errno.
-        m_error = qt_error_string(errno);
-        return false;
-    }
-
-    // why writing failed, or "" when the file has to say
-    QString Error() const { return m_error; }
-
-private:
-    static constexpr int kChunkCharacters = 1 << 16;
-
-    QIODevice& m_file;
-    const QTextCodec& m_codec;
-    QString m_pending;
-    QString m_error;
-};
+constexpr int kChunkCharacters = 1 << 16;
 
 } // namespace
+
+TextExportJob::TextExportJob(ExportSource source, TextExportFormat format, QString path)
+    : ExportJob(std::move(source)), m_format(format), m_path(std::move(path)), m_file(m_path)
+{
+}
+
+bool TextExportJob::Open()
+{
+    return m_file.open(QIODevice::WriteOnly) ||
+           Fail(CannotWriteError(m_path, m_file.errorString()));
+}
+
+bool TextExportJob::WriteLine(int, const QStringList& texts)
+{
+    m_pending += texts.join(m_format.separator);
+    m_pending += QLatin1String("\r\n");
+    return m_pending.size() < kChunkCharacters || flush();
+}
+
+bool TextExportJob::Finish()
+{
+    if (!flush())
+        return false;
+    return m_file.commit() || Fail(CannotWriteError(m_path, m_file.errorString()));
+}
+
+void TextExportJob::Abandon()
+{
+    // the file written beside the old one is removed; the old one stays
+    if (!m_file.isOpen())
+        return;
+    m_file.cancelWriting();
+    m_file.commit();
+}
+
+bool TextExportJob::flush()
+{
+    const QByteArray bytes = m_format.codec->fromUnicode(m_pending);
+    m_pending.clear();
+    errno = 0;
+    return m_file.write(bytes) == bytes.size() || failWriting();
+}
+
+bool TextExportJob::failWriting()
+{
+    // A write cut short (a full disk, a size limit) leaves the file with no reason to give; the
+    // system's is in errno.
+    const QString reason = errno != 0 ? qt_error_string(errno) : m_file.errorString();
+    return Fail(CannotWriteError(m_path, reason));
+}
 
 QString WriteTextExport(const ExportSource& source, const TextExportFormat& format,
                         const QString& path, ExportProgress* progress)
 {
-    // QSaveFile writes beside the old file and replaces it only on commit; an uncommitted file
-    // is thrown away when it goes out of scope.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return CannotWriteError(path, file.errorString());
-    EncodedLines lines(file, *format.codec);
-    const bool written =
-        lines.Add(ColumnTitles(source).join(format.separator)) &&
-        WalkRecords(
-            source, progress,
-            [&](int row) { return lines.Add(RecordTexts(source, row).join(format.separator)); }) &&
-        lines.Flush() && file.commit();
-    if (written)
-        return {};
-    return CannotWriteError(path, lines.Error().isEmpty() ? file.errorString() : lines.Error());
+    TextExportJob job(source, format, path);
+    return RunToEnd(job, progress);
 }

@@ -3,6 +3,7 @@
 #include "ExportSource.h"
 
 #include <QChar>
+#include <QSaveFile>
 #include <QString>
 
 class QTextCodec;
@@ -16,7 +17,32 @@ struct TextExportFormat
 // Writes the source as delimited text to `path`: a line of the column titles, then one line per
 // record of the records' display texts, the fields of a line separated by the separator (so a
 // record whose last field is empty ends in one) and every line, the last too, ended by CR LF.
-// A file already at `path` is replaced only once the new one is complete; on any failure it
-// stays as it was. Returns "" or the error, which names the file and the system's reason.
+// The lines go out a chunk at a time as they are made, so memory does not grow with the records.
+// A file already at `path` is replaced only by Finish(), with the new one complete; on any
+// failure, and when abandoned, it stays as it was. Errors name the file and the system's reason.
+class TextExportJob : public ExportJob
+{
+public:
+    TextExportJob(ExportSource source, TextExportFormat format, QString path);
+
+    bool Finish() override;
+    void Abandon() override;
+
+protected:
+    bool Open() override;
+    bool WriteLine(int line, const QStringList& texts) override;
+
+private:
+    bool flush();
+    bool failWriting();
+
+    TextExportFormat m_format;
+    QString m_path;
+    // written beside the old file, which it replaces only on commit
+    QSaveFile m_file;
+    QString m_pending;
+};
+
+// Runs a text export to its end at once; "" or the error.
 QString WriteTextExport(const ExportSource& source, const TextExportFormat& format,
                         const QString& path, ExportProgress* progress);

@@ -35,23 +35,6 @@ bool RefusedSheetName(const QString& name)
     return workbook_validate_sheet_name(scratch.get(), name.toUtf8().constData()) != LXW_NO_ERROR;
 }
 
-// The sheets in order, the first named `firstName` where it is not empty; the first sheet, or
-// null when the workbook could not take them.
-lxw_worksheet* AddSheets(lxw_workbook* workbook, const QString& firstName)
-{
-    QStringList names = NewWorkbookSheets;
-    if (!firstName.isEmpty())
-        names[0] = firstName;
-    lxw_worksheet* first = nullptr;
-    for (const QString& name : names) {
-        lxw_worksheet* sheet = workbook_add_worksheet(workbook, name.toUtf8().constData());
-        if (!sheet)
-            return nullptr;
-        first = first ? first : sheet;
-    }
-    return first;
-}
-
 void SetTitle(lxw_workbook* workbook, const QString& title)
 {
     if (title.isEmpty())
@@ -69,66 +52,6 @@ QString CellError(int row, int column, lxw_error error)
         .arg(row + 1)
         .arg(column + 1)
         .arg(QString::fromUtf8(lxw_strerror(error)));
-}
-
-// Writes cells as a spreadsheet program takes typed text: a plain number becomes that number,
-// anything else stays text.
-class SheetRows
-{
-public:
-    SheetRows(lxw_worksheet* sheet, QChar decimalPoint) : m_sheet(sheet), m_point(decimalPoint) {}
-
-    bool Write(int row, const QStringList& texts)
-    {
-        for (int column = 0; column < texts.size(); ++column)
-            if (!Write(row, column, texts[column]))
-                return false;
-        return true;
-    }
-
-    QString Error() const { return m_error; }
-
-private:
-    bool Write(int row, int column, const QString& text)
-    {
-        const std::optional<double> number = PlainNumber(text, m_point);
-        // a grid has far fewer columns than a worksheet's 16,384
-        const auto sheetColumn = static_cast<lxw_col_t>(column);
-        const lxw_error error =
-            number ? worksheet_write_number(m_sheet, row, sheetColumn, *number, nullptr)
-                   : worksheet_write_string(m_sheet, row, sheetColumn, text.toUtf8().constData(),
-                                            nullptr);
-        if (error != LXW_NO_ERROR)
-            m_error = CellError(row, column, error);
-        return error == LXW_NO_ERROR;
-    }
-
-    lxw_worksheet* m_sheet;
-    QChar m_point;
-    QString m_error;
-};
-
-void SetColumnWidths(lxw_worksheet* sheet, const QVector<ExportColumn>& columns)
-{
-    for (int column = 0; column < columns.size(); ++column)
-        worksheet_set_column(sheet, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column),
-                             columns[column].widthPixels / 6, nullptr);
-}
-
-QString Fill(lxw_workbook* workbook, const ExportSource& source,
-             const WorkbookExportOptions& options, ExportProgress* progress)
-{
-    lxw_worksheet* sheet = AddSheets(workbook, options.sheetName);
-    if (!sheet)
-        return NewWorkSheetError();
-    SetTitle(workbook, options.title);
-    SetColumnWidths(sheet, source.columns);
-    SheetRows rows(sheet, options.decimalPoint);
-    const bool written =
-        rows.Write(0, ColumnTitles(source)) && WalkRecords(source, progress, [&](int row) {
-            return rows.Write(row + 1, RecordTexts(source, row));
-        });
-    return written ? QString() : rows.Error();
 }
 
 // The system's reason where there is one ("Not a directory", "File too large"): libxlsxwriter's
@@ -152,29 +75,124 @@ QString SheetNameError(const QString& name)
     return {};
 }
 
+WorkbookExportJob::WorkbookExportJob(ExportSource source, WorkbookExportOptions options,
+                                     QString path)
+    : ExportJob(std::move(source)), m_options(std::move(options)), m_path(std::move(path))
+{
+}
+
+WorkbookExportJob::~WorkbookExportJob()
+{
+    free();
+}
+
+bool WorkbookExportJob::Open()
+{
+    if (const QString nameError = SheetNameError(m_options.sheetName); !nameError.isEmpty())
+        return Fail(nameError);
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    const QByteArray fileName = QFile::encodeName(m_path);
+    m_workbook = workbook_new_opt(fileName.constData(), &options);
+    if (!m_workbook)
+        return Fail(NewWorkSheetError());
+    QStringList names = NewWorkbookSheets;
+    if (!m_options.sheetName.isEmpty())
+        names[0] = m_options.sheetName;
+    for (const QString& name : names) {
+        lxw_worksheet* sheet = workbook_add_worksheet(m_workbook, name.toUtf8().constData());
+        if (!sheet)
+            return Fail(NewWorkSheetError());
+        m_sheets << sheet;
+    }
+    SetTitle(m_workbook, m_options.title);
+    const QVector<ExportColumn>& columns = source().columns;
+    for (int column = 0; column < columns.size(); ++column) {
+        // a grid has far fewer columns than a worksheet's 16,384
+        const auto sheetColumn = static_cast<lxw_col_t>(column);
+        worksheet_set_column(m_sheets[0], sheetColumn, sheetColumn, columns[column].widthPixels / 6,
+                             nullptr);
+    }
+    return true;
+}
+
+bool WorkbookExportJob::WriteLine(int line, const QStringList& texts)
+{
+    for (int column = 0; column < texts.size(); ++column) {
+        if (!writeCell(line, column, texts[column]))
+            return false;
+    }
+    return true;
+}
+
+bool WorkbookExportJob::writeCell(int row, int column, const QString& text)
+{
+    const std::optional<NumberCell> number = NumberCellOf(text, m_options.decimalPoint);
+    // rows and columns within a worksheet's, which the export's lines and grid columns keep to
+    const auto sheetRow = static_cast<lxw_row_t>(row);
+    const auto sheetColumn = static_cast<lxw_col_t>(column);
+    const lxw_error error =
+        number ? worksheet_write_number(m_sheets[0], sheetRow, sheetColumn, number->value,
+                                        numberFormat(number->decimals))
+               : worksheet_write_string(m_sheets[0], sheetRow, sheetColumn,
+                                        text.toUtf8().constData(), nullptr);
+    return error == LXW_NO_ERROR || Fail(CellError(row, column, error));
+}
+
+lxw_format* WorkbookExportJob::numberFormat(int decimals)
+{
+    // whole numbers show as they are in the general format
+    if (decimals == 0)
+        return nullptr;
+    lxw_format*& format = m_numberFormats[decimals];
+    if (!format) {
+        format = workbook_add_format(m_workbook);
+        const QByteArray code = "0." + QByteArray(decimals, '0');
+        format_set_num_format(format, code.constData());
+    }
+    return format;
+}
+
+bool WorkbookExportJob::Finish()
+{
+    // closing writes the file and frees the workbook with its temporary files
+    errno = 0;
+    const lxw_error closed = workbook_close(std::exchange(m_workbook, nullptr));
+    m_sheets.clear();
+    if (closed == LXW_NO_ERROR)
+        return true;
+    const int systemError = errno;
+    QFile::remove(m_path);
+    return Fail(CannotWriteError(m_path, CloseFailure(closed, systemError)));
+}
+
+void WorkbookExportJob::Abandon()
+{
+    free();
+    QFile::remove(m_path);
+}
+
+void WorkbookExportJob::free()
+{
+    if (!m_workbook)
+        return;
+    // The workbook is dropped without being written; libxlsxwriter leaves the sheets' temporary
+    // files open then, which would hold their rows on disk until the program ends.
+    for (lxw_worksheet* sheet : qAsConst(m_sheets)) {
+        if (sheet->optimize_tmpfile) {
+            fclose(sheet->optimize_tmpfile);
+            sheet->optimize_tmpfile = nullptr;
+        }
+    }
+    m_sheets.clear();
+    lxw_workbook_free(std::exchange(m_workbook, nullptr));
+}
+
 QString WriteWorkbook(const ExportSource& source, const WorkbookExportOptions& options,
                       const QString& path, ExportProgress* progress)
 {
-    const QString nameError = SheetNameError(options.sheetName);
-    if (!nameError.isEmpty())
-        return nameError;
-    // Rows go to a temporary file as they are written, so memory stays flat however many there
-    // are; the rows must then be written in order, as they are.
-    lxw_workbook_options workbookOptions{};
-    workbookOptions.constant_memory = LXW_TRUE;
-    const QByteArray fileName = QFile::encodeName(path);
-    lxw_workbook* workbook = workbook_new_opt(fileName.constData(), &workbookOptions);
-    if (!workbook)
-        return NewWorkSheetError();
-    const QString error = Fill(workbook, source, options, progress);
-    // closing is the only way to free the workbook with its temporary files; it writes the file
-    errno = 0;
-    const lxw_error closed = workbook_close(workbook);
-    if (error.isEmpty() && closed == LXW_NO_ERROR)
-        return {};
-    const int systemError = errno;
-    QFile::remove(path);
-    return error.isEmpty() ? CannotWriteError(path, CloseFailure(closed, systemError)) : error;
+    WorkbookExportJob job(source, options, path);
+    return RunToEnd(job, progress);
 }
 
 QString DefaultWorkbookFolder()

@@ -1,11 +1,14 @@
 // Grid export benchmark: a million records of a GO/NG result table exported from a table view
 // through the grid exporter, as the operator does it, with the progress window shown. The model
 // hands its rows out 256 at a time, as a model over a database query does, so the export fetches
-// them as it goes. Prints the records per second of the text and the workbook export and the peak
-// memory of each above what the program held before it.
+// them as it goes. Prints the records per second of the text and the workbook export, the peak
+// memory of each above what the program held before it, and the longest time the event loop was
+// kept from a 10 ms timer meanwhile, as polling would be (the export runs from the event loop).
 
 #include "ErrorReport.h"
 #include "TDBGridExport.h"
+
+#include "support/EventLoopGaps.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -118,6 +121,8 @@ struct Figures
     double seconds = 0;
     qint64 peakBytes = 0; // above the resident size before the export
     qint64 fileBytes = 0;
+    qint64 longestGapMs = 0;
+    int ticks = 0;
 };
 
 Figures Measure(bool workbook, const QTemporaryDir& dir)
@@ -137,14 +142,17 @@ Figures Measure(bool workbook, const QTemporaryDir& dir)
                               written = path;
                               return true;
                           },
-                          dir.path()});
+                          dir.path(), [](QWidget*, const QString&) {}});
     const qint64 baseline = StatusBytes("VmRSS");
     ResetPeak();
     QElapsedTimer clock;
     clock.start();
     Figures figures;
+    const EventLoopGaps gaps;
     figures.exported = workbook ? exporter->ExportToExcel(view) : exporter->ExportToTxt(view, true);
     figures.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    figures.longestGapMs = gaps.longestMs();
+    figures.ticks = gaps.ticks();
     figures.peakBytes = StatusBytes("VmHWM") - baseline;
     figures.fileBytes = QFileInfo(workbook ? written : exporter->TxtFileName).size();
     return figures;
@@ -162,18 +170,18 @@ int main(int argc, char* argv[])
 
     std::printf("%d records of 6 fields from a table view, fetched %d at a time, progress shown\n",
                 kRecords, kFetchBatch);
-    std::printf("%10s %10s %12s %14s %10s\n", "export", "seconds", "records/s", "peak RSS+ MB",
-                "file MB");
+    std::printf("%10s %10s %12s %14s %10s %16s %10s\n", "export", "seconds", "records/s",
+                "peak RSS+ MB", "file MB", "loop held ms", "ticks");
     for (const bool workbook : {false, true}) {
         const Figures figures = Measure(workbook, dir);
-        std::printf("%10s %10.2f %12.0f %14.1f %10.1f%s\n", workbook ? "xlsx" : "text",
+        std::printf("%10s %10.2f %12.0f %14.1f %10.1f %16lld %10d%s\n", workbook ? "xlsx" : "text",
                     figures.seconds, static_cast<double>(kRecords) / figures.seconds,
                     static_cast<double>(figures.peakBytes) / 1048576.0,
-                    static_cast<double>(figures.fileBytes) / 1048576.0,
-                    figures.exported ? "" : "  (failed)");
+                    static_cast<double>(figures.fileBytes) / 1048576.0, figures.longestGapMs,
+                    figures.ticks, figures.exported ? "" : "  (failed)");
         std::fflush(stdout);
     }
     std::printf("goals: text >= 200000 records/s, xlsx >= 50000 records/s, peak < 100 MB above "
-                "the baseline\n");
+                "the baseline, the event loop held for no more than a few frames\n");
     return 0;
 }

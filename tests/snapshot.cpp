@@ -1,7 +1,8 @@
 // Screenshots for looking at the program as an operator sees it: the main window connected to
 // psu-sim with each of its pages, the dialogs, and the GoNG Manager with the table of a GO/NG
-// run and that table's report in the print preview, and its History page over a week of runs,
-// grabbed to PNG files.
+// run and that table's report in the preview, an export under way, the message of a workbook
+// written with no application to open it, the message of a run whose results could not be
+// recorded, and the History page over a week of runs, grabbed to PNG files.
 //
 //   snapshot <output folder> [name prefix]
 // The language follows the system's (LANG), as in the program.
@@ -10,6 +11,8 @@
 #include "GoNGHistory.h"
 #include "GoNGListModel.h"
 #include "GoNGReport.h"
+#include "GoNGResultKeeper.h"
+#include "GoNGResultStore.h"
 #include "HistoryDatabase.h"
 #include "HistoryServerDialog.h"
 #include "PlotMarkers.h"
@@ -21,6 +24,7 @@
 #include "SettingsFile.h"
 #include "StepListMenu.h"
 #include "SystemSerialPort.h"
+#include "TDBGridExport.h"
 #include "TExportProgressForm.h"
 #include "TFormVAWindow.h"
 #include "TForm_About.h"
@@ -28,12 +32,16 @@
 #include "TForm_FastKey.h"
 #include "TForm_GoNGTable.h"
 #include "TForm_Main.h"
+#include "WorkbookExport.h"
+#include "support/OtherProgram.h"
 #include "support/SimProcess.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -44,6 +52,7 @@
 #include <QToolButton>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -119,6 +128,9 @@ bool SaveManagerAndReport(TForm_Main& window, const QDir& output, const QString&
         if (!preview)
             return;
         preview->resize(820, 900);
+        // the whole page, its footer too
+        if (auto* zoom = preview->findChild<QComboBox*>(QStringLiteral("Zoom")))
+            zoom->setCurrentIndex(1);
         PumpingWait(500);
         previewSaved = Save(preview, output, prefix + "report-preview");
         preview->close();
@@ -181,6 +193,54 @@ bool SaveHistory(TForm_Main& window, const QDir& output, const QString& prefix)
     });
     settings.Edit(HistorySettings());
     return saved;
+}
+
+// A message box that `open` opens without waiting, grabbed and closed by pressing `button`.
+bool SaveMessage(QWidget& window, const QString& boxName, const std::function<void()>& open,
+                 const QString& button, const QDir& output, const QString& name)
+{
+    open();
+    PumpingWait(300);
+    auto* box = window.findChild<QMessageBox*>(boxName);
+    if (!box)
+        return false;
+    const bool saved = Save(box, output, name);
+    for (QAbstractButton* choice : box->buttons()) {
+        if (choice->text() == button)
+            choice->click();
+    }
+    PumpingWait(100);
+    return saved;
+}
+
+// The message of a workbook written where no application opens it, and that of a run whose
+// results cannot be recorded while another program holds the table.
+bool SaveMessages(TForm_Main& window, const QString& programDir, const QDir& output,
+                  const QString& prefix)
+{
+    auto* manager = window.findChild<TForm_GoNGTable*>();
+    const QString workbook =
+        QDir(DefaultWorkbookFolder()).filePath("Export 2026-12-13 071500.xlsx");
+    const bool notice = SaveMessage(
+        *manager, "ExportNotice",
+        [&] {
+            TDBGridExport::SystemDesktop().tell(
+                manager, QStringLiteral("The workbook has been written to %1\nNot found Excel "
+                                        "Application in your system, So can not Run Excel!")
+                             .arg(QDir::toNativeSeparators(workbook)));
+        },
+        "OK", output, prefix + "message-workbook-written");
+    const QString table = QDir(GoNGResultStore::ResultFolder(programDir)).filePath("GoNG.db");
+    OtherProgram other;
+    if (!other.open(table) || !other.execute(QStringLiteral("BEGIN EXCLUSIVE")))
+        return false;
+    GoNGListModel results;
+    results.SetDefaults();
+    GoNGResultKeeper keeper(programDir, &window, {10, 10, 0});
+    const bool notRecorded = SaveMessage(
+        window, "ResultsNotRecorded", [&] { keeper.Record(results); }, "Discard", output,
+        prefix + "message-results-not-recorded");
+    return notice && notRecorded;
 }
 
 // The progress window of an export, halfway through.
@@ -281,6 +341,8 @@ int main(int argc, char* argv[])
         SaveDialog(window.findChild<TForm_About*>(), output, prefix + "dialog-about");
     const bool plotWindow = SavePlotWindow(window, output, prefix);
     const bool manager = RecordGoNGRun(window) && SaveManagerAndReport(window, output, prefix) &&
-                         SaveExportProgress(output, prefix) && SaveHistory(window, output, prefix);
+                         SaveExportProgress(output, prefix) &&
+                         SaveMessages(window, programDir.path(), output, prefix) &&
+                         SaveHistory(window, output, prefix);
     return dialogs && plotWindow && manager ? 0 : 1;
 }

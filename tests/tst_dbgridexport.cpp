@@ -13,10 +13,12 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlTableModel>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -41,6 +43,7 @@ struct Grid
     QTableView* view = new QTableView(&window);
     TDBGridExport* exporter = new TDBGridExport(&window);
     QStringList errors;
+    QStringList told;
     QString fileName = dir.filePath("out.txt");
     int asked = 0;
     bool canOpen = true;
@@ -59,7 +62,8 @@ struct Grid
                                   opened << path;
                                   return canOpen;
                               },
-                              dir.filePath("exports")});
+                              dir.filePath("exports"),
+                              [this](QWidget*, const QString& text) { told << text; }});
     }
     ~Grid() { ErrorReport::SetPresenter({}); }
 
@@ -145,6 +149,10 @@ private Q_SLOTS:
     void failedExportIsReportedAndClosesItsWindow_data();
     void failedExportIsReportedAndClosesItsWindow();
     void noWindowsWithoutProgress();
+    void exportLetsTheProgramGoOnAndCancelLeavesNoFile_data();
+    void exportLetsTheProgramGoOnAndCancelLeavesNoFile();
+    void tableChangedDuringTheExportWritesNothing_data();
+    void tableChangedDuringTheExportWritesNothing();
     void formControlsHaveAccessibleNames_data();
     void formControlsHaveAccessibleNames();
     void progressPaintingIsPaced();
@@ -402,17 +410,19 @@ void TestDBGridExport::workbookIsWrittenToTheUserFolderAndOpened()
     QVERIFY(!forms.anyLeft());
 }
 
+// Written is written: the operator is told where the workbook is, not that the export failed.
 void TestDBGridExport::workbookStaysWhenNoApplicationOpensIt()
 {
     Grid grid;
     grid.canOpen = false;
-    QVERIFY(!grid.exporter->ExportToExcel(grid.view));
+    QVERIFY(grid.exporter->ExportToExcel(grid.view));
     QCOMPARE(grid.opened.size(), 1);
     const QString path = grid.opened[0];
-    QCOMPARE(grid.errors,
-             QStringList{"Not found Excel Application in your system, So can not Run Excel!\n"
-                         "The workbook has been written to " +
-                         QDir::toNativeSeparators(path)});
+    QCOMPARE(grid.errors, QStringList());
+    QCOMPARE(grid.told,
+             QStringList{"The workbook has been written to " + QDir::toNativeSeparators(path) +
+                         "\nNot found Excel Application in your system, So can not Run "
+                         "Excel!"});
     QCOMPARE(ReadXlsx(path).cells.value("A2"), Number("1"));
 }
 
@@ -446,7 +456,8 @@ void TestDBGridExport::failedExportIsReportedAndClosesItsWindow()
     if (!sizeLimit)
         grid.exporter->SetDesktop({[&](QWidget*) { return grid.fileName; },
                                    [&](const QString&) { return true; },
-                                   grid.dir.filePath("old/exports")});
+                                   grid.dir.filePath("old/exports"),
+                                   {}});
     FormWatch watch;
     bool exported = true;
     {
@@ -476,12 +487,83 @@ void TestDBGridExport::noWindowsWithoutProgress()
     QCOMPARE(forms.shown(), QStringList());
 }
 
+// A large export runs from the event loop: timers fire (the serial port is served alike) while
+// it writes, and its Cancel ends it with nothing written and an earlier file as it was.
+void TestDBGridExport::exportLetsTheProgramGoOnAndCancelLeavesNoFile_data()
+{
+    QTest::addColumn<bool>("workbook");
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("text") << false << false;
+    QTest::newRow("text, cancelled") << false << true;
+    QTest::newRow("workbook") << true << false;
+    QTest::newRow("workbook, cancelled") << true << true;
+}
+
+void TestDBGridExport::exportLetsTheProgramGoOnAndCancelLeavesNoFile()
+{
+    QFETCH(bool, workbook);
+    QFETCH(bool, cancel);
+    constexpr int kRecords = 100000;
+    Rows rows;
+    for (int row = 0; row < kRecords; ++row)
+        rows << QStringList{"1", QString::number(row), "0.5", "Pass"};
+    Grid grid(rows, 256);
+    QVERIFY(WriteFile(grid.fileName, "old\r\n"));
+    // a timer of the program, and the operator, who cancels once the export is under way
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        auto* form = qobject_cast<TExportProgressForm*>(QApplication::activeModalWidget());
+        if (cancel && form && form->Written() > 0)
+            QTest::keyClick(form, Qt::Key_Escape);
+    });
+    timer.start(0);
+    const bool exported = workbook ? grid.exporter->ExportToExcel(grid.view)
+                                   : grid.exporter->ExportToTxt(grid.view, false);
+    QCOMPARE(exported, !cancel);
+    QVERIFY(ticks > 0);
+    QCOMPARE(grid.errors, QStringList());
+    QCOMPARE(Files(grid.dir.path()), QStringList{"out.txt"});
+    const QByteArray text = ReadFile(grid.fileName);
+    QCOMPARE(text.size() > 1000, !workbook && !cancel);
+    QCOMPARE(Files(grid.workbookFolder()).size(), workbook && !cancel ? 1 : 0);
+    QCOMPARE(grid.opened.size(), workbook && !cancel ? 1 : 0);
+}
+
+// Rows removed or the table shown anew while the export runs: what was written would be of no one
+// state of the table.
+void TestDBGridExport::tableChangedDuringTheExportWritesNothing_data()
+{
+    QTest::addColumn<bool>("workbook");
+    QTest::newRow("text") << false;
+    QTest::newRow("workbook") << true;
+}
+
+void TestDBGridExport::tableChangedDuringTheExportWritesNothing()
+{
+    QFETCH(bool, workbook);
+    Rows rows;
+    for (int row = 0; row < 100000; ++row)
+        rows << QStringList{"1", QString::number(row), "0.5", "Pass"};
+    Grid grid(rows, 256);
+    QTimer::singleShot(0, &grid.model, [&grid] { grid.model.removeRows(0, 1); });
+    const bool exported = workbook ? grid.exporter->ExportToExcel(grid.view)
+                                   : grid.exporter->ExportToTxt(grid.view, true);
+    QVERIFY(!exported);
+    QCOMPARE(grid.errors, QStringList{"The table changed while it was exported, so nothing was "
+                                      "written. Export it again to write it as it is now."});
+    QCOMPARE(Files(grid.dir.path()), QStringList());
+    QCOMPARE(Files(grid.workbookFolder()), QStringList());
+}
+
 void TestDBGridExport::formControlsHaveAccessibleNames_data()
 {
     QTest::addColumn<TExportProgressForm::Kind>("kind");
     QTest::addColumn<int>("controls");
     QTest::newRow("wait window: panel and label") << TExportProgressForm::Wait << 2;
-    QTest::newRow("progress window: panel, label and bar") << TExportProgressForm::Progress << 3;
+    QTest::newRow("progress window: panel, label, bar and Cancel")
+        << TExportProgressForm::Progress << 4;
 }
 
 void TestDBGridExport::formControlsHaveAccessibleNames()
@@ -493,7 +575,10 @@ void TestDBGridExport::formControlsHaveAccessibleNames()
     QCOMPARE(children.size(), controls);
     for (QWidget* control : children) {
         const auto* label = qobject_cast<QLabel*>(control);
-        const QString caption = label ? label->text() : control->toolTip();
+        const auto* button = qobject_cast<QPushButton*>(control);
+        const QString caption = label    ? label->text()
+                                : button ? button->text()
+                                         : control->toolTip();
         QVERIFY2(!caption.isEmpty(), qPrintable(control->objectName()));
         QCOMPARE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name), caption);
     }

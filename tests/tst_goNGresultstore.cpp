@@ -1,13 +1,20 @@
 #include "GoNGListModel.h"
+#include "GoNGResultKeeper.h"
 #include "GoNGResultStore.h"
+#include "GoNGTableBrowser.h"
+#include "GoNGTableModel.h"
+#include "ResultRecording.h"
 #include "support/FileBytes.h"
 #include "support/OtherProgram.h"
+#include "support/RecordedResults.h"
 #include "support/ResultTable.h"
 
 #include <QDirIterator>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -112,6 +119,10 @@ private Q_SLOTS:
     void failedStoreIsReportedAndChangesNothing_data();
     void failedStoreIsReportedAndChangesNothing();
     void invalidRecorderNameIsReported();
+    void runTimeIsRecordedBesideTheRows();
+    void lockedTableIsWaitedForWithTheProgramRunning();
+    void unrecordedResultsAreKeptUntilTheOperatorSays_data();
+    void unrecordedResultsAreKeptUntilTheOperatorSays();
 };
 
 void TestGoNGResultStore::tableFileName_data()
@@ -275,5 +286,108 @@ void TestGoNGResultStore::invalidRecorderNameIsReported()
     QVERIFY(!QFile::exists(programDir.filePath("db/A/B.db")));
 }
 
-QTEST_GUILESS_MAIN(TestGoNGResultStore)
+// When the run was recorded is kept beside the result table, whose six fields stay as they are.
+void TestGoNGResultStore::runTimeIsRecordedBesideTheRows()
+{
+    QTemporaryDir programDir;
+    const QDateTime recorded(QDate(2026, 12, 13), QTime(1, 18, 53), Qt::OffsetFromUTC, 3600);
+    QCOMPARE(GoNGResultStore::Store(programDir.path(), "GoNG",
+                                    GoNGResultStore::RowsOf(*FilledList(1)), recorded)
+                 .error,
+             QString());
+    const QString path = programDir.filePath("db/GoNG.db");
+    GoNGTableBrowser browser;
+    QCOMPARE(browser.Open(path), QString());
+    QCOMPARE(browser.RunRecorded(), recorded);
+    QCOMPARE(browser.model()->columnCount(), 6);
+    QCOMPARE(ReadResultTable(path).size(), 3);
+    // a table from before, without the time, says nothing of it
+    {
+        OtherProgram other;
+        QVERIFY(other.open(path) && other.execute("DROP TABLE GoNGRun"));
+    }
+    QCOMPARE(browser.Open(path), QString());
+    QVERIFY(!browser.RunRecorded().isValid());
+}
+
+// Another program that holds the table for a moment: the results are recorded once it lets go,
+// and the program goes on meanwhile (the timer that lets go fires while the recording waits).
+void TestGoNGResultStore::lockedTableIsWaitedForWithTheProgramRunning()
+{
+    QTemporaryDir programDir;
+    const QString path = RecordResults(programDir.path(), "GoNG", 2);
+    OtherProgram other;
+    QVERIFY(other.open(path) && other.execute("BEGIN EXCLUSIVE"));
+    QTimer::singleShot(300, [&other] { other.execute("ROLLBACK"); });
+    ResultRecording recording(programDir.path(), "GoNG", GoNGResultStore::RowsOf(*FilledList(1)),
+                              QDateTime::currentDateTime(), {50, 50, 60000});
+    QSignalSpy recorded(&recording, &ResultRecording::recorded);
+    QSignalSpy failed(&recording, &ResultRecording::failed);
+    recording.Record();
+    QVERIFY(recording.isWaiting());
+    QTRY_COMPARE_WITH_TIMEOUT(recorded.size(), 1, 30000);
+    QCOMPARE(failed.size(), 0);
+    QCOMPARE(ReadResultTable(path).size(), 3);
+}
+
+// A table that stays locked: the operator is asked, and the results of the run, as they were
+// when it completed, are kept until they are recorded under its name or another one, or the
+// operator discards them.
+void TestGoNGResultStore::unrecordedResultsAreKeptUntilTheOperatorSays_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("recordedIn"); // "" when nowhere
+    QTest::newRow("retry once the table is free")
+        << int(GoNGResultKeeper::Answer::Retry) << "GoNG.db";
+    QTest::newRow("save as another name") << int(GoNGResultKeeper::Answer::SaveAs) << "Line 2.db";
+    QTest::newRow("discard") << int(GoNGResultKeeper::Answer::Discard) << "";
+}
+
+void TestGoNGResultStore::unrecordedResultsAreKeptUntilTheOperatorSays()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, recordedIn);
+    QTemporaryDir programDir;
+    const QString path = RecordResults(programDir.path(), "GoNG", 2);
+    const QList<QStringList> before = ReadResultTable(path);
+    auto other = std::make_unique<OtherProgram>();
+    QVERIFY(other->open(path) && other->execute("BEGIN EXCLUSIVE"));
+
+    QWidget window;
+    auto keeper = std::make_unique<GoNGResultKeeper>(programDir.path(), &window,
+                                                     ResultRecording::Timing{10, 10, 0});
+    QStringList asked;
+    std::function<void(GoNGResultKeeper::Answer)> reply;
+    keeper->setAsk([&](const QString& error, const QString& name,
+                       std::function<void(GoNGResultKeeper::Answer)> answerWith) {
+        asked << error + " / " + name;
+        reply = std::move(answerWith);
+    });
+    const auto list = FilledList(1);
+    keeper->Record(*list);
+    QCOMPARE(asked, QStringList{QStringLiteral("Cannot record the GO/NG results in \"%1\": "
+                                               "database is locked / GoNG")
+                                    .arg(QDir::toNativeSeparators(path))});
+    QCOMPARE(keeper->pending(), 1);
+    // the next run fills the list; the results kept are those of the completed run
+    SetCell(*list, 0, 1, GoNGListModel::SettingColumn, "next run");
+
+    if (answer == GoNGResultKeeper::Answer::Retry)
+        other.reset();
+    reply({GoNGResultKeeper::Answer::Kind(answer), "Line 2"});
+    QTRY_COMPARE(keeper->pending(), 0);
+    other.reset();
+    keeper.reset(); // the program closes: nothing is left to record
+    QCOMPARE(asked.size(), 1);
+    const QList<QStringList> completed = {{"1", "V1", "0.1", "1", "0", "Pass"},
+                                          {"2", "V2", "0.2", "1", "0", "Pass"},
+                                          {"3", "V3", "0.3", "1", "0", "Pass"}};
+    QCOMPARE(ReadResultTable(path), recordedIn == "GoNG.db" ? completed : before);
+    const QString other2 = programDir.filePath("db/Line 2.db");
+    QCOMPARE(QFile::exists(other2), recordedIn == "Line 2.db");
+    if (QFile::exists(other2))
+        QCOMPARE(ReadResultTable(other2), completed);
+}
+
+QTEST_MAIN(TestGoNGResultStore)
 #include "tst_goNGresultstore.moc"

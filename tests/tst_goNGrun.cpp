@@ -239,7 +239,8 @@ void TestGoNGRun::managerShowsExportsCorrectsAndDeletesTheRecordedTable()
                  workbooks << path;
                  return true;
              },
-             handedOn.filePath(QStringLiteral("workbooks"))});
+             handedOn.filePath(QStringLiteral("workbooks")),
+             {}});
         manager.findChild<QRadioButton*>(QStringLiteral("TeThemeRadioButton3"))->setChecked(true);
         Press(manager, "TeThemeButton3");
         manager.findChild<QRadioButton*>(QStringLiteral("TeThemeRadioButton4"))->setChecked(true);

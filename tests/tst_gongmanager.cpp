@@ -1,22 +1,30 @@
 #include "ErrorReport.h"
 #include "GoNGReport.h"
+#include "GoNGTableBrowser.h"
+#include "ReportPreview.h"
+#include "TDBGridExport.h"
 #include "TForm_GoNGTable.h"
 #include "TextTable.h"
+#include "WorkbookExport.h"
+#include "support/FileBytes.h"
 #include "support/OtherProgram.h"
 #include "support/RecordedResults.h"
 #include "support/ResultTable.h"
 #include "support/UnnamedControls.h"
+#include "support/Unprivileged.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include <map>
@@ -201,7 +209,18 @@ private Q_SLOTS:
     void failureToDisplayIsReportedAndTheWindowStaysUsable_data();
     void failureToDisplayIsReportedAndTheWindowStaysUsable();
     void reportWithoutTemplateDoesNothing();
-    void reportShowsThePrintPreview();
+    void reportShowsThePreview();
+    void typedNameIsActedOn_data();
+    void typedNameIsActedOn();
+    void cellEditorTakesWhatTheFieldHolds_data();
+    void cellEditorTakesWhatTheFieldHolds();
+    void editedValueIsShownWhole();
+    void editIntoAnOutOfDateGridIsToldAndTheTableShownAsItIsNow();
+    void deleteTableThatCannotBeDeletedSaysWhy();
+    void ctrlEndReachesTheLastRowInOnePress();
+    void workbookFolderIsChosenOnceAndRemembered();
+    void pdfLetsTheProgramGoOnAndCancelKeepsTheOldFile_data();
+    void pdfLetsTheProgramGoOnAndCancelKeepsTheOldFile();
 
 private:
     QStringList m_errors;
@@ -506,7 +525,7 @@ void TestGoNGManager::reportWithoutTemplateDoesNothing()
     QVERIFY(m_errors.isEmpty());
 }
 
-void TestGoNGManager::reportShowsThePrintPreview()
+void TestGoNGManager::reportShowsThePreview()
 {
     Manager manager;
     RecordResults(manager.programDir.path(), "GoNG", 2, {"Pass", "NoPass"});
@@ -518,16 +537,251 @@ void TestGoNGManager::reportShowsThePrintPreview()
     QStringList unnamed;
     const ModalDialogs dialogs(manager.window, [&](QWidget* dialog) {
         title = dialog->windowTitle();
-        if (auto* preview = dialog->findChild<QPrintPreviewWidget*>())
+        if (auto* preview = qobject_cast<ReportPreview*>(dialog))
             pages = preview->pageCount();
         unnamed = UnnamedControls(*dialog);
     });
     manager.report->click();
     QVERIFY(m_errors.isEmpty());
-    QCOMPARE(dialogs.opened(), QStringList{"QPrintPreviewDialog"});
+    QCOMPARE(dialogs.opened(), QStringList{"ReportPreview"});
     QCOMPARE(title, manager.window.windowTitle());
     QCOMPARE(pages, 1);
     QCOMPARE(unnamed, QStringList());
+}
+
+// A name typed into the name box, not picked from the list, is the table acted on.
+void TestGoNGManager::typedNameIsActedOn_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("table"); // "" when there is none of that name
+    QTest::newRow("a listed name") << "Line2.db"
+                                   << "Line2.db";
+    QTest::newRow("the recorder name") << "Line2"
+                                       << "Line2.db";
+    QTest::newRow("no such table") << "Nope"
+                                   << "";
+    QTest::newRow("a file that is no table") << "notes.txt"
+                                             << "";
+    QTest::newRow("outside the result folder") << "../db/Line2.db"
+                                               << "";
+}
+
+void TestGoNGManager::typedNameIsActedOn()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, table);
+    Manager manager;
+    const QString first = RecordResults(manager.programDir.path(), "Line1", 1);
+    const QString second = RecordResults(manager.programDir.path(), "Line2", 2);
+    QVERIFY(WriteFile(QDir(manager.folder()).filePath("notes.txt"), "notes\n"));
+    manager.window.FillTableList();
+    manager.names->setCurrentIndex(manager.names->findText("Line1.db"));
+    QLineEdit* edit = manager.names->lineEdit();
+    edit->clear();
+    QTest::keyClicks(edit, typed);
+    manager.display->click();
+    manager.answer = false;
+    manager.deleteTable->click();
+    if (table.isEmpty()) {
+        const QString error =
+            QStringLiteral("There is no table \"%1\" in the result folder \"%2\".")
+                .arg(typed, QDir::toNativeSeparators(manager.folder()));
+        QCOMPARE(m_errors, (QStringList{error, error}));
+        QCOMPARE(manager.grid->model()->rowCount(), 0);
+        QCOMPARE(manager.questions, QStringList());
+        return;
+    }
+    QCOMPARE(m_errors, QStringList());
+    QCOMPARE(GridRows(*manager.grid), ReadResultTable(second));
+    QCOMPARE(manager.questions, QStringList{"Delete Table " + table});
+}
+
+// The grid's cell editor takes what the table's fields hold: a whole number for Channel, at most
+// 20 characters for the texts.
+void TestGoNGManager::cellEditorTakesWhatTheFieldHolds_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Channel: a number") << 0 << "12"
+                                       << "12";
+    QTest::newRow("Channel: letters are not taken") << 0 << "abc"
+                                                    << "1";
+    QTest::newRow("Channel: a sign alone keeps the value") << 0 << "-"
+                                                           << "1";
+    QTest::newRow("Channel: digits after letters") << 0 << "a2b"
+                                                   << "2";
+    QTest::newRow("Setting: up to 20 characters") << 1 << "123456789012345678901234567890"
+                                                  << "12345678901234567890";
+}
+
+void TestGoNGManager::cellEditorTakesWhatTheFieldHolds()
+{
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    Manager manager;
+    const QString path = RecordResults(manager.programDir.path(), "GoNG", 1);
+    manager.Display(QStringLiteral("GoNG.db"));
+    const QModelIndex cell = manager.grid->model()->index(0, column);
+    manager.grid->setCurrentIndex(cell);
+    manager.grid->edit(cell);
+    Type(*manager.grid, typed);
+    QTRY_COMPARE(ReadResultTable(path).at(0).at(column), stored);
+    QCOMPARE(cell.data().toString(), stored);
+    QCOMPARE(m_errors, QStringList());
+}
+
+// An edited value is seen whole, not cut to the width the column had.
+void TestGoNGManager::editedValueIsShownWhole()
+{
+    Manager manager;
+    RecordResults(manager.programDir.path(), "GoNG", 1);
+    manager.Display(QStringLiteral("GoNG.db"));
+    const QString text = QStringLiteral("0.123456789012345678");
+    const int needed = manager.grid->fontMetrics().horizontalAdvance(text);
+    QVERIFY(manager.grid->columnWidth(2) < needed);
+    QVERIFY(manager.grid->model()->setData(manager.grid->model()->index(0, 2), text));
+    QVERIFY(manager.grid->columnWidth(2) > needed);
+}
+
+// The grid keeps showing the rows of a table that a completed run has rewritten since; an edit
+// there is not written to the other rows, and the operator is told and sees the table as it is.
+void TestGoNGManager::editIntoAnOutOfDateGridIsToldAndTheTableShownAsItIsNow()
+{
+    Manager manager;
+    const QString path = RecordResults(manager.programDir.path(), "GoNG", 2);
+    manager.Display(QStringLiteral("GoNG.db"));
+    manager.window.hide();
+    QCOMPARE(RecordResults(manager.programDir.path(), "GoNG", 1, {"NoPass"}), path);
+    const QList<QStringList> now = ReadResultTable(path);
+    manager.window.show();
+    manager.window.FillTableList();
+    QCOMPARE(manager.grid->model()->rowCount(), 6);
+    const QModelIndex setting = manager.grid->model()->index(1, 1);
+    manager.grid->setCurrentIndex(setting);
+    manager.grid->edit(setting);
+    Type(*manager.grid, QStringLiteral("edited"));
+    QTRY_COMPARE(m_errors.size(), 1);
+    QCOMPARE(m_errors.at(0),
+             QStringLiteral("The table \"%1\" has been changed by another program since it was "
+                            "shown, so the change was not written. The table is shown again as "
+                            "it is now.")
+                 .arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(ReadResultTable(path), now);
+    QTRY_COMPARE(GridRows(*manager.grid), now);
+}
+
+// A table file in a folder the operator may not write to stays; the operator is told why.
+void TestGoNGManager::deleteTableThatCannotBeDeletedSaysWhy()
+{
+    Manager manager;
+    const QString path = RecordResults(manager.programDir.path(), "GoNG", 1);
+    QVERIFY(QFile::setPermissions(manager.programDir.path(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                      QFile::ReadOther | QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(manager.folder(), QFile::ReadOwner | QFile::ExeOwner |
+                                                        QFile::ReadOther | QFile::ExeOther));
+    manager.Display(QStringLiteral("GoNG.db"));
+    {
+        const Unprivileged operatorsRights;
+        manager.deleteTable->click();
+    }
+    QVERIFY(QFile::setPermissions(manager.folder(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(m_errors, QStringList{QStringLiteral("Cannot delete the table \"%1\": Permission "
+                                                  "denied")
+                                       .arg(QDir::toNativeSeparators(path))});
+    QCOMPARE(Items(*manager.names), QStringList{"GoNG.db"});
+}
+
+// The row count is known at once: the end of a large table is one key press away.
+void TestGoNGManager::ctrlEndReachesTheLastRowInOnePress()
+{
+    constexpr int kSteps = 3000;
+    Manager manager;
+    RecordResults(manager.programDir.path(), "Large", kSteps);
+    manager.Display(QStringLiteral("Large.db"));
+    QCOMPARE(manager.grid->model()->rowCount(), 3 * kSteps);
+    manager.grid->setFocus();
+    manager.grid->setCurrentIndex(manager.grid->model()->index(0, 1));
+    QTest::keyClick(manager.grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(manager.grid->currentIndex().row(), 3 * kSteps - 1);
+    QCOMPARE(manager.grid->model()->index(3 * kSteps - 1, 1).data().toString(),
+             QStringLiteral("V%1").arg(3 * kSteps));
+}
+
+// The workbook folder is chosen once and kept in the program's own settings file, for this and
+// every later opening; until then it is the one in the documents folder.
+void TestGoNGManager::workbookFolderIsChosenOnceAndRemembered()
+{
+    Manager manager;
+    QCOMPARE(manager.window.exporter().WorkbookFolder(), DefaultWorkbookFolder());
+    const QString chosen = manager.programDir.filePath("workbooks");
+    QString offered;
+    manager.window.setFolderQuestion([&](QWidget*, const QString& current) {
+        offered = current;
+        return chosen;
+    });
+    auto* folder = manager.window.findChild<QToolButton*>("WorkbookFolder");
+    QVERIFY(folder);
+    QCOMPARE(folder->accessibleName(), QStringLiteral("Workbook folder"));
+    folder->click();
+    QCOMPARE(offered, DefaultWorkbookFolder());
+    QCOMPARE(manager.window.exporter().WorkbookFolder(), chosen);
+    QVERIFY(folder->toolTip().contains(QDir::toNativeSeparators(chosen)));
+    QVERIFY(ReadFile(manager.programDir.filePath("psu-control.ini")).contains("WorkbookFolder"));
+    QVERIFY(!QFile::exists(manager.programDir.filePath("Config.dat")));
+
+    TForm_GoNGTable reopened(manager.programDir.path());
+    QCOMPARE(reopened.exporter().WorkbookFolder(), chosen);
+    QCOMPARE(m_errors, QStringList());
+}
+
+// A PDF of many pages is written a page at a time with the program going on; cancelled, it
+// leaves no file, and the file it was to replace stays as it was.
+void TestGoNGManager::pdfLetsTheProgramGoOnAndCancelKeepsTheOldFile_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("written") << false;
+    QTest::newRow("cancelled") << true;
+}
+
+void TestGoNGManager::pdfLetsTheProgramGoOnAndCancelKeepsTheOldFile()
+{
+    QFETCH(bool, cancel);
+    QTemporaryDir programDir;
+    const QString table = RecordResults(programDir.path(), "GoNG", 400);
+    GoNGTableBrowser browser;
+    QCOMPARE(browser.Open(table), QString());
+    const ReportPreview::Prepare prepare = [&](QString* error) {
+        return GoNGReport::Prepare(GoNGReport::TemplatePath(QStringLiteral(PSU_PROGRAM_DIR)),
+                                   {"GoNG.db", "today", "", 0}, browser.Rows(4), error);
+    };
+    QString error;
+    ReportPreview preview(prepare, prepare(&error), "GoNG", nullptr);
+    QCOMPARE(preview.Paginate(), QString());
+    QVERIFY(preview.pageCount() > 10);
+    const QString pdf = programDir.filePath("report.pdf");
+    QVERIFY(WriteFile(pdf, "old"));
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (cancel && progress && progress->value() > 2)
+            progress->cancel();
+    });
+    timer.start(0);
+    QCOMPARE(preview.SavePdf(pdf), !cancel);
+    QVERIFY(ticks > 0);
+    QCOMPARE(m_errors, QStringList());
+    QCOMPARE(QDir(programDir.path()).entryList(QDir::Files), QStringList{"report.pdf"});
+    const QByteArray bytes = ReadFile(pdf);
+    QCOMPARE(bytes == "old", cancel);
+    if (!cancel)
+        QVERIFY(bytes.startsWith("%PDF"));
 }
 
 QTEST_MAIN(TestGoNGManager)

@@ -12,8 +12,8 @@
 
 namespace {
 
-// More rows than the first page holds.
-constexpr int kLargeSteps = 334;
+// More rows than the model holds pages of.
+constexpr int kLargeSteps = 3000;
 constexpr int kLargeRows = 3 * kLargeSteps;
 
 QList<QStringList> ModelRows(const QAbstractItemModel& model)
@@ -26,12 +26,6 @@ QList<QStringList> ModelRows(const QAbstractItemModel& model)
         rows << fields;
     }
     return rows;
-}
-
-void FetchAll(QAbstractItemModel& model)
-{
-    while (model.canFetchMore(QModelIndex()))
-        model.fetchMore(QModelIndex());
 }
 
 QString ShowError(const QString& path, const QString& cause)
@@ -59,15 +53,19 @@ class TestGoNGTableBrowser : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void showsTheRowsOfARecordedTable();
-    void largeTableIsReadAsTheViewAsksAndLeftUnlocked();
+    void anyRowOfALargeTableIsReachedAtOnce_data();
+    void anyRowOfALargeTableIsReachedAtOnce();
     void editWhileRowsRemainToBeReadKeepsTheRows();
     void changeReachesOnlyItsRowAmongEqualRows_data();
     void changeReachesOnlyItsRowAmongEqualRows();
+    void changeToRowsChangedElsewhereIsRefusedAndTheTableShownAnew_data();
+    void changeToRowsChangedElsewhereIsRefusedAndTheTableShownAnew();
+    void fieldsTakeWhatTheirLayoutHolds_data();
+    void fieldsTakeWhatTheirLayoutHolds();
     void appendedRowGoesAfterTheLastRowOfTheTable();
     void failureToShowNamesTheFileAndTheCause_data();
     void failureToShowNamesTheFileAndTheCause();
     void refusedChangeIsReportedAndUndone();
-    void readRowsGivesEveryRowInTableOrder();
 
 private:
     QTemporaryDir m_programDir;
@@ -89,16 +87,36 @@ void TestGoNGTableBrowser::showsTheRowsOfARecordedTable()
     QCOMPARE(ModelRows(model).at(1), (QStringList{"2", "V2", "0.2", "1", "0", "NoPass"}));
 }
 
-// A statement left open on the table would keep a completing GO/NG run from recording its
-// results in it.
-void TestGoNGTableBrowser::largeTableIsReadAsTheViewAsksAndLeftUnlocked()
+// The row count is known at once, so that a view reaches the last row in one step; rows with
+// gaps in their rowids (rows deleted) are found by position all the same. No statement is left
+// open on the table, which would keep a completing GO/NG run from recording its results in it.
+void TestGoNGTableBrowser::anyRowOfALargeTableIsReachedAtOnce_data()
 {
+    QTest::addColumn<bool>("gaps");
+    QTest::newRow("rowids one after another") << false;
+    QTest::newRow("rowids with gaps") << true;
+}
+
+void TestGoNGTableBrowser::anyRowOfALargeTableIsReachedAtOnce()
+{
+    QFETCH(bool, gaps);
     const QString path = RecordResults(m_programDir.path(), "Large", kLargeSteps);
+    QList<QStringList> expected = ReadResultTable(path);
+    if (gaps) {
+        OtherProgram other;
+        QVERIFY(other.open(path) && other.execute("DELETE FROM GoNGResults WHERE rowid % 7 = 3"));
+        expected = ReadResultTable(path);
+    }
     GoNGTableBrowser browser;
     QCOMPARE(browser.Open(path), QString());
     GoNGTableModel& model = *browser.model();
-    QVERIFY(model.rowCount() < kLargeRows);
-    QVERIFY(model.canFetchMore(QModelIndex()));
+    QCOMPARE(model.rowCount(), expected.size());
+    QVERIFY(!model.canFetchMore(QModelIndex()));
+    for (const int row :
+         {expected.size() - 1, 0, expected.size() / 2, expected.size() - 300, 257}) {
+        for (int column = 0; column < 6; ++column)
+            QCOMPARE(model.index(row, column).data().toString(), expected.at(row).at(column));
+    }
 
     QCOMPARE(RecordResults(m_programDir.path(), "Large", 1), path);
     QCOMPARE(ReadResultTable(path).size(), 3);
@@ -113,10 +131,11 @@ void TestGoNGTableBrowser::editWhileRowsRemainToBeReadKeepsTheRows()
     QCOMPARE(browser.Open(path), QString());
     GoNGTableModel& model = *browser.model();
     QVERIFY(model.setData(model.index(10, 1), QStringLiteral("edited")));
-    FetchAll(model);
+    QVERIFY(model.setData(model.index(kLargeRows - 2, 1), QStringLiteral("last")));
     const QList<QStringList> file = ReadResultTable(path);
     QCOMPARE(file.size(), kLargeRows);
     QCOMPARE(file.at(10).at(1), QStringLiteral("edited"));
+    QCOMPARE(file.at(kLargeRows - 2).at(1), QStringLiteral("last"));
     QCOMPARE(ModelRows(model), file);
 }
 
@@ -148,6 +167,90 @@ void TestGoNGTableBrowser::changeReachesOnlyItsRowAmongEqualRows()
     QCOMPARE(ModelRows(model), expected);
 }
 
+// The grid still shows the rows of a table that a completed run has rewritten since, or that
+// another program has changed: an edit or deletion there must not land on another row, nor be
+// lost without a word.
+void TestGoNGTableBrowser::changeToRowsChangedElsewhereIsRefusedAndTheTableShownAnew_data()
+{
+    QTest::addColumn<bool>("remove");
+    QTest::addColumn<QString>("elsewhere");
+    const QString rewritten = "a later run rewrote the table";
+    const QString deleted = "the row was deleted";
+    QTest::newRow("edit, table rewritten") << false << rewritten;
+    QTest::newRow("edit, row deleted") << false << deleted;
+    QTest::newRow("delete, table rewritten") << true << rewritten;
+    QTest::newRow("delete, row deleted") << true << deleted;
+}
+
+void TestGoNGTableBrowser::changeToRowsChangedElsewhereIsRefusedAndTheTableShownAnew()
+{
+    QFETCH(bool, remove);
+    QFETCH(QString, elsewhere);
+    QTemporaryDir programDir;
+    const QString path = RecordResults(programDir.path(), "Stale", 2);
+    GoNGTableBrowser browser;
+    QSignalSpy errors(&browser, &GoNGTableBrowser::errorOccurred);
+    QCOMPARE(browser.Open(path), QString());
+    GoNGTableModel& model = *browser.model();
+    QCOMPARE(ModelRows(model).size(), 6); // the rows as the grid shows them
+    if (elsewhere.startsWith("a later run")) {
+        // the same rowids again, with other values
+        QCOMPARE(RecordResults(programDir.path(), "Stale", 1, {"NoPass"}), path);
+    } else {
+        OtherProgram other;
+        QVERIFY(other.open(path) && other.execute("DELETE FROM GoNGResults WHERE rowid = 5"));
+    }
+    const QList<QStringList> now = ReadResultTable(path);
+    QVERIFY(remove ? !model.removeRows(4, 1) : !model.setData(model.index(4, 1), "edited"));
+    QCOMPARE(ReadResultTable(path), now);
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.at(0).at(0).toString(),
+             QStringLiteral("The table \"%1\" has been changed by another program since it was "
+                            "shown, so the change was not written. The table is shown again as "
+                            "it is now.")
+                 .arg(QDir::toNativeSeparators(path)));
+    QTRY_COMPARE(ModelRows(model), now);
+    // and takes changes again
+    QVERIFY(model.setData(model.index(0, 1), "taken"));
+    QCOMPARE(ReadResultTable(path).at(0).at(1), QStringLiteral("taken"));
+}
+
+void TestGoNGTableBrowser::fieldsTakeWhatTheirLayoutHolds_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Channel: a whole number") << 0 << QVariant("12") << true << "12";
+    QTest::newRow("Channel: negative") << 0 << QVariant("-3") << true << "-3";
+    QTest::newRow("Channel: emptied") << 0 << QVariant("") << true << "";
+    QTest::newRow("Channel: letters") << 0 << QVariant("abc") << false << "1";
+    QTest::newRow("Channel: a decimal") << 0 << QVariant("1.5") << false << "1";
+    QTest::newRow("Channel: past 32 bits") << 0 << QVariant("2147483648") << false << "1";
+    QTest::newRow("Setting: 20 characters")
+        << 1 << QVariant(QString(20, 'x')) << true << QString(20, 'x');
+    QTest::newRow("Setting: 21 characters") << 1 << QVariant(QString(21, 'x')) << false << "V1";
+    QTest::newRow("Pass: 21 characters") << 5 << QVariant(QString(21, 'x')) << false << "Pass";
+}
+
+void TestGoNGTableBrowser::fieldsTakeWhatTheirLayoutHolds()
+{
+    QFETCH(int, column);
+    QFETCH(QVariant, value);
+    QFETCH(bool, taken);
+    QFETCH(QString, stored);
+    QTemporaryDir programDir;
+    const QString path = RecordResults(programDir.path(), "Layout", 1);
+    GoNGTableBrowser browser;
+    QCOMPARE(browser.Open(path), QString());
+    GoNGTableModel& model = *browser.model();
+    QCOMPARE(model.fieldRule(0).integer, true);
+    QCOMPARE(model.fieldRule(1).maxLength, 20);
+    QCOMPARE(model.setData(model.index(0, column), value), taken);
+    QCOMPARE(ReadResultTable(path).at(0).at(column), stored);
+    QCOMPARE(model.index(0, column).data().toString(), stored);
+}
+
 void TestGoNGTableBrowser::appendedRowGoesAfterTheLastRowOfTheTable()
 {
     const QString path = RecordResults(m_programDir.path(), "Appended", kLargeSteps);
@@ -163,7 +266,6 @@ void TestGoNGTableBrowser::appendedRowGoesAfterTheLastRowOfTheTable()
     QVERIFY(model.setData(model.index(row, 1), QStringLiteral("added")));
     expected.last() = QStringList{"2", "added", "", "", "", ""};
     QCOMPARE(ReadResultTable(path), expected);
-    FetchAll(model);
     QCOMPARE(ModelRows(model), expected);
 }
 
@@ -224,6 +326,7 @@ void TestGoNGTableBrowser::refusedChangeIsReportedAndUndone()
     QSignalSpy errors(&browser, &GoNGTableBrowser::errorOccurred);
     QCOMPARE(browser.Open(path), QString());
     GoNGTableModel& model = *browser.model();
+    QCOMPARE(ModelRows(model), before);
     {
         OtherProgram other;
         QVERIFY(other.open(path) && other.execute("BEGIN EXCLUSIVE"));
@@ -238,23 +341,6 @@ void TestGoNGTableBrowser::refusedChangeIsReportedAndUndone()
     // the grid takes changes again
     QVERIFY(model.setData(model.index(0, 1), QStringLiteral("taken")));
     QCOMPARE(ReadResultTable(path).at(0).at(1), QStringLiteral("taken"));
-}
-
-void TestGoNGTableBrowser::readRowsGivesEveryRowInTableOrder()
-{
-    const QString path = RecordResults(m_programDir.path(), "Report", 1, {"NoPass"});
-    GoNGTableBrowser browser;
-    QCOMPARE(browser.Open(path), QString());
-    GoNGTableModel& model = *browser.model();
-    const int row = model.appendRow();
-    QVERIFY(model.setData(model.index(row, 1), QStringLiteral("appended")));
-    QString error;
-    const TableRows table = browser.ReadRows(&error);
-    QCOMPARE(error, QString());
-    QCOMPARE(table.rows.size(), 4);
-    QCOMPARE(table.rows.at(0).value("PASS").toString(), QStringLiteral("NoPass"));
-    QCOMPARE(table.rows.at(3).value("Setting").toString(), QStringLiteral("appended"));
-    QVERIFY(table.fields.contains(QStringLiteral("Pass")));
 }
 
 QTEST_GUILESS_MAIN(TestGoNGTableBrowser)

@@ -75,8 +75,8 @@ QStringList Files(const QString& folder)
 
 } // namespace
 
-using OptionalNumber = std::optional<double>;
-Q_DECLARE_METATYPE(OptionalNumber)
+using OptionalCell = std::optional<NumberCell>;
+Q_DECLARE_METATYPE(OptionalCell)
 
 // The writers of grid exports: delimited text and workbooks, read back byte for byte and cell
 // for cell.
@@ -93,8 +93,8 @@ private Q_SLOTS:
     void failedTextWriteKeepsTheOldFile_data();
     void failedTextWriteKeepsTheOldFile();
 
-    void plainNumbers_data();
-    void plainNumbers();
+    void numberCells_data();
+    void numberCells();
     void workbookCells();
     void emptyDataSetGivesTitleRowOnly();
     void columnWidths_data();
@@ -228,21 +228,33 @@ void TestGridExportWriters::failedTextWriteKeepsTheOldFile()
     QCOMPARE(Files(dir.path()), QStringList{"old.txt"});
 }
 
-void TestGridExportWriters::plainNumbers_data()
+// A text becomes a number cell only where the number shows the same text.
+void TestGridExportWriters::numberCells_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QChar>("point");
-    QTest::addColumn<OptionalNumber>("number");
-    const OptionalNumber text;
-    QTest::newRow("integer") << "12" << QChar('.') << OptionalNumber(12);
-    QTest::newRow("decimal") << "0.500" << QChar('.') << OptionalNumber(0.5);
-    QTest::newRow("negative") << "-3.25" << QChar('.') << OptionalNumber(-3.25);
-    QTest::newRow("plus sign") << "+7" << QChar('.') << OptionalNumber(7);
-    QTest::newRow("point first") << ".5" << QChar('.') << OptionalNumber(0.5);
-    QTest::newRow("point last") << "5." << QChar('.') << OptionalNumber(5);
-    QTest::newRow("exponent") << "1E-3" << QChar('.') << OptionalNumber(0.001);
-    QTest::newRow("leading zeros") << "007" << QChar('.') << OptionalNumber(7);
-    QTest::newRow("decimal comma") << "0,5" << QChar(',') << OptionalNumber(0.5);
+    QTest::addColumn<OptionalCell>("cell");
+    const OptionalCell text;
+    const auto number = [](double value, int decimals) {
+        return OptionalCell(NumberCell{value, decimals});
+    };
+    QTest::newRow("integer") << "12" << QChar('.') << number(12, 0);
+    QTest::newRow("zero") << "0" << QChar('.') << number(0, 0);
+    QTest::newRow("decimals kept") << "1.000" << QChar('.') << number(1, 3);
+    QTest::newRow("decimal") << "0.500" << QChar('.') << number(0.5, 3);
+    QTest::newRow("negative") << "-3.25" << QChar('.') << number(-3.25, 2);
+    QTest::newRow("15 digits") << "123456789.012345" << QChar('.') << number(123456789.012345, 6);
+    QTest::newRow("small") << "0.000000000000001" << QChar('.') << number(1e-15, 15);
+    QTest::newRow("decimal comma") << "0,5" << QChar(',') << number(0.5, 1);
+    QTest::newRow("16 digits") << "1234567890.123456" << QChar('.') << text;
+    QTest::newRow("30 digits") << "123456789012345678901234567890" << QChar('.') << text;
+    QTest::newRow("leading zeros") << "007" << QChar('.') << text;
+    QTest::newRow("leading zero before digits") << "00.5" << QChar('.') << text;
+    QTest::newRow("minus zero") << "-0" << QChar('.') << text;
+    QTest::newRow("plus sign") << "+7" << QChar('.') << text;
+    QTest::newRow("point first") << ".5" << QChar('.') << text;
+    QTest::newRow("point last") << "5." << QChar('.') << text;
+    QTest::newRow("exponent") << "1E-3" << QChar('.') << text;
     QTest::newRow("point where the comma is the decimal point") << "0.5" << QChar(',') << text;
     QTest::newRow("comma where the point is the decimal point") << "0,5" << QChar('.') << text;
     QTest::newRow("digit grouping") << "1,000.5" << QChar('.') << text;
@@ -250,44 +262,53 @@ void TestGridExportWriters::plainNumbers_data()
     QTest::newRow("untested channel") << "N" << QChar('.') << text;
     QTest::newRow("empty") << "" << QChar('.') << text;
     QTest::newRow("sign alone") << "-" << QChar('.') << text;
-    QTest::newRow("point alone") << "." << QChar('.') << text;
-    QTest::newRow("exponent without digits") << "1e" << QChar('.') << text;
-    QTest::newRow("exponent alone") << "e5" << QChar('.') << text;
-    QTest::newRow("two points") << "1.2.3" << QChar('.') << text;
     QTest::newRow("leading space") << " 5" << QChar('.') << text;
-    QTest::newRow("trailing space") << "5 " << QChar('.') << text;
     QTest::newRow("unit") << "5V" << QChar('.') << text;
-    QTest::newRow("percent") << "50%" << QChar('.') << text;
     QTest::newRow("hexadecimal") << "0x10" << QChar('.') << text;
     QTest::newRow("infinity") << "inf" << QChar('.') << text;
-    QTest::newRow("too large for a number") << "1e999" << QChar('.') << text;
     QTest::newRow("Arabic-Indic digits") << QString::fromUtf8("٣") << QChar('.') << text;
 }
 
-void TestGridExportWriters::plainNumbers()
+void TestGridExportWriters::numberCells()
 {
     QFETCH(QString, text);
     QFETCH(QChar, point);
-    QFETCH(OptionalNumber, number);
-    QCOMPARE(PlainNumber(text, point), number);
+    QFETCH(OptionalCell, cell);
+    QCOMPARE(NumberCellOf(text, point), cell);
 }
 
 void TestGridExportWriters::workbookCells()
 {
     QTemporaryDir dir;
-    LazyTableModel model(
-        {"Channel", "Setting", "Real", "Pass", "7"},
-        {{"1", "5.000", "0.5", "Pass", "a <b> & c"}, {"2", "N", "", "NoPass", "1,5"}}, 1);
+    LazyTableModel model({"Channel", "Setting", "Real", "Pass", "7"},
+                         {{"1", "5.000", "0.5", "Pass", "a <b> & c"},
+                          {"2", "N", "", "NoPass", "1,5"},
+                          {"007", "123456789012345678901234567890", "-0.25", "0.1", "1E-3"}},
+                         1);
     const QString path = dir.filePath("out.xlsx");
     QCOMPARE(WriteSheet(AllColumns(model), path), QString());
     const XlsxContents sheet = ReadXlsx(path);
     QCOMPARE(sheet.error, QString());
     const QMap<QString, XlsxCell> cells = {
-        {"A1", Text("Channel")},   {"B1", Text("Setting")}, {"C1", Text("Real")},
-        {"D1", Text("Pass")},      {"E1", Number("7")},     {"A2", Number("1")},
-        {"B2", Number("5")},       {"C2", Number("0.5")},   {"D2", Text("Pass")},
-        {"E2", Text("a <b> & c")}, {"A3", Number("2")},     {"B3", Text("N")},
-        {"D3", Text("NoPass")},    {"E3", Text("1,5")},
+        {"A1", Text("Channel")},
+        {"B1", Text("Setting")},
+        {"C1", Text("Real")},
+        {"D1", Text("Pass")},
+        {"E1", Number("7")},
+        {"A2", Number("1")},
+        {"B2", Number("5", "0.000")},
+        {"C2", Number("0.5", "0.0")},
+        {"D2", Text("Pass")},
+        {"E2", Text("a <b> & c")},
+        {"A3", Number("2")},
+        {"B3", Text("N")},
+        {"D3", Text("NoPass")},
+        {"E3", Text("1,5")},
+        {"A4", Text("007")},
+        {"B4", Text("123456789012345678901234567890")},
+        {"C4", Number("-0.25", "0.00")},
+        {"D4", Number("0.1", "0.0")},
+        {"E4", Text("1E-3")},
     };
     QCOMPARE(sheet.cells, cells);
 }

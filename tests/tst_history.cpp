@@ -503,8 +503,8 @@ void TestHistory::settingsFileKeepsNoPassword()
 
     // values no connection can use give the defaults
     QSettings file(path, QSettings::IniFormat);
-    file.setValue(QStringLiteral("server/port"), 70000);
-    file.setValue(QStringLiteral("server/tlsmode"), QStringLiteral("maybe"));
+    file.setValue(QStringLiteral("History/Port"), 70000);
+    file.setValue(QStringLiteral("History/TlsMode"), QStringLiteral("maybe"));
     file.sync();
     const HistorySettings fallback = ReadHistorySettings(path);
     QCOMPARE(fallback.server.port, 5432);

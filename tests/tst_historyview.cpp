@@ -11,6 +11,7 @@
 #include "HistoryView.h"
 #include "SequenceGrid.h"
 #include "SerialNumberBar.h"
+#include "TDBGridExport.h"
 #include "TForm_GoNGTable.h"
 #include "TForm_Main.h"
 #include "support/MainWindowOnSim.h"
@@ -211,7 +212,7 @@ void TestHistoryView::historyPageShowsYieldRowsAndExportsTheFilteredList()
     }
     GoNGHistory history(data.path());
     TForm_GoNGTable manager(data.path());
-    auto* view = new HistoryView(history);
+    auto* view = new HistoryView(history, manager.exporter());
     manager.addPage(view, QStringLiteral("History"));
     manager.show();
     manager.findChild<QTabWidget*>()->setCurrentIndex(1);
@@ -248,12 +249,13 @@ void TestHistoryView::historyPageShowsYieldRowsAndExportsTheFilteredList()
     QTemporaryDir handedOn;
     const QString textFile = handedOn.filePath(QStringLiteral("runs.txt"));
     QStringList workbooks;
-    view->setExportDesktop({[&](QWidget*) { return textFile; },
-                            [&](const QString& path) {
-                                workbooks << path;
-                                return true;
-                            },
-                            handedOn.filePath(QStringLiteral("workbooks"))});
+    manager.exporter().SetDesktop({[&](QWidget*) { return textFile; },
+                                   [&](const QString& path) {
+                                       workbooks << path;
+                                       return true;
+                                   },
+                                   handedOn.filePath(QStringLiteral("workbooks")),
+                                   {}});
     view->findChild<QRadioButton*>(QStringLiteral("historyExportText"))->setChecked(true);
     view->findChild<QPushButton*>(QStringLiteral("historyExport"))->click();
     QTRY_VERIFY(QFileInfo::exists(textFile));

@@ -2,8 +2,12 @@
 #include "GoNGTableBrowser.h"
 #include "ReportRenderer.h"
 #include "ReportTemplate.h"
+#include "support/OtherProgram.h"
 #include "support/RecordedResults.h"
+#include "support/ResultTable.h"
 
+#include <QPainter>
+#include <QPicture>
 #include <QSqlField>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -16,6 +20,12 @@ namespace {
 
 const QColor kRed(255, 0, 0);
 const QColor kWhite(255, 255, 255);
+
+struct TableRows
+{
+    QSqlRecord fields;
+    QVector<QSqlRecord> rows;
+};
 
 // A table with the fields Channel and Pass.
 TableRows VerdictRows(const QStringList& verdicts)
@@ -42,14 +52,44 @@ QByteArray VerdictTemplate(const QByteArray& object)
            "\" style=\"color: #0000ff\">{{Pass}}</td></tr>\n</table></body></html>";
 }
 
+// The one page of a report of `rows`.
 QString Render(const QByteArray& text, const TableRows& rows, QString* error)
 {
     const std::optional<ReportTemplate> layout = ReportTemplate::Parse(text, error);
     if (!layout)
         return {};
-    return RenderReport(*layout, {QStringLiteral("GoNG.db"), QStringLiteral("2024-05-06 07:08")},
-                        rows, &GoNGReport::BeforePrint, error);
+    *error = UnknownName(*layout, rows.fields);
+    if (!error->isEmpty())
+        return {};
+    ReportPage page;
+    page.rows = rows.rows;
+    return RenderPageBody(*layout, {"GoNG.db", "2024-05-06 07:08", "2024-05-06 06:59", 2}, page,
+                          &GoNGReport::BeforePrint);
 }
+
+// A recorded table of `steps` steps reported through the template the build puts into the
+// program folder.
+struct RecordedReport
+{
+    RecordedReport(int steps, const QStringList& verdicts = {"Pass"})
+        : path(RecordResults(programDir.path(), "GoNG", qMax(steps, 1), verdicts))
+    {
+        OtherProgram other;
+        if (steps == 0 && !(other.open(path) && other.execute("DELETE FROM GoNGResults")))
+            path.clear();
+        browser.Open(path);
+        report = GoNGReport::Prepare(GoNGReport::TemplatePath(QStringLiteral(PSU_PROGRAM_DIR)),
+                                     {"GoNG.db", "today", "at noon", 0}, browser.Rows(4), &error);
+    }
+    QTemporaryDir programDir;
+    QString path;
+    GoNGTableBrowser browser;
+    QString error;
+    std::unique_ptr<PagedReport> report;
+};
+
+// an A4 sheet less 2 cm all round, in layout units
+const QSizeF kA4(170 / 25.4 * PagedReport::kLayoutDpi, 257 / 25.4 * PagedReport::kLayoutDpi);
 
 QList<QTextTable*> Tables(const QTextDocument& document)
 {
@@ -74,11 +114,21 @@ QBrush CellFill(QTextTable* table, int row, int column)
     return table->cellAt(row, column).format().background();
 }
 
-QColor TextColour(QTextTable* table, int row, int column)
+QTextCharFormat TextFormat(QTextTable* table, int row, int column)
 {
     QTextCursor cursor = table->cellAt(row, column).firstCursorPosition();
     cursor.movePosition(QTextCursor::NextCharacter);
-    return cursor.charFormat().foreground().color();
+    return cursor.charFormat();
+}
+
+QColor TextColour(QTextTable* table, int row, int column)
+{
+    return TextFormat(table, row, column).foreground().color();
+}
+
+int TextWeight(QTextTable* table, int row, int column)
+{
+    return TextFormat(table, row, column).fontWeight();
 }
 
 } // namespace
@@ -96,6 +146,9 @@ private Q_SLOTS:
     void memo15IsRedOnNoPassRowsOnly();
     void templateWithoutMemo15HasNoColours();
     void defaultTemplatePrintsARecordedTable();
+    void pagesHoldEveryRowOnceUnderTheirHeader_data();
+    void pagesHoldEveryRowOnceUnderTheirHeader();
+    void tableChangedSinceTheReportWasMadeIsTold();
     void faultyTemplateFileIsNamed();
 };
 
@@ -120,6 +173,19 @@ void TestReportTemplate::faultyTemplateSaysWhereAndWhat_data()
         << "line 2: repeat=\"columns\": only repeat=\"rows\" is known";
     QTest::newRow("object without a name") << QByteArray("<p object=\"\">x</p>")
                                            << "line 1: object=\"\": a report object needs a name";
+    QTest::newRow("other page part")
+        << QByteArray("<html>\n<p page=\"side\">x</p></html>")
+        << "line 2: page=\"side\": only page=\"header\" and page=\"footer\" are known";
+    QTest::newRow("second footer")
+        << QByteArray("<html><p page=\"footer\">a</p>\n<p page=\"footer\">b</p></html>")
+        << "line 2: a second page footer; a template has one at most";
+    QTest::newRow("footer holding the row element")
+        << QByteArray("<html>\n<table page=\"footer\"><tr repeat=\"rows\"><td/></tr></table>"
+                      "</html>")
+        << "line 2: a page header or footer cannot hold the row element";
+    QTest::newRow("header in the row element")
+        << QByteArray("<table><tr repeat=\"rows\">\n<td page=\"header\"/></tr></table>")
+        << "line 2: the row element cannot hold a page header or footer";
     QTest::newRow("element left open") << QByteArray("<html>\n<body>\n") << "line 3: ";
     QTest::newRow("HTML entity") << QByteArray("<p>\n&nbsp;</p>") << "line 2: ";
 }
@@ -138,15 +204,16 @@ void TestReportTemplate::placeholdersTakeTheirValues()
     TableRows rows = VerdictRows({"Pass", "NoPass"});
     rows.rows[1].setValue(0, QStringLiteral("<5 & \"x\""));
     QString error;
-    const QString html = Render("<html><body><p>{{Table}} {{ date }} {{ROWS}}</p>\n"
-                                "<p repeat=\"rows\" title=\"{{pass}}\">{{Row}}: {{channel}}</p>"
-                                "\n<p>end</p></body></html>",
-                                rows, &error);
+    const QString html =
+        Render("<html><body><p>{{Table}} {{ date }} {{ROWS}} {{RunTime}} {{Page}}/{{Pages}}</p>\n"
+               "<p repeat=\"rows\" title=\"{{pass}}\">{{Row}} {{Step}}: {{channel}}</p>"
+               "\n<p>end</p></body></html>",
+               rows, &error);
     QCOMPARE(error, QString());
     QTextDocument document;
     document.setHtml(html);
-    QCOMPARE(document.toPlainText(), QStringLiteral("GoNG.db 2024-05-06 07:08 2\n1: 1\n"
-                                                    "2: <5 & \"x\"\nend"));
+    QCOMPARE(document.toPlainText(), QStringLiteral("GoNG.db 2024-05-06 07:08 2 2024-05-06 06:59 "
+                                                    "1/1\n1 1: 1\n2 1: <5 & \"x\"\nend"));
     QVERIFY(html.contains(QLatin1String("title=\"NoPass\"")));
     QVERIFY(!html.contains(QLatin1String("repeat")));
 }
@@ -162,6 +229,8 @@ void TestReportTemplate::unknownNameIsAnError_data()
         << QByteArray("<p>{{Pass}}</p>") << "line 1: there is no value named \"Pass\"";
     QTest::newRow("row number outside the rows")
         << QByteArray("<p>\n{{Row}}</p>") << "line 2: there is no value named \"Row\"";
+    QTest::newRow("step outside the rows")
+        << QByteArray("<p>\n{{Step}}</p>") << "line 2: there is no value named \"Step\"";
 }
 
 void TestReportTemplate::unknownNameIsAnError()
@@ -203,6 +272,10 @@ void TestReportTemplate::memo15IsRedOnNoPassRowsOnly()
     QCOMPARE(CellFill(table, 2, 1), QBrush(kRed));
     QCOMPARE(CellFill(table, 1, 0).style(), Qt::NoBrush); // no object, no fill
     QCOMPARE(TextColour(table, 0, 1), kBlue);             // its own style kept
+    // a red cell's text is white and bold, to be read on red and on a grey printout
+    QCOMPARE(TextColour(table, 2, 1), kWhite);
+    QCOMPARE(TextWeight(table, 2, 1), int(QFont::Bold));
+    QCOMPARE(TextWeight(table, 0, 1), int(QFont::Normal));
 }
 
 void TestReportTemplate::templateWithoutMemo15HasNoColours()
@@ -223,31 +296,88 @@ void TestReportTemplate::templateWithoutMemo15HasNoColours()
 // The template the build puts into the program folder, over a table the result store wrote.
 void TestReportTemplate::defaultTemplatePrintsARecordedTable()
 {
-    QTemporaryDir programDir;
-    const QString path = RecordResults(programDir.path(), "GoNG", 2, {"Pass", "NoPass", "N"});
-    GoNGTableBrowser browser;
-    QCOMPARE(browser.Open(path), QString());
+    const RecordedReport recorded(2, {"Pass", "NoPass", "N"});
+    QCOMPARE(recorded.error, QString());
+    QVERIFY(recorded.report);
+    PagedReport& report = *recorded.report;
+    QCOMPARE(report.Paginate(kA4), QString());
+    QCOMPARE(report.pageCount(), 1);
     QString error;
-    const TableRows rows = browser.ReadRows(&error);
+    const QStringList lines = report.PageText(0, &error).split('\n');
     QCOMPARE(error, QString());
+    QVERIFY(lines.contains("Run recorded\tat noon"));
+    QVERIFY(lines.contains("Rows\t6"));
+    const int header =
+        lines.indexOf("Step\tChannel\tSetting (V)\tReal (A)\tMax (A)\tMin (A)\tResult");
+    QVERIFY(header > 0);
+    // a row without a reading has neither a measured current nor a verdict
+    QCOMPARE(lines.mid(header + 1, 6),
+             (QStringList{"1\t1\tV1\t0.1\t1\t0\tPass", "1\t2\tV2\t0.2\t1\t0\tNoPass",
+                          "1\t3\tV3\t\t1\t0\t", "2\t1\tV4\t0.4\t1\t0\tPass",
+                          "2\t2\tV5\t0.5\t1\t0\tNoPass", "2\t3\tV6\t\t1\t0\t"}));
+    QCOMPARE(lines.last(), QStringLiteral("GoNG.db, printed today\tPage 1 of 1"));
+}
 
-    const std::unique_ptr<QTextDocument> report =
-        GoNGReport::Prepare(GoNGReport::TemplatePath(QStringLiteral(PSU_PROGRAM_DIR)),
-                            {"GoNG.db", "today"}, rows, &error);
-    QCOMPARE(error, QString());
-    QVERIFY(report);
-    QVERIFY(report->toPlainText().contains(QLatin1String("GoNG.db")));
-    const QList<QTextTable*> tables = Tables(*report);
-    QCOMPARE(tables.size(), 2);
-    QTextTable* results = tables.at(1);
-    QCOMPARE(results->rows(), 1 + 6);
-    QCOMPARE(CellText(results, 0, 6), QStringLiteral("Result"));
-    const QStringList first = {"1", "1", "V1", "0.1", "1", "0", "Pass"};
-    for (int column = 0; column < first.size(); ++column)
-        QCOMPARE(CellText(results, 1, column), first.at(column));
-    const QColor fills[] = {kWhite, kRed, kWhite, kWhite, kRed, kWhite};
-    for (int row = 0; row < 6; ++row)
-        QCOMPARE(CellFill(results, 1 + row, 6), QBrush(fills[row]));
+// However many rows, each is printed once, in order, under the table's header row, and every
+// page says which of how many it is; the heading is on the first page only.
+void TestReportTemplate::pagesHoldEveryRowOnceUnderTheirHeader_data()
+{
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("no rows") << 0 << 1;
+    QTest::newRow("one page") << 5 << 1;
+    QTest::newRow("several pages") << 100 << 9;
+}
+
+void TestReportTemplate::pagesHoldEveryRowOnceUnderTheirHeader()
+{
+    QFETCH(int, steps);
+    QFETCH(int, pages);
+    const RecordedReport recorded(steps);
+    QCOMPARE(recorded.error, QString());
+    PagedReport& report = *recorded.report;
+    QCOMPARE(report.Paginate(kA4), QString());
+    QCOMPARE(report.pageCount(), pages);
+    const QString header = "Step\tChannel\tSetting (V)\tReal (A)\tMax (A)\tMin (A)\tResult";
+    QStringList rows;
+    for (int page = 0; page < report.pageCount(); ++page) {
+        QString error;
+        const QStringList lines = report.PageText(page, &error).split('\n');
+        QCOMPARE(error, QString());
+        QCOMPARE(lines.contains("GO/NG Test Report"), page == 0);
+        const int at = lines.indexOf(header);
+        QVERIFY(at >= 0);
+        QCOMPARE(lines.last(),
+                 QStringLiteral("GoNG.db, printed today\tPage %1 of %2").arg(page + 1).arg(pages));
+        rows << lines.mid(at + 1, lines.size() - at - 2);
+    }
+    QStringList expected;
+    const QList<QStringList> table = ReadResultTable(recorded.path);
+    for (int row = 0; row < table.size(); ++row)
+        expected << QString::number(row / 3 + 1) + '\t' + table.at(row).join('\t');
+    QCOMPARE(rows.size(), 3 * steps);
+    QCOMPARE(rows, expected);
+}
+
+// A completed run that rewrites the table while its report is shown: the pages not yet laid out
+// would be of another table.
+void TestReportTemplate::tableChangedSinceTheReportWasMadeIsTold()
+{
+    RecordedReport recorded(100);
+    PagedReport& report = *recorded.report;
+    QCOMPARE(report.Paginate(kA4), QString());
+    QPicture picture;
+    QPainter painter(&picture);
+    QCOMPARE(report.DrawPage(0, painter), QString());
+    QCOMPARE(RecordResults(recorded.programDir.path(), "GoNG", 100, {"NoPass"}), recorded.path);
+    QVERIFY(!report.DrawPage(report.pageCount() - 1, painter).isEmpty());
+    QVERIFY(report.tableChanged());
+    // made anew, it shows the table as it is now
+    QCOMPARE(report.Load(), QString());
+    QCOMPARE(report.Paginate(kA4), QString());
+    QString error;
+    QVERIFY(report.PageText(report.pageCount() - 1, &error).contains("NoPass"));
+    QVERIFY(!report.tableChanged());
 }
 
 void TestReportTemplate::faultyTemplateFileIsNamed()
@@ -259,7 +389,10 @@ void TestReportTemplate::faultyTemplateFileIsNamed()
     file.write("<html>\n<p>{{Pas}}</p></html>");
     file.close();
     QString error;
-    QVERIFY(!GoNGReport::Prepare(path, {}, VerdictRows({}), &error));
+    QTemporaryDir tables;
+    GoNGTableBrowser browser;
+    QCOMPARE(browser.Open(RecordResults(tables.path(), "GoNG", 1)), QString());
+    QVERIFY(!GoNGReport::Prepare(path, {}, browser.Rows(4), &error));
     QCOMPARE(error, QStringLiteral("Cannot print the report with the template \"%1\": line 2: "
                                    "there is no value named \"Pas\"")
                         .arg(QDir::toNativeSeparators(path)));

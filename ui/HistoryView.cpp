@@ -4,6 +4,7 @@
 #include "ErrorReport.h"
 #include "GoNGHistory.h"
 #include "HistoryServerDialog.h"
+#include "TDBGridExport.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -77,8 +78,8 @@ QDateTimeEdit* TimeEdit(const char* name, const QString& hint)
 
 } // namespace
 
-HistoryView::HistoryView(GoNGHistory& history, QWidget* parent)
-    : QWidget(parent), m_history(history), m_exporter(new TDBGridExport(this))
+HistoryView::HistoryView(GoNGHistory& history, TDBGridExport& exporter, QWidget* parent)
+    : QWidget(parent), m_history(history), m_exporter(exporter)
 {
     setObjectName(QStringLiteral("HistoryView"));
 
@@ -209,11 +210,6 @@ QWidget* HistoryView::buildCommands()
     return commands;
 }
 
-void HistoryView::setExportDesktop(TDBGridExport::Desktop desktop)
-{
-    m_exporter->SetDesktop(std::move(desktop));
-}
-
 // Each showing searches anew, so that the runs recorded meanwhile are there; until the operator
 // chooses other times, the search takes the last seven days, today included.
 void HistoryView::showEvent(QShowEvent* event)
@@ -299,8 +295,8 @@ void HistoryView::loadFinished(bool complete, const QString& error)
         return;
     }
     showStatus(QString());
-    const bool exported = m_workbook->isChecked() ? m_exporter->ExportToExcel(m_runs)
-                                                  : m_exporter->ExportToTxt(m_runs, true);
+    const bool exported = m_workbook->isChecked() ? m_exporter.ExportToExcel(m_runs)
+                                                  : m_exporter.ExportToTxt(m_runs, true);
     if (exported)
         showStatus(tr("%1 runs exported.").arg(QLocale().toString(m_browser.runs()->rowCount())));
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "HistoryBrowser.h"
-#include "TDBGridExport.h"
 
 #include <QWidget>
 
@@ -13,6 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableView;
+class TDBGridExport;
 
 // The GO/NG run history in the GoNG Manager: runs filtered by time range, recorder name, serial
 // number and verdict; their counts and yield per recorder name; the rows of the run picked; and
@@ -22,12 +22,12 @@ class HistoryView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit HistoryView(GoNGHistory& history, QWidget* parent = nullptr);
+    // Exports go through `exporter`, the GoNG Manager's, so that they write where its exports
+    // do; both must outlive the view.
+    HistoryView(GoNGHistory& history, TDBGridExport& exporter, QWidget* parent = nullptr);
 
     // Searches with the filters shown.
     void search();
-    // Where exports write and how they ask (tests answer).
-    void setExportDesktop(TDBGridExport::Desktop desktop);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -44,7 +44,7 @@ private:
 
     GoNGHistory& m_history;
     HistoryBrowser m_browser;
-    TDBGridExport* m_exporter;
+    TDBGridExport& m_exporter;
     HistoryFilter m_filter;     // as the filter fields show it
     bool m_timesChosen = false; // by the operator, else the last seven days
     bool m_exportPending = false;

@@ -1,6 +1,7 @@
 #include "TDBGridExport.h"
 
 #include "ErrorReport.h"
+#include "SteppedWork.h"
 #include "SystemLanguage.h"
 #include "TextExport.h"
 #include "WorkbookExport.h"
@@ -8,12 +9,18 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLocale>
+#include <QMessageBox>
+#include <QThread>
 #include <QUrl>
 
 namespace {
+
+// how long a step of an export writes before the event loop has its turn
+constexpr int kStepMs = 15;
 
 // The columns the grid shows, in the order it shows them, over its model.
 ExportSource SourceOf(const QTableView& grid)
@@ -46,6 +53,16 @@ bool OpenWithDesktop(const QString& path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+void TellInBox(QWidget* parent, const QString& text)
+{
+    auto* box =
+        new QMessageBox(QMessageBox::Information, parent ? parent->windowTitle() : QString(), text,
+                        QMessageBox::Ok, parent);
+    box->setObjectName(QStringLiteral("ExportNotice"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
 // Reports the error; false, so that a failing step ends its export in one line.
 bool Fail(const QString& error, const QString& details = QString())
 {
@@ -53,11 +70,54 @@ bool Fail(const QString& error, const QString& details = QString())
     return false;
 }
 
+// Whether the model an export reads has changed under it: the rows written would not be the
+// rows of one state of the table.
+class ModelWatch
+{
+public:
+    explicit ModelWatch(QAbstractItemModel* model)
+    {
+        if (!model)
+            return;
+        const auto changed = [this] { m_changed = true; };
+        m_connections = {
+            QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, changed),
+            QObject::connect(model, &QAbstractItemModel::rowsRemoved, changed),
+            QObject::connect(model, &QAbstractItemModel::rowsMoved, changed),
+            QObject::connect(model, &QAbstractItemModel::layoutChanged, changed),
+            QObject::connect(model, &QObject::destroyed, changed),
+        };
+    }
+    ~ModelWatch()
+    {
+        for (const QMetaObject::Connection& connection : m_connections)
+            QObject::disconnect(connection);
+    }
+    bool changed() const { return m_changed; }
+
+private:
+    QList<QMetaObject::Connection> m_connections;
+    bool m_changed = false;
+};
+
+// Runs `work` on a thread of its own while the event loop goes on here.
+bool OnThread(const std::function<bool()>& work)
+{
+    bool result = false;
+    QEventLoop loop;
+    std::unique_ptr<QThread> thread(QThread::create([&] { result = work(); }));
+    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    thread->start();
+    loop.exec();
+    thread->wait();
+    return result;
+}
+
 } // namespace
 
 TDBGridExport::Desktop TDBGridExport::SystemDesktop()
 {
-    return {AskTextFileName, OpenWithDesktop, DefaultWorkbookFolder()};
+    return {AskTextFileName, OpenWithDesktop, DefaultWorkbookFolder(), TellInBox};
 }
 
 TDBGridExport::TDBGridExport(QObject* owner) : QObject(owner) {}
@@ -91,23 +151,25 @@ bool TDBGridExport::ExportToExcel()
         return Fail(tr("Cannot create the folder \"%1\" for the workbook")
                         .arg(QDir::toNativeSeparators(m_desktop.workbookFolder)));
     const QString path = NewWorkbookPath(m_desktop.workbookFolder, QDateTime::currentDateTime());
-    return WriteWorkbookFile(path) && OpenWorkbook(path);
-}
-
-bool TDBGridExport::WriteWorkbookFile(const QString& path)
-{
-    const auto form = PresentForm(TExportProgressForm::Progress);
-    const QString error = WriteWorkbook(
-        SourceOf(*DB_Grid), {Title, SheetName, QLocale::system().decimalPoint()}, path, form.get());
-    return error.isEmpty() || Fail(error);
+    WorkbookExportJob job(SourceOf(*DB_Grid), {Title, SheetName, QLocale::system().decimalPoint()},
+                          path);
+    return Run(job, true) == Outcome::Written && OpenWorkbook(path);
 }
 
 bool TDBGridExport::OpenWorkbook(const QString& path)
 {
-    const auto form = PresentForm(TExportProgressForm::Wait);
-    return m_desktop.openWorkbook(path) ||
-           Fail(QStringLiteral("Not found Excel Application in your system, So can not Run Excel!"),
-                tr("The workbook has been written to %1").arg(QDir::toNativeSeparators(path)));
+    bool opened = false;
+    {
+        const auto form = PresentForm(TExportProgressForm::Wait);
+        opened = m_desktop.openWorkbook(path);
+    }
+    if (!opened && m_desktop.tell)
+        m_desktop.tell(
+            DialogParent(),
+            tr("The workbook has been written to %1").arg(QDir::toNativeSeparators(path)) +
+                QStringLiteral(
+                    "\nNot found Excel Application in your system, So can not Run Excel!"));
+    return true;
 }
 
 bool TDBGridExport::ExportToTxt(QTableView* grid, bool askForName)
@@ -126,11 +188,41 @@ bool TDBGridExport::ExportToTxt(bool askForName)
         return false;
     if (!DB_Grid)
         return Fail(QStringLiteral("Input DBGrid Name,Please"));
+    TextExportJob job(SourceOf(*DB_Grid), {m_separatorChar, AnsiCodePage(SystemLanguageId())},
+                      TxtFileName);
+    return Run(job, false) == Outcome::Written;
+}
+
+// Writes the records a step at a time from the event loop, then completes the file, on a thread
+// of its own where that takes long; reports a failure, and takes back a failed, cancelled or
+// overtaken export.
+TDBGridExport::Outcome TDBGridExport::Run(ExportJob& job, bool finishOnThread)
+{
+    const ModelWatch model(DB_Grid->model());
     const auto form = PresentForm(TExportProgressForm::Progress);
-    const QString error =
-        WriteTextExport(SourceOf(*DB_Grid), {m_separatorChar, AnsiCodePage(SystemLanguageId())},
-                        TxtFileName, form.get());
-    return error.isEmpty() || Fail(error);
+    const auto cancelled = [&] { return (form && form->Cancelled()) || model.changed(); };
+    bool written =
+        job.Begin() &&
+        RunInSteps([&] { return job.Step(QDeadlineTimer(kStepMs), form.get()); }, cancelled);
+    // What the model does while the last records are written shows before the file is
+    // completed.
+    written = written && !job.failed() && RunInSteps([] { return false; }, cancelled);
+    // the operator may cancel while a workbook is put together, too
+    written = written && (finishOnThread ? OnThread([&] { return job.Finish(); }) && !cancelled()
+                                         : job.Finish());
+    if (written)
+        return Outcome::Written;
+    job.Abandon();
+    if (job.failed()) {
+        Fail(job.error());
+        return Outcome::Failed;
+    }
+    if (model.changed()) {
+        Fail(tr("The table changed while it was exported, so nothing was written. Export it "
+                "again to write it as it is now."));
+        return Outcome::Failed;
+    }
+    return Outcome::Cancelled;
 }
 
 // Null unless the export shows its windows; the window goes when the export's step ends, in

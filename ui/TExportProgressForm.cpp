@@ -4,9 +4,11 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 
 namespace {
@@ -50,6 +52,14 @@ QProgressBar* NewBar(QFrame* panel)
     return bar;
 }
 
+QPushButton* NewCancelButton(QFrame* panel)
+{
+    auto* button = new QPushButton(QObject::tr("Cancel"), panel);
+    button->setObjectName(QStringLiteral("CancelButton"));
+    button->setGeometry(200, 70, 80, 22);
+    return button;
+}
+
 } // namespace
 
 TExportProgressForm::TExportProgressForm(Kind kind, Clock clock)
@@ -59,16 +69,21 @@ TExportProgressForm::TExportProgressForm(Kind kind, Clock clock)
     setObjectName(kind == Progress ? QStringLiteral("ExportProgressForm")
                                    : QStringLiteral("ExportWaitForm"));
     setWindowTitle(caption);
-    // the operator's window keeps the keyboard while the export runs
-    setAttribute(Qt::WA_ShowWithoutActivating);
     QFont small = font();
     small.setPointSize(9);
     setFont(small);
     setFixedSize(300, 100);
     QFrame* panel = NewPanel(this);
     AddLabel(panel, caption);
-    if (kind == Progress)
+    if (kind == Progress) {
         m_bar = NewBar(panel);
+        m_cancel = NewCancelButton(panel);
+        connect(m_cancel, &QPushButton::clicked, this, &TExportProgressForm::Cancel);
+        setWindowModality(Qt::ApplicationModal);
+    } else {
+        // the operator's window keeps the keyboard while the short step runs
+        setAttribute(Qt::WA_ShowWithoutActivating);
+    }
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -83,7 +98,15 @@ TExportProgressForm::Clock TExportProgressForm::MonotonicClock()
 void TExportProgressForm::Present()
 {
     show();
+    if (m_cancel) {
+        activateWindow();
+        m_cancel->setFocus();
+    }
     Paint();
+    // The window system has to be heard for a new window to appear before the work starts.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::ExcludeSocketNotifiers |
+                                    QEventLoop::X11ExcludeTimers);
 }
 
 void TExportProgressForm::RecordsCounted(int records)
@@ -106,12 +129,21 @@ void TExportProgressForm::Paint()
     if (m_bar)
         m_bar->setValue(m_written);
     m_paintedAt = m_clock();
-    // The window system has to be heard for a new window to appear and for any painting to
-    // reach the screen. Timers, the serial port and the operator's input wait until the export
-    // has ended, as they would behind any other handler that runs to its end.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                    QEventLoop::ExcludeSocketNotifiers |
-                                    QEventLoop::X11ExcludeTimers);
+}
+
+void TExportProgressForm::Cancel()
+{
+    m_cancelled = true;
+    if (m_cancel)
+        m_cancel->setEnabled(false);
+}
+
+void TExportProgressForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && m_cancel)
+        Cancel();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void TExportProgressForm::paintEvent(QPaintEvent*)

@@ -7,13 +7,15 @@
 #include <functional>
 
 class QProgressBar;
+class QPushButton;
 
 // The small borderless window an export shows while it runs, saying "Exporting Data,Please
-// Wait..."; as the progress window it also has a bar over the records written. It is not modal,
-// and the export runs without handing control back to the event loop, so the window is painted
-// only when the export lets it: when it is presented, when the records are counted, and after
-// a record when the last painting is at least PaintIntervalMs old. Its position follows every
-// record all the same (Written()).
+// Wait...". As the progress window it also has a bar over the records written and a Cancel
+// button (Esc too); it is modal then, so that the operator's windows take no input while the
+// export runs from the event loop. The bar is set when the records are counted and after a
+// record when it was last set at least PaintIntervalMs before, since each setting paints it at
+// once; its position follows every record all the same (Written()). The wait window, shown
+// while a short step runs without the event loop, has neither.
 class TExportProgressForm : public QWidget, public ExportProgress
 {
     Q_OBJECT
@@ -32,6 +34,8 @@ public:
 
     // Shows the window and has it painted.
     void Present();
+    // whether the operator has cancelled the export
+    bool Cancelled() const { return m_cancelled; }
 
     void RecordsCounted(int records) override;
     void RecordWritten(int written) override;
@@ -41,12 +45,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Paint();
+    void Cancel();
 
     Clock m_clock;
     QProgressBar* m_bar = nullptr;
+    QPushButton* m_cancel = nullptr;
+    bool m_cancelled = false;
     int m_written = 0;
     qint64 m_paintedAt = 0;
 };

@@ -6,14 +6,17 @@
 #include "GoNGResultStore.h"
 #include "GoNGTableModel.h"
 #include "ReportPreview.h"
+#include "ResultFieldDelegate.h"
 #include "ResultTableFiles.h"
 #include "TDBGridExport.h"
 #include "TextTable.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,6 +29,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,6 +37,8 @@ namespace {
 constexpr QSize kDesignClientSize(387, 357);
 constexpr int kNameBoxWidth = 121;
 constexpr int kDropDownRows = 4;
+// pages of rows the report holds while it is shown or printed
+constexpr int kReportPages = 4;
 
 template <typename Widget> Widget* Named(Widget* widget, const char* name)
 {
@@ -54,11 +60,18 @@ bool AskYesNo(QWidget* parent, const QString& text)
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+QString AskFolder(QWidget* parent, const QString& current)
+{
+    return QFileDialog::getExistingDirectory(
+        parent, QCoreApplication::translate("TForm_GoNGTable", "Folder for exported workbooks"),
+        current);
+}
+
 } // namespace
 
 TForm_GoNGTable::TForm_GoNGTable(const QString& programDir, QWidget* parent)
-    : QDialog(parent), m_programDir(programDir), m_confirm(&AskYesNo),
-      m_exporter(new TDBGridExport(this))
+    : QDialog(parent), m_programDir(programDir), m_confirm(&AskYesNo), m_askFolder(&AskFolder),
+      m_workbookFolder(programDir), m_exporter(new TDBGridExport(this))
 {
     setObjectName(QStringLiteral("Form_GoNGTable"));
     setWindowTitle(tr("View Battery Recorder"));
@@ -71,8 +84,15 @@ TForm_GoNGTable::TForm_GoNGTable(const QString& programDir, QWidget* parent)
     connect(TeThemeButton5, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_appendRow, &QAction::triggered, this, &TForm_GoNGTable::DBGrid1AppendRow);
     connect(m_deleteRow, &QAction::triggered, this, &TForm_GoNGTable::DBGrid1DeleteRow);
+    connect(m_folderButton, &QToolButton::clicked, this, &TForm_GoNGTable::chooseWorkbookFolder);
     connect(&m_table, &GoNGTableBrowser::errorOccurred, this,
             [](const QString& error) { ErrorReport::Show(error); });
+    // An edited value, or the table shown anew, is seen whole.
+    connect(m_table.model(), &QAbstractItemModel::dataChanged, this, &TForm_GoNGTable::fitColumns);
+    connect(m_table.model(), &QAbstractItemModel::modelReset, DBGrid1,
+            &QTableView::resizeColumnsToContents);
+    m_exporter->SetWorkbookFolder(m_workbookFolder.folder());
+    showWorkbookFolder();
     showTableOpen(false);
     nameControls();
     resize(kDesignClientSize);
@@ -97,6 +117,7 @@ void TForm_GoNGTable::buildLayout()
 
     DBGrid1 = Named(new QTableView, "DBGrid1");
     DBGrid1->setModel(m_table.model());
+    DBGrid1->setItemDelegate(new ResultFieldDelegate(DBGrid1));
     DBGrid1->setToolTip(tr("Rows of the displayed table"));
     // Rows are appended and deleted from the grid's context menu or with its keys.
     m_appendRow = Named(new QAction(tr("AppendLine"), DBGrid1), "DBGrid1AppendRow");
@@ -112,11 +133,14 @@ void TForm_GoNGTable::buildLayout()
     TeThemeRadioButton4 = Named(new QRadioButton(QStringLiteral("Excel")), "TeThemeRadioButton4");
     TeThemeRadioButton4->setChecked(true);
     TeThemeRadioButton3 = Named(new QRadioButton(QStringLiteral("Txt")), "TeThemeRadioButton3");
+    m_folderButton = Named(new QToolButton, "WorkbookFolder");
+    m_folderButton->setText(QStringLiteral("..."));
     TeThemeButton2 = Button("TeThemeButton2", tr("Report"));
     TeThemeButton3 = Button("TeThemeButton3", tr("Export"));
     TeThemeButton5 = Button("TeThemeButton5", tr("Close"));
     auto* commands = new QHBoxLayout;
     commands->addWidget(TeThemeRadioButton4);
+    commands->addWidget(m_folderButton);
     commands->addWidget(TeThemeRadioButton3);
     commands->addStretch();
     commands->addWidget(TeThemeButton2);
@@ -181,6 +205,8 @@ void TForm_GoNGTable::nameControls()
     NameAfterCaptions({m_pages, Label4, TeThemeComboBox1, TeThemeButton6, TeThemeButton7, DBGrid1,
                        TeThemeRadioButton4, TeThemeRadioButton3, TeThemeButton2, TeThemeButton3,
                        TeThemeButton5});
+    // "..." says nothing to a screen reader
+    m_folderButton->setAccessibleName(tr("Workbook folder"));
 }
 
 void TForm_GoNGTable::FillTableList()
@@ -196,10 +222,30 @@ void TForm_GoNGTable::FillTableList()
     TeThemeButton2->setEnabled(false);
 }
 
-QString TForm_GoNGTable::tablePath(int entry) const
+QString TForm_GoNGTable::chosenTable() const
 {
-    return QDir(GoNGResultStore::ResultFolder(m_programDir))
-        .filePath(TeThemeComboBox1->itemText(entry));
+    const QString name = TeThemeComboBox1->currentText();
+    if (name.isEmpty())
+        return {};
+    if (TeThemeComboBox1->findText(name, Qt::MatchExactly) >= 0)
+        return name;
+    // A typed name, as the store names its files: "Line2" finds "Line2.db". A name that would
+    // leave the result folder is no table name.
+    const QString asStored = GoNGResultStore::TableFileName(name);
+    for (const QString& candidate : {name, asStored}) {
+        if (!asStored.isEmpty() && candidate.toUpper().contains(QLatin1String(".DB")) &&
+            QFileInfo::exists(tablePath(candidate)))
+            return candidate;
+    }
+    ErrorReport::Show(
+        tr("There is no table \"%1\" in the result folder \"%2\".")
+            .arg(name, QDir::toNativeSeparators(GoNGResultStore::ResultFolder(m_programDir))));
+    return {};
+}
+
+QString TForm_GoNGTable::tablePath(const QString& name) const
+{
+    return QDir(GoNGResultStore::ResultFolder(m_programDir)).filePath(name);
 }
 
 // Report, appending and deleting rows need a table shown.
@@ -210,12 +256,18 @@ void TForm_GoNGTable::showTableOpen(bool open)
     m_deleteRow->setEnabled(open);
 }
 
+void TForm_GoNGTable::fitColumns(const QModelIndex& from, const QModelIndex& to)
+{
+    for (int column = from.column(); column <= to.column(); ++column)
+        DBGrid1->resizeColumnToContents(column);
+}
+
 void TForm_GoNGTable::TeThemeButton6Click()
 {
-    const int entry = TeThemeComboBox1->currentIndex();
-    if (entry < 0)
+    const QString name = chosenTable();
+    if (name.isEmpty())
         return;
-    const QString error = m_table.Open(tablePath(entry));
+    const QString error = m_table.Open(tablePath(name));
     showTableOpen(error.isEmpty());
     if (!error.isEmpty()) {
         ErrorReport::Show(error);
@@ -228,15 +280,17 @@ void TForm_GoNGTable::TeThemeButton6Click()
 
 void TForm_GoNGTable::TeThemeButton7Click()
 {
-    const int entry = TeThemeComboBox1->currentIndex();
-    if (entry < 0)
+    const QString name = chosenTable();
+    if (name.isEmpty())
         return;
-    if (!m_confirm(this, QStringLiteral("Delete Table ") + TeThemeComboBox1->itemText(entry)))
+    if (!m_confirm(this, QStringLiteral("Delete Table ") + name))
         return;
     m_table.Close();
     showTableOpen(false);
-    ResultTableFiles::Delete(tablePath(entry));
+    const QString error = ResultTableFiles::Delete(tablePath(name));
     FillTableList();
+    if (!error.isEmpty())
+        ErrorReport::Show(error);
 }
 
 void TForm_GoNGTable::TeThemeButton2Click()
@@ -245,20 +299,18 @@ void TForm_GoNGTable::TeThemeButton2Click()
     // An installation without a report template prints no reports; that is no fault to report.
     if (!QFileInfo::exists(templatePath))
         return;
-    QString error;
-    const TableRows rows = m_table.ReadRows(&error);
-    std::unique_ptr<QTextDocument> report;
-    if (error.isEmpty()) {
+    const auto prepare = [this, templatePath](QString* error) {
+        const QDateTime run = m_table.RunRecorded();
         const ReportHeading heading{
             QFileInfo(m_table.path()).fileName(),
-            QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat)};
-        report = GoNGReport::Prepare(templatePath, heading, rows, &error);
-    }
-    if (!report) {
+            QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat),
+            run.isValid() ? QLocale().toString(run.toLocalTime(), QLocale::ShortFormat) : QString(),
+            0};
+        return GoNGReport::Prepare(templatePath, heading, m_table.Rows(kReportPages), error);
+    };
+    const QString error = ReportPreview::Show(prepare, windowTitle(), this);
+    if (!error.isEmpty())
         ErrorReport::Show(error);
-        return;
-    }
-    ShowReportPreview(*report, windowTitle(), this);
 }
 
 void TForm_GoNGTable::TeThemeButton3Click()
@@ -298,4 +350,22 @@ void TForm_GoNGTable::DBGrid1DeleteRow()
     model.removeRow(row);
     // the operator goes on where the row was
     DBGrid1->setCurrentIndex(model.index(qMin(row, model.rowCount() - 1), column));
+}
+
+void TForm_GoNGTable::chooseWorkbookFolder()
+{
+    const QString folder = m_askFolder(this, m_exporter->WorkbookFolder());
+    if (folder.isEmpty())
+        return;
+    m_exporter->SetWorkbookFolder(folder);
+    showWorkbookFolder();
+    const QString error = m_workbookFolder.setFolder(folder);
+    if (!error.isEmpty())
+        ErrorReport::Show(error);
+}
+
+void TForm_GoNGTable::showWorkbookFolder()
+{
+    m_folderButton->setToolTip(tr("Folder for exported workbooks: %1")
+                                   .arg(QDir::toNativeSeparators(m_exporter->WorkbookFolder())));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GoNGTableBrowser.h"
+#include "WorkbookFolderSetting.h"
 
 #include <QDialog>
 
@@ -13,6 +14,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTableView;
+class QToolButton;
 class TDBGridExport;
 class TextTable;
 
@@ -26,6 +28,8 @@ class TForm_GoNGTable : public QDialog
 public:
     // asks the operator `text` with Yes and No; true for Yes
     using Confirmation = std::function<bool(QWidget* parent, const QString& text)>;
+    // asks the operator for a folder, starting at `current`; "" when none is chosen
+    using FolderQuestion = std::function<QString(QWidget* parent, const QString& current)>;
 
     // `programDir` holds the result folder "db" and the report template in it.
     explicit TForm_GoNGTable(const QString& programDir, QWidget* parent = nullptr);
@@ -39,12 +43,21 @@ public:
     // Adds a page beside the result tables, which the window then offers as tabs; the window
     // grows to the page's size when the page is shown.
     void addPage(QWidget* page, const QString& title);
+    // How the window asks for the workbook folder; a folder dialog unless replaced.
+    void setFolderQuestion(FolderQuestion ask) { m_askFolder = std::move(ask); }
+    TDBGridExport& exporter() const { return *m_exporter; }
 
 private:
     void buildLayout();
     void nameControls();
-    QString tablePath(int entry) const;
+    // The table file the name box names: a listed entry, or a typed name of a table file in the
+    // result folder, with or without ".db"; "" when there is none, and the operator is told.
+    QString chosenTable() const;
+    QString tablePath(const QString& name) const;
     void showTableOpen(bool open);
+    void fitColumns(const QModelIndex& from, const QModelIndex& to);
+    void chooseWorkbookFolder();
+    void showWorkbookFolder();
 
     void TeThemeButton6Click(); // Display
     void TeThemeButton7Click(); // Delete Table
@@ -56,6 +69,8 @@ private:
     QString m_programDir;
     GoNGTableBrowser m_table;
     Confirmation m_confirm;
+    FolderQuestion m_askFolder;
+    WorkbookFolderSetting m_workbookFolder;
     TDBGridExport* m_exporter;
 
     QTabWidget* m_pages;
@@ -68,6 +83,7 @@ private:
     QAction* m_deleteRow;
     QRadioButton* TeThemeRadioButton4; // Excel
     QRadioButton* TeThemeRadioButton3; // Txt
+    QToolButton* m_folderButton;       // where workbooks go
     QPushButton* TeThemeButton2;
     QPushButton* TeThemeButton3;
     QPushButton* TeThemeButton5;

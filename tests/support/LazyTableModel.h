@@ -40,6 +40,16 @@ public:
         Q_EMIT dataChanged(index, index);
         return true;
     }
+    bool removeRows(int row, int count, const QModelIndex& parent = {}) override
+    {
+        if (parent.isValid() || row < 0 || count < 1 || row + count > m_fetched)
+            return false;
+        beginRemoveRows(parent, row, row + count - 1);
+        m_rows.remove(row, count);
+        m_fetched -= count;
+        endRemoveRows();
+        return true;
+    }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole)

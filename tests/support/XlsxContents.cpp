@@ -50,7 +50,30 @@ QString CellText(QXmlStreamReader& xml)
     return text;
 }
 
-void ReadSheet(const QByteArray& sheet, XlsxContents& contents)
+// The number format code of each cell style, by the style's index.
+QStringList StyleFormats(const QByteArray& styles)
+{
+    QMap<int, QString> codes; // the workbook's own formats by id
+    QStringList formats;
+    bool inCellStyles = false;
+    QXmlStreamReader xml(styles);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.name() == QLatin1String("cellXfs"))
+            inCellStyles = xml.isStartElement();
+        if (!xml.isStartElement())
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.name() == QLatin1String("numFmt"))
+            codes.insert(attributes.value(QLatin1String("numFmtId")).toInt(),
+                         attributes.value(QLatin1String("formatCode")).toString());
+        else if (inCellStyles && xml.name() == QLatin1String("xf"))
+            formats << codes.value(attributes.value(QLatin1String("numFmtId")).toInt());
+    }
+    return formats;
+}
+
+void ReadSheet(const QByteArray& sheet, const QStringList& formats, XlsxContents& contents)
 {
     QXmlStreamReader xml(sheet);
     while (!xml.atEnd()) {
@@ -63,7 +86,9 @@ void ReadSheet(const QByteArray& sheet, XlsxContents& contents)
         } else if (xml.name() == QLatin1String("c")) {
             const QString reference = attributes.value(QLatin1String("r")).toString();
             const bool number = attributes.value(QLatin1String("t")).isEmpty();
-            contents.cells.insert(reference, {number, CellText(xml)});
+            const QString format = formats.value(attributes.value(QLatin1String("s")).toInt());
+            const QString text = CellText(xml);
+            contents.cells.insert(reference, {number, text, format});
         }
     }
 }
@@ -76,20 +101,21 @@ XlsxContents ReadXlsx(const QString& path)
     const QByteArray workbook = Part(path, QStringLiteral("xl/workbook.xml"), contents.error);
     const QByteArray core = Part(path, QStringLiteral("docProps/core.xml"), contents.error);
     const QByteArray sheet = Part(path, QStringLiteral("xl/worksheets/sheet1.xml"), contents.error);
+    const QByteArray styles = Part(path, QStringLiteral("xl/styles.xml"), contents.error);
     if (!contents.error.isEmpty())
         return contents;
     contents.sheetNames = SheetNames(workbook);
     contents.title = Title(core);
-    ReadSheet(sheet, contents);
+    ReadSheet(sheet, StyleFormats(styles), contents);
     return contents;
 }
 
-XlsxCell Number(const QString& text)
+XlsxCell Number(const QString& text, const QString& format)
 {
-    return {true, text};
+    return {true, text, format};
 }
 
 XlsxCell Text(const QString& text)
 {
-    return {false, text};
+    return {false, text, {}};
 }

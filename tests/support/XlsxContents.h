@@ -9,10 +9,11 @@
 struct XlsxCell
 {
     bool number = false;
-    QString text; // a number as the file writes it
+    QString text;   // a number as the file writes it
+    QString format; // the cell's number format code; "" for the general one
     bool operator==(const XlsxCell& other) const
     {
-        return number == other.number && text == other.text;
+        return number == other.number && text == other.text && format == other.format;
     }
 };
 
@@ -28,5 +29,5 @@ struct XlsxContents
 XlsxContents ReadXlsx(const QString& path);
 
 // A number cell and a text cell, for comparisons
-XlsxCell Number(const QString& text);
+XlsxCell Number(const QString& text, const QString& format = QString());
 XlsxCell Text(const QString& text);
