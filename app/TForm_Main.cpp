@@ -6,6 +6,7 @@
 #include "HotkeyPanel.h"
 #include "LedIndicator.h"
 #include "PumpingWait.h"
+#include "Recorder.h"
 #include "SequencePages.h"
 #include "SettingsFile.h"
 #include "SevenSegmentReadout.h"
@@ -90,6 +91,7 @@ void TForm_Main::FormCreate()
     buildLayout();
     LoadCaptions(*m_texts);
     connectLink();
+    setUpRecording();
     connectControls();
     connectSequences();
     SetDefaults();
@@ -142,6 +144,7 @@ void TForm_Main::FormShow()
     iPlotCurrent->refresh();
     m_instrument.EnableControlGroups(false);
     m_instrument.ConnectPort();
+    m_recorder->resumeAtStart();
 }
 
 void TForm_Main::closeEvent(QCloseEvent* event)
@@ -174,6 +177,7 @@ void TForm_Main::FormClose()
     ErrorReport::BeginClose();
     PumpingWait(kCloseWaitMs);
     m_instrument.FinishClose();
+    m_recorder->closeForExit();
     WriteSettingsFile(SettingsPath());
 }
 

@@ -32,6 +32,9 @@ class QLabel;
 class QTabWidget;
 class QTextCodec;
 class QToolButton;
+class Recorder;
+class RecordingPanel;
+class RecordingSettingsDialog;
 class SerialNumberBar;
 class SevenSegmentReadout;
 class StatusPanels;
@@ -77,6 +80,7 @@ public:
     void attachHistory(GoNGHistory& history);
 
     Instrument& Session() { return m_instrument; }
+    Recorder& recorder() { return *m_recorder; }
     QVector<TProgramStep> ProgramSteps() const { return m_programList.records(); }
     QVector<TGoNGStep> GoNGSteps() const { return m_goNGList.records(); }
     // a voltage scan, program run or GO/NG run is active
@@ -116,6 +120,11 @@ private:
     // the trend plots open the plot window
     void iPlotVoltageDblClick();
     void iPlotCurrentDblClick();
+
+    // recording
+    QToolButton* buildRecordButton();
+    void setUpRecording();
+    void editRecordingSettings();
 
     // toolbar
     void tbConfigClick();
@@ -164,6 +173,7 @@ private:
     QToolButton* tbSave = nullptr;
     QToolButton* tbOpen = nullptr;
     QToolButton* tbHelp = nullptr;
+    QToolButton* tbRecord = nullptr;
     TrendPlot* iPlotVoltage = nullptr;
     TrendPlot* iPlotCurrent = nullptr;
     PerChannel<QGroupBox*> m_summaryGroups{};
@@ -191,6 +201,11 @@ private:
     TFormVAWindow* m_plotWindow = nullptr;
     SessionPresetTarget m_presetTarget{m_instrument};
     HotkeyController* m_hotkeys = nullptr;
+
+    // continuous recording of the readings
+    Recorder* m_recorder = nullptr;
+    RecordingSettingsDialog* m_recordingDialog = nullptr;
+    RecordingPanel* m_recordingPanel = nullptr;
 
     // sequence runners, reading the tables above
     VoltageScanRunner m_scan;

@@ -113,6 +113,8 @@ QWidget* TForm_Main::buildToolBar()
     tbSave = button("tbSave", tr("Save"), QStyle::SP_DialogSaveButton);
     tbOpen = button("tbOpen", tr("Open"), QStyle::SP_DialogOpenButton);
     tbHelp = button("tbHelp", tr("Help"), QStyle::SP_DialogHelpButton);
+    row->addSpacing(12);
+    row->addWidget(buildRecordButton());
     row->addStretch();
 
     // A plain click on Help shows the About box; its arrow and a right click offer the menu.

@@ -2,6 +2,7 @@
 
 #include "FileWriter.h"
 #include "PlotTimeText.h"
+#include "PlotValueText.h"
 #include "TrendSpan.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 
 namespace {
 
@@ -56,11 +56,7 @@ QString ColumnCountText(int count)
 void AppendValue(QByteArray& out, double value)
 {
     out.append('\t');
-    if (std::isnan(value))
-        return;
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof(text), value);
-    out.append(text, int(result.ptr - text));
+    AppendPlotValue(out, value);
 }
 
 // Writes the rows of a span as file lines, the rows the store holds one by one as they are and

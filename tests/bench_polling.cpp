@@ -7,7 +7,9 @@
 //      each as a share of what the line allows, and the time from a reply's last byte to the
 //      next command's write as the simulator saw it (p50, p99, max), and the part of it the
 //      program spends between reading the reply's last byte and handing the next command over.
-//  The program is measured again with the plot window open on the voltages, fed by the polling.
+//  The program is measured again with the plot window open on the voltages, fed by the polling,
+//  and again recording every reading (its files on the disk of the working folder), as a ratio
+//  to the same program without recording.
 //  (c) at 38400 baud, GO/NG runs of one second one after another, each recorded as it ends: with
 //      the run history keeping every run against the same without the history, measured in turn.
 
@@ -16,6 +18,7 @@
 #include "GoNGListModel.h"
 #include "HistoryDatabase.h"
 #include "PumpingWait.h"
+#include "RecordingSettings.h"
 #include "ScpiCommands.h"
 #include "SequenceGrid.h"
 #include "SettingsFile.h"
@@ -25,6 +28,7 @@
 #include "support/SimProcess.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
@@ -34,6 +38,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <sys/resource.h>
 #include <vector>
 
@@ -74,6 +79,7 @@ struct Figures
     double cpuSeconds = 0;
     std::vector<double> gapsMs;     // reply's last byte to the next command's write
     std::vector<double> handlingUs; // reading a reply's line feed to writing the next command
+    int runsStored = 0;             // in the run history
 
     void add(const Figures& other)
     {
@@ -81,6 +87,7 @@ struct Figures
         lineBytes += other.lineBytes;
         wallSeconds += other.wallSeconds;
         cpuSeconds += other.cpuSeconds;
+        runsStored += other.runsStored;
         gapsMs.insert(gapsMs.end(), other.gapsMs.begin(), other.gapsMs.end());
         handlingUs.insert(handlingUs.end(), other.handlingUs.begin(), other.handlingUs.end());
     }
@@ -182,18 +189,9 @@ QStringList SimArguments(int baudRate)
                     : QStringList{};
 }
 
-// What goes on in the program while it is measured.
-struct ProgramSetup
-{
-    bool plotWindowOpen = false;
-    // runs of one second one after another instead of one long run
-    bool repeatedRuns = false;
-    GoNGHistory* history = nullptr; // keeps the runs, where given
-};
-
 // A GO/NG run of one step on channel 1, judged at every current reply: one long run, or runs of
 // one second, each started again as soon as the one before has ended and been recorded.
-void StartGoNGRuns(TForm_Main& window, bool repeated)
+void StartGoNGRuns(TForm_Main& window, bool oneAfterAnother)
 {
     auto* grid = window.findChild<SequenceGrid*>(QStringLiteral("TeThemeStringGridGoNg"));
     auto* run = window.findChild<QPushButton*>(QStringLiteral("TeThemeButton_GoNGRun"));
@@ -202,8 +200,8 @@ void StartGoNGRuns(TForm_Main& window, bool repeated)
     goNG->setData(goNG->index(0, GoNGListModel::MaxColumn), QStringLiteral("1"));
     goNG->setData(goNG->index(0, GoNGListModel::MinColumn), QStringLiteral("0.2"));
     goNG->setData(goNG->index(0, GoNGListModel::TimeColumn),
-                  repeated ? QStringLiteral("1") : QStringLiteral("600"));
-    if (repeated) {
+                  oneAfterAnother ? QStringLiteral("1") : QStringLiteral("600"));
+    if (oneAfterAnother) {
         auto* timer = window.findChild<QTimer*>(QStringLiteral("Timer_RunGoNG"));
         QObject::connect(timer, &QTimer::timeout, run,
                          [run] { QTimer::singleShot(0, run, [run] { run->click(); }); });
@@ -213,13 +211,43 @@ void StartGoNGRuns(TForm_Main& window, bool repeated)
         std::fprintf(stderr, "error: the GO/NG run did not start\n");
 }
 
-Figures MeasureProgram(int baudRate, const ProgramSetup& setup)
+// What runs beside the polling while the program is measured.
+enum class Beside
+{
+    Plots,                 // the trend plots and a GO/NG run
+    PlotWindow,            // and the plot window open on the voltages
+    RecordingEveryReading, // and a recording of every reading
+    RunsOneAfterAnother,   // GO/NG runs of one second one after another instead of one long run
+    RunsKeptInHistory,     // and the run history keeping each
+};
+
+// the runs a history file holds
+int RunsIn(const QString& path)
+{
+    HistoryDatabase history(LocalTarget(path));
+    QStringList ids;
+    history.runIds(&ids);
+    return int(ids.size());
+}
+
+Figures MeasureProgram(int baudRate, Beside beside)
 {
     SimProcess sim(SimArguments(baudRate));
-    QTemporaryDir programDir;
+    QTemporaryDir programDir(QDir::current().filePath(QStringLiteral("bench-polling-XXXXXX")));
     SettingsImage settings = DefaultSettingsImage();
     settings.comm->setPortName(sim.portName());
     WriteSettingsImage(programDir.filePath(QStringLiteral("Config.dat")), settings);
+    if (beside == Beside::RecordingEveryReading) {
+        RecordingSettings recording;
+        recording.record = true; // from the start on
+        recording.rowIntervalSeconds = 0;
+        WriteRecordingSettings(RecordingSettingsPath(programDir.path()), recording);
+    }
+
+    // kept until the window is gone
+    std::optional<GoNGHistory> history;
+    if (beside == Beside::RunsKeptInHistory)
+        history.emplace(programDir.path());
 
     auto* port = new TimingSerialPort;
     Instrument instrument(port);
@@ -228,14 +256,15 @@ Figures MeasureProgram(int baudRate, const ProgramSetup& setup)
         &instrument.Pipeline(), &CommandPipeline::ReplyTakenIn,
         [&](const QByteArray& head, const QByteArray& line) { recorder.answered(head, line); });
     TForm_Main window(instrument, programDir.path());
-    if (setup.history)
-        window.attachHistory(*setup.history);
+    if (history)
+        window.attachHistory(*history);
     window.show();
     PumpingWait(kSettleMs / 2);
     // channel 1 on, so the plots and the verdicts see changing values
     window.Session().Pipeline().Append("OUTP 1;:Syst:Err?\n");
-    StartGoNGRuns(window, setup.repeatedRuns);
-    if (setup.plotWindowOpen) {
+    StartGoNGRuns(window,
+                  beside == Beside::RunsOneAfterAnother || beside == Beside::RunsKeptInHistory);
+    if (beside == Beside::PlotWindow) {
         auto* plotWindow = window.findChild<TFormVAWindow*>();
         plotWindow->Open(instrument.Trend(), Quantity::Voltage);
         plotWindow->show();
@@ -246,6 +275,11 @@ Figures MeasureProgram(int baudRate, const ProgramSetup& setup)
     port->record(false);
     Figures figures = recorder.figures(sim, baudRate);
     figures.handlingUs = port->handlingUs;
+    if (history) {
+        while (history->isBusy())
+            PumpingWait(10);
+        figures.runsStored = RunsIn(LocalHistoryPath(programDir.path()));
+    }
     return figures;
 }
 
@@ -278,15 +312,6 @@ Figures MeasureReference(int baudRate)
     return recorder.figures(sim, baudRate);
 }
 
-// the runs a history file holds
-int RunsIn(const QString& path)
-{
-    HistoryDatabase history(LocalTarget(path));
-    QStringList ids;
-    history.runIds(&ids);
-    return int(ids.size());
-}
-
 double Percentile(std::vector<double> values, double share)
 {
     if (values.empty())
@@ -311,22 +336,24 @@ int main(int argc, char* argv[])
     ErrorReport::SetPresenter(
         [](const QString& text) { std::fprintf(stderr, "error: %s\n", qPrintable(text)); });
 
-    for (const bool plotWindowOpen : {false, true}) {
-        const Figures own = MeasureProgram(0, {plotWindowOpen});
+    for (const Beside beside : {Beside::Plots, Beside::PlotWindow}) {
+        const Figures own = MeasureProgram(0, beside);
         std::printf("polling, no line pacing%s: %d exchanges in %.2f s = %.0f exchanges/s, "
                     "CPU %.1f us per exchange\n",
-                    plotWindowOpen ? ", plot window open" : "", own.exchanges, own.wallSeconds,
-                    own.rate(), own.cpuSeconds / own.exchanges * 1e6);
+                    beside == Beside::PlotWindow ? ", plot window open" : "", own.exchanges,
+                    own.wallSeconds, own.rate(), own.cpuSeconds / own.exchanges * 1e6);
     }
 
     for (const int baudRate : {9600, 38400}) {
         Figures reference;
         Figures program;
         Figures withPlotWindow;
+        Figures recording;
         for (int round = 0; round < kRounds; ++round) {
             reference.add(MeasureReference(baudRate));
-            program.add(MeasureProgram(baudRate, {false}));
-            withPlotWindow.add(MeasureProgram(baudRate, {true}));
+            program.add(MeasureProgram(baudRate, Beside::Plots));
+            withPlotWindow.add(MeasureProgram(baudRate, Beside::PlotWindow));
+            recording.add(MeasureProgram(baudRate, Beside::RecordingEveryReading));
         }
         std::printf("polling at %5d baud, plots live and a GO/NG run going on: program %.1f "
                     "exchanges/s, reference %.1f exchanges/s, ratio %.3f (goal >= 0.98)\n",
@@ -337,12 +364,20 @@ int main(int argc, char* argv[])
                     "the line-rate limit %.3f\n",
                     withPlotWindow.rate(), withPlotWindow.rate() / reference.rate(),
                     withPlotWindow.lineShare(baudRate));
+        std::printf("    recording every reading: program %.1f exchanges/s, ratio to the same "
+                    "program without recording %.3f (goal >= 0.99)\n",
+                    recording.rate(), recording.rate() / program.rate());
         PrintGaps("program", program);
+        PrintGaps("recording", recording);
         PrintGaps("reference", reference);
         std::printf("    program   line feed read -> next command written: p50 %.0f us, p99 %.0f "
                     "us, max %.0f us\n",
                     Percentile(program.handlingUs, 0.5), Percentile(program.handlingUs, 0.99),
                     Percentile(program.handlingUs, 1.0));
+        std::printf("    recording line feed read -> next command written: p50 %.0f us, p99 %.0f "
+                    "us, max %.0f us\n",
+                    Percentile(recording.handlingUs, 0.5), Percentile(recording.handlingUs, 0.99),
+                    Percentile(recording.handlingUs, 1.0));
         std::fflush(stdout);
     }
 
@@ -350,30 +385,18 @@ int main(int argc, char* argv[])
     constexpr int kHistoryBaudRate = 38400;
     Figures withHistory;
     Figures withoutHistory;
-    int stored = 0;
     for (int round = 0; round < kRounds; ++round) {
-        QTemporaryDir historyData;
-        const auto measureWithHistory = [&] {
-            GoNGHistory history(historyData.path());
-            withHistory.add(MeasureProgram(kHistoryBaudRate, {false, true, &history}));
-        };
-        const auto measureWithout = [&] {
-            withoutHistory.add(MeasureProgram(kHistoryBaudRate, {false, true, nullptr}));
-        };
         // in turn, each first in one of the rounds
-        if (round % 2 == 0) {
-            measureWithHistory();
-            measureWithout();
-        } else {
-            measureWithout();
-            measureWithHistory();
-        }
-        stored += RunsIn(LocalHistoryPath(historyData.path()));
+        const bool historyFirst = round % 2 == 0;
+        for (const bool keptInHistory : {historyFirst, !historyFirst})
+            (keptInHistory ? withHistory : withoutHistory)
+                .add(MeasureProgram(kHistoryBaudRate, keptInHistory ? Beside::RunsKeptInHistory
+                                                                    : Beside::RunsOneAfterAnother));
     }
     std::printf("GO/NG runs of 1 s one after another at %d baud: with the run history %.1f "
                 "exchanges/s, without %.1f exchanges/s, ratio %.3f (goal >= 0.99); %d runs "
                 "stored\n",
                 kHistoryBaudRate, withHistory.rate(), withoutHistory.rate(),
-                withHistory.rate() / withoutHistory.rate(), stored);
+                withHistory.rate() / withoutHistory.rate(), withHistory.runsStored);
     return 0;
 }

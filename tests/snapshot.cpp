@@ -1,8 +1,9 @@
 // Screenshots for looking at the program as an operator sees it: the main window connected to
-// psu-sim with each of its pages, the dialogs, and the GoNG Manager with the table of a GO/NG
-// run and that table's report in the preview, an export under way, the message of a workbook
-// written with no application to open it, the message of a run whose results could not be
-// recorded, and the History page over a week of runs, grabbed to PNG files.
+// psu-sim with each of its pages and while it records, the dialogs, a two-day recording in the
+// plot window, and the GoNG Manager with the table of a GO/NG run and that table's report in the
+// preview, an export under way, the message of a workbook written with no application to open
+// it, the message of a run whose results could not be recorded, and the History page over a week
+// of runs, grabbed to PNG files.
 //
 //   snapshot <output folder> [name prefix]
 // The language follows the system's (LANG), as in the program.
@@ -17,6 +18,8 @@
 #include "HistoryServerDialog.h"
 #include "PlotMarkers.h"
 #include "PumpingWait.h"
+#include "Recorder.h"
+#include "RecordingSettingsDialog.h"
 #include "ScanValuePlot.h"
 #include "SequenceGrid.h"
 #include "SequencePages.h"
@@ -38,6 +41,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -51,6 +55,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -76,6 +81,13 @@ void LeftClick(QWidget* widget)
                           Qt::NoModifier);
         QApplication::sendEvent(widget, &event);
     }
+}
+
+void DoubleClick(QWidget* widget)
+{
+    QMouseEvent click(QEvent::MouseButtonDblClick, QRectF(widget->rect()).center(), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &click);
 }
 
 bool SaveDialog(QDialog* dialog, const QDir& output, const QString& name)
@@ -274,11 +286,69 @@ bool SavePlotWindow(TForm_Main& window, const QDir& output, const QString& prefi
         saved = Save(plotWindow, output, prefix + "plot-window");
         plotWindow->reject();
     });
-    QWidget* plot = window.findChild<QWidget*>(QStringLiteral("iPlotVoltage"));
-    const QPointF centre = QRectF(plot->rect()).center();
-    QMouseEvent click(QEvent::MouseButtonDblClick, centre, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(plot, &click);
+    DoubleClick(window.findChild<QWidget*>(QStringLiteral("iPlotVoltage")));
+    return saved;
+}
+
+// A two-day recording made by the recorder on a clock of its own, one row a second: a burn-in
+// whose currents follow the room's temperature, channel 3 switched off for half an hour and the
+// link lost for 40 minutes on the second day. A recording has a file per day; the whole second
+// day is shown in the plot window opened from the current plot.
+bool SaveRecordingInPlotWindow(TForm_Main& window, const QDir& output, const QString& prefix)
+{
+    constexpr qint64 kHourMs = 3600000;
+    QTemporaryDir data;
+    const qint64 start =
+        QDateTime(QDate::currentDate().addDays(-3), QTime(8, 0)).toMSecsSinceEpoch();
+    const qint64 secondDay = QDate::currentDate().addDays(-2).startOfDay().toMSecsSinceEpoch();
+    const auto during = [secondDay](qint64 time, double fromHour, double toHour) {
+        return time >= secondDay + qint64(fromHour * kHourMs) &&
+               time < secondDay + qint64(toHour * kHourMs);
+    };
+    qint64 now = start;
+    {
+        Recorder recorder(data.path(), nullptr, [&now] { return now; });
+        recorder.setRecording(true);
+        bool linkLost = false;
+        for (; now < start + 48 * kHourMs; now += 1000) {
+            if (during(now, 14, 14 + 2.0 / 3) != linkLost) {
+                linkLost = !linkLost;
+                linkLost ? recorder.takeLinkLost() : recorder.takeLinkBack();
+            }
+            if (linkLost)
+                continue;
+            const double day = 2 * M_PI * double(now % (24 * kHourMs)) / double(24 * kHourMs);
+            const double warmth = std::sin(day - 2.0);
+            const double noise = double((now / 1000 * 7919) % 11 - 5) / 10000.0;
+            const bool channel3On = !during(now, 10, 10.5);
+            recorder.takeMeasured(Quantity::Voltage,
+                                  {12.0 + noise / 2, 5.0 - noise / 4, channel3On ? 3.3 : 0.0});
+            recorder.takeMeasured(Quantity::Current,
+                                  {1.2 + 0.03 * warmth + noise, 0.8 - 0.02 * warmth + noise / 2,
+                                   channel3On ? 0.35 + noise : 0.0});
+        }
+        recorder.setRecording(false);
+    }
+    const QStringList files = QDir(Recorder::folderIn(data.path()))
+                                  .entryList({QStringLiteral("*.plt")}, QDir::Files, QDir::Name);
+    if (files.size() != 3) {
+        std::fprintf(stderr, "the two-day recording has %d files, not 3\n", int(files.size()));
+        return false;
+    }
+    auto* plotWindow = window.findChild<TFormVAWindow*>();
+    bool saved = false;
+    QTimer::singleShot(0, plotWindow, [&] {
+        // the markers and limit lines of the other view off again
+        for (const char* name : {"sbVerMarker", "sbHorMarker", "sbXYMarker", "sbLimit"})
+            if (auto* button = plotWindow->findChild<QToolButton*>(QLatin1String(name));
+                button->isChecked())
+                button->click();
+        plotWindow->LoadPlotFile(QDir(Recorder::folderIn(data.path())).filePath(files[1]));
+        PumpingWait(300);
+        saved = Save(plotWindow, output, prefix + "plot-window-recording");
+        plotWindow->reject();
+    });
+    DoubleClick(window.findChild<QWidget*>(QStringLiteral("iPlotCurrent")));
     return saved;
 }
 
@@ -333,13 +403,26 @@ int main(int argc, char* argv[])
         if (!Save(&window, output, prefix + QLatin1String(pageNames[page])))
             return 1;
     }
+    // recording, with the file and its size in the status bar, and the recorder's settings
+    pages->setCurrentIndex(0);
+    LeftClick(window.findChild<QWidget*>(QStringLiteral("tbRecord")));
+    PumpingWait(2500);
+    if (!Save(&window, output, prefix + "main-window-recording"))
+        return 1;
+    auto* recordingSettings = window.findChild<RecordingSettingsDialog*>();
+    recordingSettings->load(window.recorder().settings(), window.recorder().folder());
+    if (!SaveDialog(recordingSettings, output, prefix + "dialog-recording"))
+        return 1;
+    LeftClick(window.findChild<QWidget*>(QStringLiteral("tbRecord")));
+
     auto* config = window.findChild<TForm_Config*>();
     config->Load(window.Session().CommConfig(), ProbeSerialPorts());
     const bool dialogs =
         SaveDialog(config, output, prefix + "dialog-config") &&
         SaveDialog(window.findChild<TForm_FastKey*>(), output, prefix + "dialog-hotkey") &&
         SaveDialog(window.findChild<TForm_About*>(), output, prefix + "dialog-about");
-    const bool plotWindow = SavePlotWindow(window, output, prefix);
+    const bool plotWindow =
+        SavePlotWindow(window, output, prefix) && SaveRecordingInPlotWindow(window, output, prefix);
     const bool manager = RecordGoNGRun(window) && SaveManagerAndReport(window, output, prefix) &&
                          SaveExportProgress(output, prefix) &&
                          SaveMessages(window, programDir.path(), output, prefix) &&

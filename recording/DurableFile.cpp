@@ -1,0 +1,208 @@
+#include "DurableFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <share.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+#ifdef Q_OS_WIN
+int OpenFile(const QString& path, int flags)
+{
+    int descriptor = -1;
+    _wsopen_s(&descriptor, reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()),
+              flags | _O_WRONLY | _O_APPEND | _O_BINARY, _SH_DENYWR, _S_IREAD | _S_IWRITE);
+    return descriptor;
+}
+qint64 FileSize(int descriptor)
+{
+    struct _stat64 status;
+    return _fstat64(descriptor, &status) == 0 ? status.st_size : -1;
+}
+long long WriteSome(int descriptor, const char* data, qint64 size)
+{
+    return _write(descriptor, data, unsigned(qMin<qint64>(size, 1 << 30)));
+}
+int Truncate(int descriptor, qint64 size)
+{
+    return _chsize_s(descriptor, size) == 0 ? 0 : -1;
+}
+int Sync(int descriptor)
+{
+    return _commit(descriptor);
+}
+int Close(int descriptor)
+{
+    return _close(descriptor);
+}
+constexpr int kCreate = _O_CREAT | _O_EXCL;
+#else
+int OpenFile(const QString& path, int flags)
+{
+    int descriptor;
+    do
+        descriptor = ::open(QFile::encodeName(path).constData(),
+                            flags | O_WRONLY | O_APPEND | O_CLOEXEC, 0644);
+    while (descriptor < 0 && errno == EINTR);
+    return descriptor;
+}
+qint64 FileSize(int descriptor)
+{
+    struct stat status
+    {
+    };
+    return ::fstat(descriptor, &status) == 0 ? qint64(status.st_size) : -1;
+}
+long long WriteSome(int descriptor, const char* data, qint64 size)
+{
+    return ::write(descriptor, data, size_t(size));
+}
+int Truncate(int descriptor, qint64 size)
+{
+    return ::ftruncate(descriptor, off_t(size));
+}
+int Sync(int descriptor)
+{
+    return ::fsync(descriptor);
+}
+int Close(int descriptor)
+{
+    return ::close(descriptor);
+}
+constexpr int kCreate = O_CREAT | O_EXCL;
+#endif
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("DurableFile", text);
+}
+
+QString Failure(const char* what, const QString& path, int errorNumber)
+{
+    return Tr(what).arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
+                        qt_error_string(errorNumber));
+}
+
+} // namespace
+
+DurableFile::DurableFile(int descriptor, const QString& path, qint64 size)
+    : m_descriptor(descriptor), m_path(path), m_size(size)
+{
+}
+
+DurableFile::~DurableFile()
+{
+    Close(m_descriptor);
+}
+
+std::unique_ptr<DurableFile> DurableFile::create(const QString& path, QString* error)
+{
+    const int descriptor = OpenFile(path, kCreate);
+    if (descriptor < 0) {
+        *error = Failure(QT_TRANSLATE_NOOP("DurableFile", "Cannot create \"%1\": %2"), path, errno);
+        return nullptr;
+    }
+    return std::unique_ptr<DurableFile>(new DurableFile(descriptor, path, 0));
+}
+
+std::unique_ptr<DurableFile> DurableFile::openToAppend(const QString& path, QString* error)
+{
+    const int descriptor = OpenFile(path, 0);
+    const qint64 size = descriptor < 0 ? -1 : FileSize(descriptor);
+    if (size < 0) {
+        *error = Failure(QT_TRANSLATE_NOOP("DurableFile", "Cannot open \"%1\": %2"), path, errno);
+        if (descriptor >= 0)
+            Close(descriptor);
+        return nullptr;
+    }
+    return std::unique_ptr<DurableFile>(new DurableFile(descriptor, path, size));
+}
+
+QString DurableFile::error(const char* what, int errorNumber) const
+{
+    return Failure(what, m_path, errorNumber);
+}
+
+QString DurableFile::append(const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const long long written = WriteSome(m_descriptor, data, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            // a zero-byte write of a regular file means it takes no more
+            const int reason = written < 0 ? errno : ENOSPC;
+            // The file keeps ending with the last whole append; should even this fail, a
+            // reader leaves out the incomplete last line.
+            Truncate(m_descriptor, m_size);
+            return error(QT_TRANSLATE_NOOP("DurableFile", "Cannot write \"%1\": %2"), reason);
+        }
+        data += written;
+        left -= written;
+    }
+    m_size += bytes.size();
+    return {};
+}
+
+QString DurableFile::rename(const QString& path, bool* exists)
+{
+    // QFile refuses an existing name, and takes the new one in one step where the system can
+    // (renameat2 with RENAME_NOREPLACE on Linux).
+    *exists = QFile::exists(path);
+    QFile file(m_path);
+    if (*exists || !file.rename(path))
+        return Tr(R"(Cannot rename "%1" to "%2": %3)")
+            .arg(QDir::toNativeSeparators(m_path), QDir::toNativeSeparators(path),
+                 *exists ? qt_error_string(EEXIST) : file.errorString());
+    m_path = path;
+    return {};
+}
+
+QString DurableFile::truncate(qint64 size)
+{
+    if (Truncate(m_descriptor, size) != 0)
+        return error(QT_TRANSLATE_NOOP("DurableFile", "Cannot write \"%1\": %2"), errno);
+    m_size = size;
+    return {};
+}
+
+QString DurableFile::sync() const
+{
+    if (Sync(m_descriptor) != 0)
+        return error(QT_TRANSLATE_NOOP("DurableFile", "Cannot save \"%1\" to the disk: %2"), errno);
+    return {};
+}
+
+QString SyncFolder(const QString& folder)
+{
+#ifdef Q_OS_WIN
+    // Windows forces a folder's entries to the disk only with its whole volume; the sync of
+    // the file has to do.
+    Q_UNUSED(folder);
+    return {};
+#else
+    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_CLOEXEC);
+    const int reason = descriptor < 0 || ::fsync(descriptor) != 0 ? errno : 0;
+    if (descriptor >= 0)
+        ::close(descriptor);
+    if (reason == 0)
+        return {};
+    return Failure(
+        QT_TRANSLATE_NOOP("DurableFile", "Cannot save the folder \"%1\" to the disk: %2"), folder,
+        reason);
+#endif
+}

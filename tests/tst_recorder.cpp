@@ -1,0 +1,521 @@
+#include "Recorder.h"
+#include "RecordingFormat.h"
+#include "support/FileBytes.h"
+#include "support/RecordingFiles.h"
+#include "support/SmallFileSystem.h"
+
+#include <QDateTime>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <ctime>
+
+namespace {
+
+const QByteArray kColumns = RecordingFormat::columnLine();
+
+Recorder::Timing QuickTiming()
+{
+    Recorder::Timing timing;
+    timing.syncIntervalMs = 100;
+    return timing;
+}
+
+void SetTimeZone(const QByteArray& zone)
+{
+    qputenv("TZ", zone);
+    tzset();
+}
+
+qint64 LocalTime(const QDate& date, const QTime& time)
+{
+    return QDateTime(date, time).toMSecsSinceEpoch();
+}
+
+// A recorder on a temporary data folder, stamping readings with a clock the test sets.
+struct Bench
+{
+    explicit Bench(const QString& dataFolder = QString())
+        : folder(dataFolder.isEmpty() ? temporary.path() : dataFolder)
+    {
+        restart();
+    }
+    // a new recorder on the same folder, as at the program's next start
+    void restart()
+    {
+        recorder.reset();
+        recorder = std::make_unique<Recorder>(
+            folder, nullptr, [this] { return now; }, QuickTiming());
+    }
+    void voltages(qint64 time, const PerChannel<double>& values)
+    {
+        now = time;
+        recorder->takeMeasured(Quantity::Voltage, values);
+    }
+    void currents(qint64 time, const PerChannel<double>& values)
+    {
+        now = time;
+        recorder->takeMeasured(Quantity::Current, values);
+    }
+    // a polling cycle at `time` whose channel 1 reads `value` volts and amperes
+    void cycle(qint64 time, double value)
+    {
+        voltages(time, {value, 0, 0});
+        currents(time, {value, 0, 0});
+    }
+    void everyReading()
+    {
+        RecordingSettings settings = recorder->settings();
+        settings.rowIntervalSeconds = 0;
+        recorder->changeSettings(settings);
+    }
+    void start(qint64 time)
+    {
+        now = time;
+        recorder->setRecording(true);
+    }
+    // Plays events of the form "V<ms>" (voltages), "I<ms>" (currents), "c<ms>" (both), "lost<ms>"
+    // and "back<ms>" (the link), at `t0` plus the milliseconds; channel 1 reads the milliseconds.
+    void play(qint64 t0, const QStringList& events)
+    {
+        for (const QString& event : events) {
+            const int digits =
+                int(std::find_if(event.begin(), event.end(), [](QChar c) { return c.isDigit(); }) -
+                    event.begin());
+            const qint64 ms = event.mid(digits).toLongLong();
+            const QString kind = event.left(digits);
+            const PerChannel<double> values{double(ms), 0, 0};
+            now = t0 + ms;
+            if (kind == QLatin1String("V"))
+                voltages(now, values);
+            else if (kind == QLatin1String("I"))
+                currents(now, values);
+            else if (kind == QLatin1String("c"))
+                cycle(now, double(ms));
+            else if (kind == QLatin1String("lost"))
+                recorder->takeLinkLost();
+            else if (kind == QLatin1String("back"))
+                recorder->takeLinkBack();
+            else
+                QTest::qFail(qPrintable("unknown event " + event), __FILE__, __LINE__);
+        }
+    }
+    void stop(qint64 time)
+    {
+        now = time;
+        recorder->setRecording(false);
+        recorder->waitUntilWritten();
+    }
+    QString recordings() const { return Recorder::folderIn(folder); }
+    QStringList files() const { return RecordingPaths(recordings()); }
+
+    QTemporaryDir temporary;
+    QString folder;
+    qint64 now = 0;
+    std::unique_ptr<Recorder> recorder;
+};
+
+} // namespace
+
+class TestRecorder : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { SetTimeZone("UTC"); }
+    void cleanup() { SetTimeZone("UTC"); }
+
+    void fileHoldsRowsAndNotes();
+    void rowsOfReadings_data();
+    void rowsOfReadings();
+    void newFileAtLocalMidnight_data();
+    void newFileAtLocalMidnight();
+    void newFileBeforeTheSizeLimit();
+    void resumesAtStartAfterACrash_data();
+    void resumesAtStartAfterACrash();
+    void closedRecordingStaysOff();
+    void settingsFile_data();
+    void settingsFile();
+    void fullDiskStopsTheRecordingOnce();
+    void rowsAreSyncedWithinTheInterval();
+};
+
+void TestRecorder::fileHoldsRowsAndNotes()
+{
+    Bench bench;
+    bench.everyReading();
+    const qint64 t0 = LocalTime({2026, 3, 1}, {10, 0});
+    bench.start(t0);
+    bench.voltages(t0 + 100, {12.5, 0, 5});
+    bench.currents(t0 + 150, {0.25, 0, 0.001});
+    bench.voltages(t0 + 300, {12.5, 0, 5.001}); // its currents never come: the link breaks
+    bench.now = t0 + 400;
+    bench.recorder->takeLinkLost();
+    bench.now = t0 + 2000;
+    bench.recorder->takeLinkBack();
+    bench.cycle(t0 + 2150, 12.499);
+    bench.stop(t0 + 3000);
+
+    QCOMPARE(bench.files(), QStringList{bench.recordings() + "/2026-03-01_10-00-00.plt"});
+    QCOMPARE(ReadFile(bench.files().first()),
+             "# psu-control plot data\n"
+             "# 2026-03-01T10:00:00.000+00:00 Recording started, every reading\n" +
+                 kColumns +
+                 "2026-03-01T10:00:00.150+00:00\t12.5\t0\t5\t0.25\t0\t0.001\n"
+                 "2026-03-01T10:00:00.300+00:00\t12.5\t0\t5.001\t\t\t\n"
+                 "# 2026-03-01T10:00:00.400+00:00 Link lost\n"
+                 "# 2026-03-01T10:00:02.000+00:00 Link back\n"
+                 "2026-03-01T10:00:02.150+00:00\t12.499\t0\t0\t12.499\t0\t0\n"
+                 "# 2026-03-01T10:00:03.000+00:00 Recording stopped\n");
+    QCOMPARE(ReadFile(RecordingSettingsPath(bench.folder)),
+             "[Recording]\nRecord=false\nRowIntervalSeconds=0\nFileLimitMB=50\n");
+}
+
+namespace {
+
+// The rows and notes after the column line, as "<ms> <channel 1 voltage> <channel 1 current>"
+// ("-" where empty) and "# <note>", the milliseconds counted from `t0`.
+QStringList Body(const RecordingContent& content, qint64 t0)
+{
+    const auto value = [](double v) {
+        return std::isnan(v) ? QStringLiteral("-") : QString::number(v);
+    };
+    QStringList lines;
+    int note = 0;
+    for (size_t row = 0; row <= content.rows.size(); ++row) {
+        for (; note < content.notes.size() && content.notes[note].first == int(row); ++note)
+            lines << "# " + content.notes[note].second;
+        if (row < content.rows.size()) {
+            const RecordingContent::Row& r = content.rows[row];
+            lines << QStringLiteral("%1 %2 %3")
+                         .arg(r.time - t0)
+                         .arg(value(r.values[0]), value(r.values[3]));
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+void TestRecorder::rowsOfReadings_data()
+{
+    QTest::addColumn<int>("intervalSeconds");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QStringList>("body");
+    QTest::newRow("a polling pair") << 0 << QStringList{"V0", "I50"} << QStringList{"50 0 50"};
+    QTest::newRow("currents first") << 0 << QStringList{"I0", "V50"} << QStringList{"50 50 0"};
+    QTest::newRow("voltages twice: the first stands alone")
+        << 0 << QStringList{"V0", "V100", "I150"} << QStringList{"0 0 -", "150 100 150"};
+    QTest::newRow("currents only")
+        << 0 << QStringList{"I0", "I100", "I200"} << QStringList{"0 - 0", "100 - 100", "200 - 200"};
+    QTest::newRow("a pause after a pair is noted")
+        << 0 << QStringList{"V0", "I50", "V7000", "I7050"}
+        << QStringList{"50 0 50", "# No readings for 7.0 s", "7050 7000 7050"};
+    QTest::newRow("half a reading before a pause stands alone")
+        << 0 << QStringList{"V0", "I50", "V100", "I9000"}
+        << QStringList{"50 0 50", "100 100 -", "# No readings for 8.9 s", "9000 - 9000"};
+    QTest::newRow("a link loss needs no pause note")
+        << 0 << QStringList{"c0", "lost100", "back8000", "c9000"}
+        << QStringList{"0 0 0", "# Link lost", "# Link back", "9000 9000 9000"};
+    QTest::newRow("a link back without a loss is no news")
+        << 0 << QStringList{"c0", "back100", "c200"} << QStringList{"0 0 0", "200 200 200"};
+    QTest::newRow("one a second: the first of each second")
+        << 1 << QStringList{"c100", "c600", "c1050", "c1900", "c2000", "c2999"}
+        << QStringList{"100 100 100", "1050 1050 1050", "2000 2000 2000"};
+    QStringList everySecond;
+    for (int ms = 0; ms <= 25000; ms += 1000)
+        everySecond << QStringLiteral("c%1").arg(ms);
+    QTest::newRow("one every 10 s")
+        << 10 << everySecond << QStringList{"0 0 0", "10000 10000 10000", "20000 20000 20000"};
+    QTest::newRow("one every 10 s: after a gap the rows go on at once")
+        << 10 << QStringList{"c0", "c3000", "lost3500", "back3600", "c4000", "c5000"}
+        << QStringList{"0 0 0", "# Link lost", "# Link back", "4000 4000 4000"};
+}
+
+void TestRecorder::rowsOfReadings()
+{
+    QFETCH(int, intervalSeconds);
+    QFETCH(QStringList, events);
+    QFETCH(QStringList, body);
+    Bench bench;
+    RecordingSettings settings = bench.recorder->settings();
+    settings.rowIntervalSeconds = intervalSeconds;
+    bench.recorder->changeSettings(settings);
+    const qint64 t0 = LocalTime({2026, 3, 1}, {10, 0});
+    bench.start(t0);
+    bench.play(t0, events);
+    bench.stop(bench.now + 100);
+    const RecordingContent content = ReadRecording(bench.files().value(0));
+    QVERIFY2(content.isValid(), qPrintable(content.error));
+    QCOMPARE(Body(content, t0), body + QStringList{"# Recording stopped"});
+}
+
+void TestRecorder::newFileAtLocalMidnight_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("secondFile");
+    QTest::newRow("UTC") << QByteArray("UTC") << QDate(2026, 3, 1)
+                         << QStringLiteral("2026-03-02_00-00-00.plt");
+    QTest::newRow("half-hour offset") << QByteArray("Asia/Kolkata") << QDate(2026, 3, 1)
+                                      << QStringLiteral("2026-03-02_00-00-00.plt");
+    QTest::newRow("summer time begins at midnight: the day starts at 01:00")
+        << QByteArray("America/Santiago") << QDate(2026, 9, 5)
+        << QStringLiteral("2026-09-06_01-00-00.plt");
+    QTest::newRow("summer time ends: a 25-hour day")
+        << QByteArray("Europe/Berlin") << QDate(2026, 10, 25)
+        << QStringLiteral("2026-10-26_00-00-00.plt");
+}
+
+void TestRecorder::newFileAtLocalMidnight()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDate, day);
+    QFETCH(QString, secondFile);
+    SetTimeZone(zone);
+    Bench bench;
+    const qint64 start = LocalTime(day, {23, 59, 58});
+    bench.start(start);
+    for (int second = 0; second < 5; ++second)
+        bench.cycle(start + second * 1000 + 10, second);
+    bench.stop(start + 5000);
+
+    const QStringList files = bench.files();
+    QCOMPARE(files.size(), 2);
+    QCOMPARE(QFileInfo(files[1]).fileName(), secondFile);
+    const RecordingContent before = ReadRecording(files[0]);
+    const RecordingContent after = ReadRecording(files[1]);
+    QVERIFY2(before.isValid(), qPrintable(before.error));
+    QVERIFY2(after.isValid(), qPrintable(after.error));
+    QCOMPARE(before.rows.size() + after.rows.size(), size_t(5));
+    for (const RecordingContent::Row& row : before.rows)
+        QCOMPARE(QDateTime::fromMSecsSinceEpoch(row.time).date(), day);
+    for (const RecordingContent::Row& row : after.rows)
+        QCOMPARE(QDateTime::fromMSecsSinceEpoch(row.time).date(), day.addDays(1));
+    QCOMPARE(before.noteTexts(), QStringList{"Continued in " + secondFile});
+    QCOMPARE(after.headNotes, QStringList{"Continued from " + QFileInfo(files[0]).fileName()});
+    QCOMPARE(after.noteTexts(), QStringList{"Recording stopped"});
+}
+
+void TestRecorder::newFileBeforeTheSizeLimit()
+{
+    Bench bench;
+    RecordingSettings settings = bench.recorder->settings();
+    settings.rowIntervalSeconds = 0;
+    settings.fileLimitMB = 1;
+    bench.recorder->changeSettings(settings);
+    const qint64 t0 = LocalTime({2026, 3, 1}, {10, 0});
+    bench.start(t0);
+    constexpr int kCycles = 70000;
+    for (int cycle = 0; cycle < kCycles; ++cycle)
+        bench.cycle(t0 + cycle * 10, cycle);
+    bench.stop(t0 + kCycles * 10);
+
+    const QStringList files = bench.files();
+    QVERIFY(files.size() >= 3);
+    double next = 0;
+    for (int i = 0; i < files.size(); ++i) {
+        QVERIFY(QFileInfo(files[i]).size() <= settings.fileLimitBytes());
+        const RecordingContent content = ReadRecording(files[i]);
+        QVERIFY2(content.isValid(), qPrintable(content.error));
+        for (const RecordingContent::Row& row : content.rows)
+            QCOMPARE(row.values[0], next++);
+        if (i > 0)
+            QCOMPARE(content.headNotes,
+                     QStringList{"Continued from " + QFileInfo(files[i - 1]).fileName()});
+        QCOMPARE(content.noteTexts(),
+                 {i + 1 < files.size() ? "Continued in " + QFileInfo(files[i + 1]).fileName()
+                                       : QStringLiteral("Recording stopped")});
+    }
+    QCOMPARE(next, double(kCycles));
+}
+
+namespace {
+
+const QByteArray kHead = "# psu-control plot data\n"
+                         "# 2026-03-01T09:00:00.000+00:00 Recording started, every reading\n" +
+                         RecordingFormat::columnLine();
+const QByteArray kRow = "2026-03-01T09:00:00.150+00:00\t12.5\t0\t5\t0.25\t0\t0.001\n";
+const QByteArray kNotClosed =
+    "# 2026-03-01T10:00:00.000+00:00 Not closed: the program ended without closing this file (a "
+    "crash, a kill or a power cut)\n";
+
+} // namespace
+
+void TestRecorder::resumesAtStartAfterACrash_data()
+{
+    QTest::addColumn<QByteArray>("previous");
+    QTest::addColumn<QByteArray>("mended");
+    QTest::newRow("cut in a row") << kHead + kRow + "2026-03-01T09:00:00.3"
+                                  << kHead + kRow + kNotClosed;
+    QTest::newRow("cut after a row") << kHead + kRow << kHead + kRow + kNotClosed;
+    QTest::newRow("cut after the head") << kHead << kHead + kNotClosed;
+    QTest::newRow("zeros after a power cut")
+        << kHead + kRow + QByteArray(4096, '\0') << kHead + kRow + kNotClosed;
+    const QByteArray closed = kHead + kRow + "# 2026-03-01T09:10:00.000+00:00 Program closed\n";
+    QTest::newRow("closed") << closed << closed;
+    const QByteArray plotFile =
+        "# psu-control plot data\nTime\tCH1 Voltage(V)\tCH2 Voltage(V)\tCH3 "
+        "Voltage(V)\n2026-03-01T09:00:00.150+00:00\t1\t2";
+    QTest::newRow("not a recording") << plotFile << plotFile;
+}
+
+void TestRecorder::resumesAtStartAfterACrash()
+{
+    QFETCH(QByteArray, previous);
+    QFETCH(QByteArray, mended);
+    Bench bench;
+    RecordingSettings settings;
+    settings.record = true;
+    QCOMPARE(WriteRecordingSettings(RecordingSettingsPath(bench.folder), settings), QString());
+    QVERIFY(QDir().mkpath(bench.recordings()));
+    const QString previousPath = bench.recordings() + "/2026-03-01_09-00-00.plt";
+    QVERIFY(WriteFile(previousPath, previous));
+
+    bench.restart();
+    bench.now = LocalTime({2026, 3, 1}, {10, 0});
+    bench.recorder->resumeAtStart();
+    QVERIFY(bench.recorder->isRecording());
+    bench.cycle(bench.now + 100, 1);
+    bench.recorder->waitUntilWritten();
+
+    QCOMPARE(ReadFile(previousPath), mended);
+    const QStringList files = bench.files();
+    QCOMPARE(files.size(), 2);
+    const RecordingContent resumed = ReadRecording(files[1]);
+    QVERIFY2(resumed.isValid(), qPrintable(resumed.error));
+    QCOMPARE(resumed.headNotes,
+             QStringList{"Program started, recording resumed, one row every 1 s"});
+    QCOMPARE(resumed.rows.size(), size_t(1));
+}
+
+void TestRecorder::closedRecordingStaysOff()
+{
+    Bench bench;
+    bench.start(LocalTime({2026, 3, 1}, {10, 0}));
+    bench.cycle(bench.now + 100, 1);
+    bench.now += 1000;
+    bench.recorder->closeForExit(); // the program closes while recording
+    const QString first = bench.files().value(0);
+    QCOMPARE(ReadRecording(first).noteTexts(), QStringList{"Program closed"});
+    const QByteArray closed = ReadFile(first);
+
+    bench.restart(); // the next start resumes, and leaves the closed file as it was
+    bench.now += 1000;
+    bench.recorder->resumeAtStart();
+    QVERIFY(bench.recorder->isRecording());
+    bench.stop(bench.now + 1000); // the operator switches Record off
+    QCOMPARE(bench.files().size(), 2);
+    QCOMPARE(ReadFile(first), closed);
+    QCOMPARE(ReadRecording(bench.files()[1]).noteTexts(), QStringList{"Recording stopped"});
+
+    bench.restart(); // and the start after that does not record
+    bench.recorder->resumeAtStart();
+    QVERIFY(!bench.recorder->isRecording());
+    bench.recorder->waitUntilWritten();
+    QCOMPARE(bench.files().size(), 2);
+}
+
+void TestRecorder::settingsFile_data()
+{
+    QTest::addColumn<QByteArray>("text"); // "(none)": no file
+    QTest::addColumn<bool>("record");
+    QTest::addColumn<int>("intervalSeconds");
+    QTest::addColumn<int>("fileLimitMB");
+    QTest::newRow("no file") << QByteArray("(none)") << false << 1 << 50;
+    QTest::newRow("as written")
+        << QByteArray("[Recording]\nRecord=true\nRowIntervalSeconds=0\nFileLimitMB=2000\n") << true
+        << 0 << 2000;
+    QTest::newRow("out of range")
+        << QByteArray("[Recording]\nRecord=yes\nRowIntervalSeconds=3601\nFileLimitMB=0\n") << false
+        << 1 << 50;
+    QTest::newRow("no numbers") << QByteArray(
+                                       "[Recording]\nRowIntervalSeconds=1.5\nFileLimitMB=ten\n")
+                                << false << 1 << 50;
+    QTest::newRow("damaged") << QByteArray("\xff\xfe\0[Rec\x01=\n=\n[", 13) << false << 1 << 50;
+}
+
+void TestRecorder::settingsFile()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, record);
+    QFETCH(int, intervalSeconds);
+    QFETCH(int, fileLimitMB);
+    QTemporaryDir folder;
+    const QString path = RecordingSettingsPath(folder.path());
+    if (text != "(none)")
+        QVERIFY(WriteFile(path, text));
+    const RecordingSettings settings = ReadRecordingSettings(path);
+    QCOMPARE(settings.record, record);
+    QCOMPARE(settings.rowIntervalSeconds, intervalSeconds);
+    QCOMPARE(settings.fileLimitMB, fileLimitMB);
+    // and what is written reads back the same
+    QCOMPARE(WriteRecordingSettings(path, settings), QString());
+    QVERIFY(ReadRecordingSettings(path) == settings);
+}
+
+void TestRecorder::fullDiskStopsTheRecordingOnce()
+{
+    QTemporaryDir data;
+    const SmallFileSystem disk(data.path(), 64 * 1024);
+    qInfo("a full disk: %s", disk.mounted() ? "a 64 KiB tmpfs" : "a file-size limit of 64 KiB");
+    Bench bench(data.path());
+    bench.everyReading();
+    QSignalSpy failed(bench.recorder.get(), &Recorder::failed);
+    QSignalSpy changed(bench.recorder.get(), &Recorder::recordingChanged);
+    const qint64 t0 = LocalTime({2026, 3, 1}, {10, 0});
+    bench.start(t0);
+    int cycle = 0;
+    for (; cycle < 20000 && failed.isEmpty(); ++cycle) {
+        bench.cycle(t0 + cycle * 10, cycle);
+        if (cycle % 100 == 99) {
+            bench.recorder->waitUntilWritten();
+            QCoreApplication::processEvents();
+        }
+    }
+    QCOMPARE(failed.size(), 1);
+    const QString reason = failed.first().first().toString();
+    QVERIFY2(reason.contains(disk.reason()), qPrintable(reason));
+    QVERIFY(reason.contains(bench.recordings()));
+    QVERIFY(!bench.recorder->isRecording());
+    QCOMPARE(changed.last().first().toBool(), false);
+    QCOMPARE(bench.recorder->status().stopReason, reason);
+
+    // nothing more is written, and nothing more is reported
+    const QString file = bench.files().value(0);
+    const QByteArray written = ReadFile(file);
+    for (int more = 0; more < 100; ++more)
+        bench.cycle(t0 + (cycle + more) * 10, cycle + more);
+    bench.recorder->waitUntilWritten();
+    QTest::qWait(50);
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(ReadFile(file), written);
+
+    // what was written reads back whole, every row in order
+    const RecordingContent content = ReadRecording(file);
+    QVERIFY2(content.isValid(), qPrintable(content.error));
+    QVERIFY(content.rows.size() > 100);
+    for (size_t row = 0; row < content.rows.size(); ++row)
+        QCOMPARE(content.rows[row].values[0], double(row));
+}
+
+void TestRecorder::rowsAreSyncedWithinTheInterval()
+{
+    Bench bench; // syncs within 100 ms
+    const qint64 t0 = LocalTime({2026, 3, 1}, {10, 0});
+    bench.start(t0);
+    bench.recorder->waitUntilWritten();
+    // the data folder with the new folder "recordings", that folder with the new file, its head
+    QTRY_COMPARE(bench.recorder->syncStatistics().syncs, 3);
+    QTest::qWait(300);
+    QCOMPARE(bench.recorder->syncStatistics().syncs, 3); // nothing new, no sync
+    bench.cycle(t0 + 100, 1);
+    QTRY_COMPARE(bench.recorder->syncStatistics().syncs, 4);
+    bench.stop(t0 + 200);
+    bench.recorder->closeForExit();
+    QCOMPARE(bench.recorder->syncStatistics().syncs, 5); // and at the end
+}
+
+QTEST_GUILESS_MAIN(TestRecorder)
+#include "tst_recorder.moc"
