@@ -158,13 +158,11 @@ void TForm_Main::TeThemeButton_ReportOperationClick()
 void TForm_Main::runnerStarted(SequencePages::Sequence sequence)
 {
     m_instrument.SetSequenceRunning(true);
-    m_instrument.EnableControlGroups(false);
     m_pages->showRunState(sequence, true);
 }
 
 void TForm_Main::runnerStopped(SequencePages::Sequence sequence)
 {
     m_instrument.SetSequenceRunning(SequenceRunning());
-    m_instrument.EnableControlGroups(true);
     m_pages->showRunState(sequence, false);
 }

@@ -253,7 +253,7 @@ Figures MeasureProgram(int baudRate, Beside beside)
     Instrument instrument(port);
     ExchangeRecorder recorder;
     QObject::connect(
-        &instrument.Pipeline(), &CommandPipeline::ReplyTakenIn,
+        &instrument.pipeline(), &CommandPipeline::replyTakenIn,
         [&](const QByteArray& head, const QByteArray& line) { recorder.answered(head, line); });
     TForm_Main window(instrument, programDir.path());
     if (history)
@@ -261,7 +261,7 @@ Figures MeasureProgram(int baudRate, Beside beside)
     window.show();
     PumpingWait(kSettleMs / 2);
     // channel 1 on, so the plots and the verdicts see changing values
-    window.Session().Pipeline().Append("OUTP 1;:Syst:Err?\n");
+    window.Session().AppendCommand("OUTP 1;:Syst:Err?\n");
     StartGoNGRuns(window,
                   beside == Beside::RunsOneAfterAnother || beside == Beside::RunsKeptInHistory);
     if (beside == Beside::PlotWindow) {

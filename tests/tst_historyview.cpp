@@ -103,8 +103,8 @@ void TestHistoryView::runsOfTheMainWindowReachTheHistoryWithTheirSerialNumber()
     QVERIFY(bench.showConnected());
     TForm_Main& window = bench.window;
     for (const char* channel : {"1", "2"}) {
-        window.Session().Pipeline().Append(QByteArray("INST:NSEL ") + channel + ";:Syst:Err?\n");
-        window.Session().Pipeline().Append("OUTP 1;:Syst:Err?\n");
+        window.Session().AppendCommand(QByteArray("INST:NSEL ") + channel + ";:Syst:Err?\n");
+        window.Session().AppendCommand("OUTP 1;:Syst:Err?\n");
     }
     auto* grid = window.findChild<SequenceGrid*>(QStringLiteral("TeThemeStringGridGoNg"));
     auto* run = window.findChild<QPushButton*>(QStringLiteral("TeThemeButton_GoNGRun"));
