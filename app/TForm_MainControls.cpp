@@ -157,6 +157,8 @@ void TForm_Main::runSequence(SequencePages::Sequence sequence)
                              "instrument. Start it once the instrument answers."));
         return;
     }
+    if (sequence == SequencePages::Sequence::GoNG && !askSerialNumberForRun())
+        return;
     TeThemeStatusBar->setPanelText(1, QString());
     const QString error = runner(sequence).Run();
     if (!error.isEmpty())

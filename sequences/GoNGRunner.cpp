@@ -139,8 +139,9 @@ void GoNGRunner::judge(const PendingReading& reading)
             continue;
         const double current = reading.currents[channelSlot(channel)];
         const GoNGLimits limits = m_goNG.limits(reading.step, channel);
-        m_goNG.setReading(reading.step, channel,
-                          GoNGReading{current, limits.upper >= current && limits.lower <= current});
+        const bool pass = limits.upper >= current && limits.lower <= current;
+        m_goNG.setReading(reading.step, channel, GoNGReading{current, pass});
+        Q_EMIT judged(reading.step, channel, current, pass);
     }
 }
 

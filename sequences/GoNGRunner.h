@@ -73,6 +73,8 @@ public:
 Q_SIGNALS:
     // The run has ended and stopped (after `stopped`), however it ended.
     void ended(const GoNGRunEnd& end);
+    // The verdict rule judged `channel` (1..3) of step `step` (from 0) on the measured `current`.
+    void judged(int step, int channel, double current, bool pass);
 
 protected:
     void queueCurrentSetting() override;
