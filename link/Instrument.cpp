@@ -60,7 +60,11 @@ Instrument::Instrument(SerialPort* port, const Timing& timing, QObject* parent)
             [this](const QByteArray& command, CommandPipeline::GiveUpCause cause) {
                 Q_EMIT commandGivenUp(command, GiveUpReason(cause));
             });
-    connect(&m_pipeline, &CommandPipeline::fellOutOfStep, this, &Instrument::readingsInDoubt);
+    connect(&m_pipeline, &CommandPipeline::fellOutOfStep, this, [this] {
+        // the line judged last was not taken after all
+        m_replyToShow.reset();
+        Q_EMIT readingsInDoubt();
+    });
     connect(&m_connectTimer, &QTimer::timeout, this, &Instrument::connectStageEnded);
     connect(&m_portWatch, &QTimer::timeout, this, &Instrument::watchPort);
 }
@@ -195,7 +199,10 @@ void Instrument::loseLink(const QString& message)
 
 void Instrument::interruptExchange(const QString& cause)
 {
-    m_trend.markGap();
+    if (m_replyToShow)
+        m_gapAfterReply = true; // the port broke while the reply was handled
+    else
+        m_trend.markGap();
     Q_EMIT linkInterrupted(cause);
 }
 
@@ -340,7 +347,10 @@ void Instrument::showReply(const QByteArray& head)
             break;
         }
     }
-    // The command after the reply may have found the port broken: the link stays lost.
+    // The command after the reply may have found the port broken: the link stays lost, and the
+    // trend's break comes after this reply's reading, which was measured before it.
+    if (std::exchange(m_gapAfterReply, false))
+        m_trend.markGap();
     if (m_pipeline.state() != CommandPipeline::State::PortFailed)
         setStatus(LinkStatus::Normal);
 }

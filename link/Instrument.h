@@ -205,6 +205,7 @@ private:
     LinkStatus m_status = LinkStatus::Waiting;
     bool m_lowLatency = false;
     std::optional<ReplyMeaning> m_replyToShow; // taken in, shown once the next command is out
+    bool m_gapAfterReply = false;              // the exchange broke off while m_replyToShow waited
     QString m_model;
     std::array<double, 3> m_measuredVoltage{};
     std::array<double, 3> m_measuredCurrent{};

@@ -92,6 +92,8 @@ private Q_SLOTS:
     void controlsFollowTheLinkAndTheRuns();
     void strayReadingWhilePollingKeepsReadingsInStep();
     void lostPortIsWatchedAndReconnectedByName();
+    void portBreakingInsideAWriteStaysLostUntilReconnected_data();
+    void portBreakingInsideAWriteStaysLostUntilReconnected();
     void closingLeavesInputUnread();
 };
 
@@ -400,6 +402,50 @@ void TestInstrument::lostPortIsWatchedAndReconnectedByName()
     QCOMPARE(s.instrument.Status(), Instrument::LinkStatus::Normal);
     QVERIFY(s.instrument.ControlGroupsEnabled());
     QCOMPARE(s.errors.size(), 1);
+}
+
+void TestInstrument::portBreakingInsideAWriteStaysLostUntilReconnected_data()
+{
+    QTest::addColumn<bool>("reportedInWrite");
+    QTest::newRow("the write fails") << false;
+    QTest::newRow("the port reports the breakdown from inside the write") << true;
+}
+
+void TestInstrument::portBreakingInsideAWriteStaysLostUntilReconnected()
+{
+    // The adapter is unplugged while a reply is handled: the next command's write fails.
+    QFETCH(bool, reportedInWrite);
+    Session s;
+    s.connect();
+    s.answerOpening();
+    s.answerPolls(2);
+    QSignalSpy interrupted(&s.instrument, &Instrument::linkInterrupted);
+    s.port->breakInNextWrite(reportedInWrite);
+    const int writes = s.port->written.size();
+    s.answerPolls(1);
+
+    QCOMPARE(s.instrument.Status(), Instrument::LinkStatus::Lost);
+    QCOMPARE(s.pipeline().state(), CommandPipeline::State::PortFailed);
+    QVERIFY(!s.pipeline().isTimeoutArmed());
+    QVERIFY(!s.instrument.ControlGroupsEnabled());
+    QCOMPARE(s.errors, QStringList{QLatin1String(reportedInWrite ? "fake port stopped working"
+                                                                 : "fake port error")});
+    QCOMPARE(interrupted.count(), 1);
+    QCOMPARE(s.port->written.size(), writes);
+
+    // only a new connection leaves the state: once the port is back, the normal connect runs
+    QTRY_VERIFY(s.port->availabilityChecks() >= 2);
+    s.port->setAvailable(true);
+    QTRY_COMPARE(s.port->written.size(), writes + 1);
+    QCOMPARE(s.port->written.last(), Scpi::Identify);
+    s.answerOpening();
+    QCOMPARE(s.instrument.Status(), Instrument::LinkStatus::Normal);
+    QVERIFY(s.instrument.ControlGroupsEnabled());
+    QCOMPARE(s.errors.size(), 1);
+    // the trend draws no line across the outage
+    QVERIFY(s.instrument.Trend().gaps().empty());
+    s.answerPolls(2);
+    QCOMPARE(s.instrument.Trend().gaps().size(), size_t(1));
 }
 
 void TestInstrument::closingLeavesInputUnread()

@@ -46,10 +46,20 @@ void PrintToStandardError(const QString& text)
     std::fprintf(stderr, "%s: %s\n", qPrintable(QApplication::applicationName()), qPrintable(text));
 }
 
+// The window a new box belongs to: the active one, but never another box, which would take the
+// new box with it when it is closed.
+QWidget* BoxParent()
+{
+    QWidget* window = QApplication::activeWindow();
+    while (qobject_cast<QMessageBox*>(window))
+        window = window->parentWidget();
+    return window;
+}
+
 QMessageBox* NewBox(const QString& text)
 {
     auto* box = new QMessageBox(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
-                                QMessageBox::Ok, QApplication::activeWindow());
+                                QMessageBox::Ok, BoxParent());
     box->setAttribute(Qt::WA_DeleteOnClose);
     return box;
 }
@@ -67,7 +77,8 @@ QMessageBox* OpenBox(const QString& text, const QString& details)
 void OpenOrUpdateCauseBox(const QString& cause, const QString& text)
 {
     CauseBox& shown = CauseBoxes()[cause];
-    if (!shown.box) {
+    // a box the operator closed may not have been deleted yet
+    if (!shown.box || !shown.box->isVisible()) {
         shown = {OpenBox(text, QString()), 1};
         return;
     }
