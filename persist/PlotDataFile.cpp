@@ -217,20 +217,23 @@ struct FileAhead
     std::optional<qint64> firstTime; // of its first row; nothing for a file without rows
 };
 
-// Reads the head and the first row of each file; an empty text or the first error.
-QString ReadAhead(const QStringList& paths, std::vector<FileAhead>& files)
+// Reads the head and the first row of each file. A file that cannot be read, or whose head or
+// first row is damaged, is left out and its error added to `errors`.
+std::vector<FileAhead> ReadAhead(const QStringList& paths, QStringList& errors)
 {
+    std::vector<FileAhead> files;
     for (const QString& path : paths) {
         PlotFileReader reader(path);
         std::optional<qint64> firstTime;
         QString error = reader.open();
         if (error.isEmpty())
             error = reader.readFirstTime(firstTime);
-        if (!error.isEmpty())
-            return error;
-        files.push_back({path, reader.size(), reader.columns(), firstTime});
+        if (error.isEmpty())
+            files.push_back({path, reader.size(), reader.columns(), firstTime});
+        else
+            errors << error;
     }
-    return {};
+    return files;
 }
 
 // The columns every file has: a recording's voltages or currents go with a file of that
@@ -266,6 +269,100 @@ void OrderByTime(std::vector<FileAhead>& files)
     });
 }
 
+qint64 TotalSize(const std::vector<FileAhead>& files)
+{
+    qint64 total = 0;
+    for (const FileAhead& file : files)
+        total += file.size;
+    return total;
+}
+
+// The progress of reading several files, in bytes. Where a damaged file is left out and the
+// files before it are read again, the bytes read again count as well, so the figure never goes
+// back.
+class BytesProgress
+{
+public:
+    BytesProgress(const PlotFileProgress& progress, qint64 total)
+        : m_progress(progress), m_total(total)
+    {
+    }
+
+    bool report(qint64 doneInFile) const
+    {
+        return !m_progress || m_progress(m_done + doneInFile, m_total);
+    }
+    void fileRead(qint64 size) { m_done += size; }
+    // A file of `size` bytes was left out after `read` of its bytes, and `again` bytes of the
+    // files before it are to be read again.
+    void fileLeftOut(qint64 size, qint64 read, qint64 again)
+    {
+        m_done += read;
+        m_total += read - size + again;
+    }
+
+private:
+    const PlotFileProgress& m_progress;
+    qint64 m_done = 0;
+    qint64 m_total;
+};
+
+// The rows of files joined into one store, or where joining them stopped.
+struct JoinedFiles
+{
+    std::unique_ptr<TrendStore> store;
+    QStringList files;
+    QStringList notices;
+    bool cancelled = false;
+    // a file damaged beyond its first row: its index, its error and the bytes read of it
+    std::optional<size_t> damaged;
+    QString error;
+    qint64 damagedBytesRead = 0;
+};
+
+// Reads the rows of `files` in the order given into one store, each file a piece of its own.
+JoinedFiles JoinFiles(const std::vector<FileAhead>& files, BytesProgress& progress)
+{
+    JoinedFiles joined;
+    joined.store = std::make_unique<TrendStore>(LoadedFileRetention());
+    for (size_t index = 0; index < files.size(); ++index) {
+        PlotFileReader reader(files[index].path);
+        QString error = reader.open();
+        PlotFileReader::Outcome outcome = PlotFileReader::Outcome::Failed;
+        if (error.isEmpty()) {
+            // a file's rows never join those of the file before it
+            joined.store->markGap();
+            outcome = reader.readRows(*joined.store,
+                                      [&progress](qint64 done) { return progress.report(done); });
+            error = reader.error();
+        }
+        if (outcome == PlotFileReader::Outcome::Cancelled) {
+            joined.cancelled = true;
+            return joined;
+        }
+        if (outcome == PlotFileReader::Outcome::Failed) {
+            joined.damaged = index;
+            joined.error = error;
+            joined.damagedBytesRead = reader.position();
+            return joined;
+        }
+        progress.fileRead(files[index].size);
+        joined.notices << reader.notices();
+        joined.files << reader.absolutePath();
+    }
+    return joined;
+}
+
+// The error of files chosen together: those that could not be read, and how many are shown.
+QString ErrorOfSeveral(const QStringList& errors, size_t shown)
+{
+    if (errors.isEmpty() || shown == 0)
+        return errors.join(QLatin1Char('\n'));
+    const QString rest = shown == 1 ? Tr("The other file is shown.")
+                                    : Tr("The other %1 files are shown.").arg(shown);
+    return errors.join(QLatin1Char('\n')) + QLatin1Char('\n') + rest;
+}
+
 } // namespace
 
 PlotFileContent ReadPlotFile(const QString& path, const PlotFileProgress& progress)
@@ -276,42 +373,36 @@ PlotFileContent ReadPlotFile(const QString& path, const PlotFileProgress& progre
 PlotFileContent ReadPlotFiles(const QStringList& paths, const PlotFileProgress& progress)
 {
     PlotFileContent content;
-    std::vector<FileAhead> files;
-    content.error = ReadAhead(paths, files);
-    if (content.error.isEmpty())
-        content.error = CommonColumns(files, content.columns);
-    if (!content.error.isEmpty())
+    QStringList errors;
+    std::vector<FileAhead> files = ReadAhead(paths, errors);
+    const QString mixed = CommonColumns(files, content.columns);
+    if (!mixed.isEmpty()) {
+        content.error = mixed;
         return content;
+    }
     OrderByTime(files);
 
-    qint64 total = 0;
-    for (const FileAhead& file : files)
-        total += file.size;
-    auto store = std::make_unique<TrendStore>(LoadedFileRetention());
-    QStringList notices;
-    qint64 before = 0; // bytes of the files read so far
-    for (const FileAhead& file : files) {
-        PlotFileReader reader(file.path);
-        content.error = reader.open();
-        if (!content.error.isEmpty())
-            return content;
-        // a file's rows never join those of the file before it
-        store->markGap();
-        const PlotFileReader::Outcome outcome = reader.readRows(
-            *store, [&](qint64 done) { return !progress || progress(before + done, total); });
-        if (outcome == PlotFileReader::Outcome::Failed) {
-            content.error = reader.error();
-            return content;
-        }
-        if (outcome == PlotFileReader::Outcome::Cancelled) {
-            content.cancelled = true;
-            return content;
-        }
-        notices << reader.notices();
-        content.files << reader.absolutePath();
-        before += file.size;
+    BytesProgress bytes(progress, TotalSize(files));
+    JoinedFiles joined = JoinFiles(files, bytes);
+    // The rows a damaged file added cannot be taken out of the store again: the files before it
+    // are read anew without it. Damage is rare, and found once per file.
+    while (joined.damaged) {
+        const auto damaged = files.begin() + std::ptrdiff_t(*joined.damaged);
+        errors << joined.error;
+        bytes.fileLeftOut(damaged->size, joined.damagedBytesRead,
+                          TotalSize({files.begin(), damaged}));
+        files.erase(damaged);
+        joined = JoinFiles(files, bytes);
     }
-    content.notice = notices.join(QLatin1String("\n\n"));
-    content.store = std::move(store);
+    if (joined.cancelled) {
+        content.cancelled = true;
+        return content;
+    }
+    content.error = ErrorOfSeveral(errors, files.size());
+    if (files.empty())
+        return content;
+    content.notice = joined.notices.join(QLatin1String("\n\n"));
+    content.files = joined.files;
+    content.store = std::move(joined.store);
     return content;
 }

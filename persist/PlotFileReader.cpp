@@ -78,6 +78,14 @@ void PlotFileLines::skipRest()
     }
 }
 
+// A recording stamps each row with the wall clock as the reading came, so a clock set back gives
+// rows earlier than those before them. The window writes its rows in the order of their times:
+// there a time that goes back is damage.
+bool PlotFileReader::stampedByWallClock() const
+{
+    return m_columns == PlotFileColumns::VoltagesAndCurrents;
+}
+
 PlotFileReader::PlotFileReader(const QString& path) : m_path(path), m_file(path), m_lines(m_file) {}
 
 QString PlotFileReader::absolutePath() const
@@ -215,8 +223,11 @@ PlotFileReader::Outcome PlotFileReader::readRows(TrendStore& store,
             continue;
         }
         m_error = readRow(values, time);
+        if (m_error.isEmpty() && !stampedByWallClock() && m_lastRowTime && time < *m_lastRowTime)
+            m_error = lineError(Tr("the time lies before the line above"));
         if (!m_error.isEmpty())
             return Outcome::Failed;
+        m_lastRowTime = time;
         if (!store.isEmpty() && time < store.lastTime()) {
             // the readings of the time between the rows around it are not in the view
             store.markGap();

@@ -58,10 +58,12 @@ struct LeftOutRows
 };
 
 // Reads the rows of one plot data file into a store, which may already hold rows of files read
-// before it. A row whose time lies before the store's last row (a clock set back while the file
-// was written, or a file that overlaps the one before it) is left out, and the rows after it
-// start a new piece of each curve. Any other fault of a line refuses the file, apart from a
-// last line that the file ends in the middle of, which is left out.
+// before it. A row whose time lies before the store's last row is left out, and the rows after
+// it start a new piece of each curve: in a recording, where a clock set back while it was
+// written gives such rows, and where a file overlaps the one before it. In a file of one
+// quantity, as the window saves it, a row whose time lies before the row above it is damage.
+// Any fault of a line refuses the file, apart from a last line that the file ends in the middle
+// of, which is left out.
 class PlotFileReader
 {
 public:
@@ -71,6 +73,8 @@ public:
     QString open();
     PlotFileColumns columns() const { return m_columns; }
     qint64 size() const { return m_file.size(); }
+    // bytes read so far
+    qint64 position() const { return m_file.pos(); }
     // The time of the file's first row, read after open(); nothing when the file has none. An
     // empty text or the error of that row.
     QString readFirstTime(std::optional<qint64>& time);
@@ -99,6 +103,7 @@ private:
     QString lineError(const QString& what) const;
     QString readError() const;
     QString readRow(TrendValues& values, qint64& time);
+    bool stampedByWallClock() const;
     void leaveOutRow();
     QString leftOutNotice() const;
 
@@ -111,5 +116,6 @@ private:
     std::vector<LeftOutRows> m_leftOut;
     qint64 m_leftOutRows = 0;
     qint64 m_leftOutStretches = 0;
-    bool m_leaving = false; // the last row read was left out
+    std::optional<qint64> m_lastRowTime; // of the row above, in this file
+    bool m_leaving = false;              // the last row read was left out
 };

@@ -123,8 +123,8 @@ private Q_SLOTS:
     void rowsWhoseTimeGoesBackAreLeftOut();
     void severalFilesJoinInTheOrderOfTheirTimes_data();
     void severalFilesJoinInTheOrderOfTheirTimes();
-    void severalFilesAreRefusedTogether_data();
-    void severalFilesAreRefusedTogether();
+    void damagedFilesAmongSeveralAreLeftOut_data();
+    void damagedFilesAmongSeveralAreLeftOut();
     void progressAndCancelSpanEveryFile();
     void failedOrCancelledWriteKeepsTheOldFile();
     void cancelledReadGivesNothing();
@@ -356,10 +356,15 @@ void TestPlotFile::damagedFilesAreRefusedWithTheirLine_data()
                                 << "line 4: \"2,5\" in column 3 is no number";
     QTest::newRow("number with trailing text") << kHeader + "2023-11-14T22:13:21.000Z\t1V\t2\t3\n"
                                                << "line 3: \"1V\" in column 2 is no number";
-    QTest::newRow("damage after rows whose time goes back")
-        << kHeader + good + "2023-11-14T22:13:20.122Z\t1\t2\t3\n" +
-               "2023-11-14T22:13:21.000Z\t1\tx\t3\n"
-        << "line 5: \"x\" in column 3 is no number";
+    // the window saves its rows in the order of their times
+    QTest::newRow("time goes back") << kHeader + good + "2023-11-14T22:13:20.122Z\t1\t2\t3\n"
+                                    << "line 4: the time lies before the line above";
+    QTest::newRow("time goes back after a break")
+        << kHeader + good + "# break in the readings\n2023-11-14T22:13:20.122Z\t1\t2\t3\n"
+        << "line 5: the time lies before the line above";
+    QTest::newRow("recording, damage after a row whose time goes back")
+        << recording + recordingRow(1) + recordingRow(0) + row(2).chopped(1) + "\t1\tx\t3\n"
+        << "line 4: \"x\" in column 6 is no number";
     QTest::newRow("overlong line") << kHeader + QByteArray(5000, 'x') + '\n'
                                    << "line 3: the line is longer than 1024 characters";
     QTest::newRow("damage before a line cut short")
@@ -428,28 +433,35 @@ void TestPlotFile::rowsWhoseTimeGoesBackAreLeftOut_data()
     QTest::addColumn<QList<qint64>>("gaps");
     QTest::addColumn<QString>("notice"); // what the operator is told; empty: nothing
     // lines 1 and 2 are the head: the rows start at line 3
+    const auto rows = [](std::initializer_list<double> seconds) {
+        QByteArray lines;
+        for (const double second : seconds)
+            lines += recordingRow(second);
+        return lines;
+    };
     QTest::newRow("clock set back an hour, notes among the rows left out")
-        << kHeader + row(0) + row(1) + "# 2023-11-14T22:13:21.500Z Clock set back by 3600.0 s\n" +
-               row(-3598) + "# link lost\n" + row(-3597) + row(2) + row(3)
+        << kRecordingHeader + rows({0, 1}) +
+               "# 2023-11-14T22:13:21.500Z Clock set back by 3600.0 s\n" + rows({-3598}) +
+               "# link lost\n" + rows({-3597, 2, 3})
         << QList<double>{0, 1, 2, 3} << QList<qint64>{2}
         << "2 rows were left out of the view (lines 6 to 8): their times lie before";
     QTest::newRow("a row a moment back")
-        << kHeader + row(0) + row(1) + row(0.5) + row(2) << QList<double>{0, 1, 2}
-        << QList<qint64>{2} << "1 row was left out of the view (line 5): its time lies before";
+        << kRecordingHeader + rows({0, 1, 0.5, 2}) << QList<double>{0, 1, 2} << QList<qint64>{2}
+        << "1 row was left out of the view (line 5): its time lies before";
     QTest::newRow("equal times are no step back")
-        << kHeader + row(0) + row(1) + row(1) + row(2) << QList<double>{0, 1, 1, 2}
-        << QList<qint64>{} << QString();
-    QByteArray seesaw = kHeader + row(0);
+        << kRecordingHeader + rows({0, 1, 1, 2}) << QList<double>{0, 1, 1, 2} << QList<qint64>{}
+        << QString();
+    QByteArray seesaw = kRecordingHeader + recordingRow(0);
     for (int step = 1; step <= 5; ++step)
-        seesaw += row(10 * step) + row(10 * step - 5);
+        seesaw += rows({10.0 * step, 10.0 * step - 5});
     QTest::newRow("five stretches: four listed")
         << seesaw << QList<double>{0, 10, 20, 30, 40, 50} << QList<qint64>{2, 3, 4, 5}
         << "5 rows were left out of the view (lines 5, 7, 9, 11, ...)";
 }
 
-// A clock set back while a file was written gives rows earlier than those before them: they are
-// left out and the operator learns which; the rest of the file loads, with a break where rows
-// were left out.
+// A clock set back while a recording was written gives rows earlier than those before them:
+// they are left out and the operator learns which; the rest of the file loads, with a break where
+// rows were left out.
 void TestPlotFile::rowsWhoseTimeGoesBackAreLeftOut()
 {
     QFETCH(QByteArray, content);
@@ -547,29 +559,47 @@ void TestPlotFile::severalFilesJoinInTheOrderOfTheirTimes()
         QVERIFY2(read.notice.contains(notice), qPrintable(read.notice));
 }
 
-void TestPlotFile::severalFilesAreRefusedTogether_data()
+void TestPlotFile::damagedFilesAmongSeveralAreLeftOut_data()
 {
     QTest::addColumn<QByteArrayList>("files"); // as f0.plt, f1.plt, ...; "(none)": no file
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("errors");   // "%1" stands for the folder
+    QTest::addColumn<QList<double>>("kept");   // seconds after kStart; empty: nothing shown
     const QByteArray currents = "Time\tCH1 Current(A)\tCH2 Current(A)\tCH3 Current(A)\n";
-    QTest::newRow("voltages and currents")
+    QTest::newRow("voltages and currents: none shown")
         << QByteArrayList{kHeader + row(0), kRecordingHeader + recordingRow(1), currents + row(2)}
-        << "f0.plt\" holds voltages and \"%1/f2.plt\" currents";
-    QTest::newRow("a damaged row in the second file")
-        << QByteArrayList{kHeader + row(0) + row(1), kHeader + row(2) + "noon\t1\t2\t3\n"}
-        << "f1.plt\", line 4: \"noon\" is no time";
+        << QStringList{"\"%1/f0.plt\" holds voltages and \"%1/f2.plt\" currents"}
+        << QList<double>{};
+    // the rows a damaged file added before its damage must not stay in the view
+    QTest::newRow("a damaged row in the later file")
+        << QByteArrayList{kHeader + row(2) + row(3) + "noon\t1\t2\t3\n", kHeader + row(0) + row(1)}
+        << QStringList{"\"%1/f0.plt\", line 5: \"noon\" is no time", "The other file is shown."}
+        << QList<double>{0, 1};
+    QTest::newRow("the middle one of three, its time going back")
+        << QByteArrayList{kHeader + row(0), kHeader + row(1) + row(2) + row(1.5), kHeader + row(3)}
+        << QStringList{"\"%1/f1.plt\", line 5: the time lies before the line above",
+                       "The other 2 files are shown."}
+        << QList<double>{0, 3};
     QTest::newRow("no column line in the second file")
         << QByteArrayList{kHeader + row(0), "# psu-control plot data\n" + row(1)}
-        << "f1.plt\", line 2: this is no plot data file";
+        << QStringList{"\"%1/f1.plt\", line 2: this is no plot data file",
+                       "The other file is shown."}
+        << QList<double>{0};
     QTest::newRow("a file gone") << QByteArrayList{kHeader + row(0), "(none)"}
-                                 << "Cannot read \"%1/f1.plt\"";
+                                 << QStringList{"Cannot read \"%1/f1.plt\"",
+                                                "The other file is shown."}
+                                 << QList<double>{0};
+    QTest::newRow("every file damaged")
+        << QByteArrayList{kHeader + row(0) + "x\n", kHeader + "noon\t1\t2\t3\n"}
+        << QStringList{"\"%1/f0.plt\", line 4: 1 column", "\"%1/f1.plt\", line 3: \"noon\""}
+        << QList<double>{};
 }
 
-// Damage in any of the files chosen together refuses them all, naming the file and its line.
-void TestPlotFile::severalFilesAreRefusedTogether()
+// A damaged file among several is named with its line and left out; the others are shown.
+void TestPlotFile::damagedFilesAmongSeveralAreLeftOut()
 {
     QFETCH(QByteArrayList, files);
-    QFETCH(QString, expected);
+    QFETCH(QStringList, errors);
+    QFETCH(QList<double>, kept);
     QTemporaryDir dir;
     QStringList paths;
     for (int i = 0; i < files.size(); ++i) {
@@ -578,11 +608,19 @@ void TestPlotFile::severalFilesAreRefusedTogether()
             writeFile(paths.last(), files[i]);
     }
     const PlotFileContent read = ReadPlotFiles(paths);
-    QVERIFY(!read.store);
     QVERIFY(!read.cancelled);
     const QString folder = QFileInfo(dir.path()).absoluteFilePath();
-    QVERIFY2(read.error.contains(expected.contains("%1") ? expected.arg(folder) : expected),
-             qPrintable(read.error));
+    for (const QString& error : errors)
+        QVERIFY2(read.error.contains(error.contains("%1") ? error.arg(folder) : error),
+                 qPrintable(read.error));
+    QCOMPARE(read.error.count('\n'), errors.size() - 1);
+    if (kept.isEmpty()) {
+        QVERIFY(!read.store);
+        return;
+    }
+    QVERIFY(read.store);
+    QCOMPARE(rowSeconds(*read.store), kept);
+    QCOMPARE(read.files.size(), files.size() - 1);
 }
 
 // The progress of reading several files counts the bytes of them all, and a cancel in a later
@@ -625,6 +663,29 @@ void TestPlotFile::progressAndCancelSpanEveryFile()
     QVERIFY(cancelled.cancelled);
     QVERIFY(!cancelled.store);
     QCOMPARE(cancelled.error, QString());
+
+    // a third file damaged at its end: the first two are read again, and the figure goes on
+    QByteArray damaged = kHeader;
+    for (int i = 0; i < kRows; ++i) {
+        times.append(kStart + (2 * kRows + i) * 10, damaged);
+        damaged += "\t1\t2\t3\n";
+    }
+    paths << dir.filePath(QStringLiteral("part2.plt"));
+    writeFile(paths.last(), damaged + "noon\t1\t2\t3\n");
+    QList<std::pair<qint64, qint64>> figures;
+    const PlotFileContent withDamage = ReadPlotFiles(paths, [&](qint64 done, qint64 all) {
+        figures.append({done, all});
+        return true;
+    });
+    QVERIFY(withDamage.store);
+    QCOMPARE(withDamage.store->rowCount(), qint64(2 * kRows));
+    QVERIFY(withDamage.error.contains("part2.plt\", line 100003"));
+    QVERIFY(figures.size() > 4);
+    for (int i = 0; i < figures.size(); ++i) {
+        QVERIFY(figures[i].first <= figures[i].second);
+        QVERIFY(i == 0 || figures[i].first >= figures[i - 1].first);
+    }
+    QCOMPARE(figures.last().second, total + total + QFileInfo(paths[2]).size());
 }
 
 void TestPlotFile::failedOrCancelledWriteKeepsTheOldFile()

@@ -655,8 +655,8 @@ void TestPlotWindow::dataFilesSaveAndLoad()
 }
 
 // The day files of a recording chosen together show as one view, in the order of their days,
-// with a break between them; the title says which files. A damaged file among them leaves the
-// view as it was; one file loads as before.
+// with a break between them; the title says which files. A damaged file among them is reported
+// and the others shown; one file loads as before.
 void TestPlotWindow::severalFilesLoadAsOneView()
 {
     const QByteArray head = "# psu-control plot data\nTime\tCH1 Voltage(V)\tCH2 Voltage(V)\t"
@@ -688,14 +688,20 @@ void TestPlotWindow::severalFilesLoadAsOneView()
     QCOMPARE(span.store()->gaps().size(), size_t(2));
     QVERIFY(w.plot().showsRows());
 
-    const QString damaged = write("damaged.plt", head + "2026-03-04T00:00:00.000Z\t1\n");
-    w.window.LoadPlotFiles({first, damaged});
+    // the damaged file's rows before its damage stay out of the view
+    const QString damaged =
+        write("damaged.plt", head + "2026-03-04T00:00:00.000Z\t1\t1\t1\t9\t9\t9\n"
+                                    "2026-03-04T00:00:01.000Z\t1\n");
+    w.window.LoadPlotFiles({first, damaged, second});
     QCOMPARE(g_errors.size(), 1);
-    QVERIFY2(g_errors.first().startsWith("Error Loading Data - \"" + damaged + "\", line 3: "),
+    QVERIFY2(g_errors.first().startsWith("Error Loading Data - \"" + damaged + "\", line 4: "),
              qPrintable(g_errors.first()));
-    QCOMPARE(w.window.Span().store(), span.store());
+    QVERIFY2(g_errors.first().endsWith("\nThe other 2 files are shown."),
+             qPrintable(g_errors.first()));
+    QCOMPARE(w.window.Span().endRow(), qint64(3));
+    QCOMPARE(w.window.Span().statistics(1).max, 3.0);
     QCOMPARE(w.plot().title().text(),
-             QStringLiteral("Current(A) \u2014 2026-03-01_08-00-00.plt + 2 files"));
+             QStringLiteral("Current(A) \u2014 2026-03-01_08-00-00.plt + 1 file"));
 
     w.window.LoadPlotFiles({second, first});
     QCOMPARE(w.plot().title().text(),
