@@ -236,27 +236,46 @@ std::vector<FileAhead> ReadAhead(const QStringList& paths, QStringList& errors)
     return files;
 }
 
-// The columns every file has: a recording's voltages or currents go with a file of that
-// quantity alone. Voltages and currents cannot share one view.
-QString CommonColumns(const std::vector<FileAhead>& files, PlotFileColumns& common)
+// The first file of voltages and the first of currents among files, where there are such.
+struct Quantities
 {
-    common = PlotFileColumns::VoltagesAndCurrents;
     const FileAhead* voltages = nullptr;
     const FileAhead* currents = nullptr;
+};
+
+Quantities QuantitiesOf(const std::vector<FileAhead>& files)
+{
+    Quantities found;
     for (const FileAhead& file : files) {
-        if (file.columns == PlotFileColumns::Voltages && !voltages)
-            voltages = &file;
-        if (file.columns == PlotFileColumns::Currents && !currents)
-            currents = &file;
+        if (file.columns == PlotFileColumns::Voltages && !found.voltages)
+            found.voltages = &file;
+        if (file.columns == PlotFileColumns::Currents && !found.currents)
+            found.currents = &file;
     }
-    if (voltages && currents)
-        return Tr("\"%1\" holds voltages and \"%2\" currents: only files of the same quantity "
-                  "are shown together.")
-            .arg(QFileInfo(voltages->path).absoluteFilePath(),
-                 QFileInfo(currents->path).absoluteFilePath());
-    if (voltages || currents)
-        common = voltages ? PlotFileColumns::Voltages : PlotFileColumns::Currents;
-    return {};
+    return found;
+}
+
+// Voltages and currents cannot share one view: an empty text, or why the files do not go
+// together.
+QString MixedQuantities(const std::vector<FileAhead>& files)
+{
+    const Quantities found = QuantitiesOf(files);
+    if (!found.voltages || !found.currents)
+        return {};
+    return Tr("\"%1\" holds voltages and \"%2\" currents: only files of the same quantity are "
+              "shown together.")
+        .arg(QFileInfo(found.voltages->path).absoluteFilePath(),
+             QFileInfo(found.currents->path).absoluteFilePath());
+}
+
+// The columns files of one quantity have in common: a recording's voltages or currents go with
+// a file of that quantity alone.
+PlotFileColumns CommonColumns(const std::vector<FileAhead>& files)
+{
+    const Quantities found = QuantitiesOf(files);
+    if (found.voltages)
+        return PlotFileColumns::Voltages;
+    return found.currents ? PlotFileColumns::Currents : PlotFileColumns::VoltagesAndCurrents;
 }
 
 // Files in the order of their first rows (files without rows first, as they add no row); files
@@ -375,11 +394,9 @@ PlotFileContent ReadPlotFiles(const QStringList& paths, const PlotFileProgress& 
     PlotFileContent content;
     QStringList errors;
     std::vector<FileAhead> files = ReadAhead(paths, errors);
-    const QString mixed = CommonColumns(files, content.columns);
-    if (!mixed.isEmpty()) {
-        content.error = mixed;
+    content.error = MixedQuantities(files);
+    if (!content.error.isEmpty())
         return content;
-    }
     OrderByTime(files);
 
     BytesProgress bytes(progress, TotalSize(files));
@@ -401,6 +418,8 @@ PlotFileContent ReadPlotFiles(const QStringList& paths, const PlotFileProgress& 
     content.error = ErrorOfSeveral(errors, files.size());
     if (files.empty())
         return content;
+    // of the files shown, which may be fewer than those chosen
+    content.columns = CommonColumns(files);
     content.notice = joined.notices.join(QLatin1String("\n\n"));
     content.files = joined.files;
     content.store = std::move(joined.store);

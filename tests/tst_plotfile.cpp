@@ -579,6 +579,10 @@ void TestPlotFile::damagedFilesAmongSeveralAreLeftOut_data()
         << QStringList{"\"%1/f1.plt\", line 5: the time lies before the line above",
                        "The other 2 files are shown."}
         << QList<double>{0, 3};
+    QTest::newRow("a file of voltages and a recording, the voltages damaged")
+        << QByteArrayList{kHeader + row(0) + "noon\t1\t2\t3\n", kRecordingHeader + recordingRow(1)}
+        << QStringList{"\"%1/f0.plt\", line 4: \"noon\"", "The other file is shown."}
+        << QList<double>{1};
     QTest::newRow("no column line in the second file")
         << QByteArrayList{kHeader + row(0), "# psu-control plot data\n" + row(1)}
         << QStringList{"\"%1/f1.plt\", line 2: this is no plot data file",
@@ -621,6 +625,12 @@ void TestPlotFile::damagedFilesAmongSeveralAreLeftOut()
     QVERIFY(read.store);
     QCOMPARE(rowSeconds(*read.store), kept);
     QCOMPARE(read.files.size(), files.size() - 1);
+    // what a window opened on the currents shows is what the files left hold
+    const bool recordingsLeft = std::all_of(read.files.begin(), read.files.end(), [&](auto& f) {
+        return files[paths.indexOf(f)].startsWith(kRecordingHeader);
+    });
+    QCOMPARE(read.shownQuantity(Quantity::Current),
+             recordingsLeft ? Quantity::Current : Quantity::Voltage);
 }
 
 // The progress of reading several files counts the bytes of them all, and a cancel in a later
