@@ -37,11 +37,11 @@ namespace {
 
 constexpr quint32 kCloseWaitMs = 1000;
 
-// The fixed English text of the communication panel once the port has broken, put behind the
-// panel's caption as ": Normal" is.
-const QString kLinkLost = QStringLiteral(": Link lost");
+// The communication panel's text once the port has broken, put behind the panel's caption as
+// text 132 (": Normal") is.
+constexpr int kLinkLostText = 162;
 // The last panel's text while the port's driver passes received bytes on at once.
-const QString kLowLatency = QStringLiteral("Low latency");
+constexpr int kLowLatencyText = 163;
 
 } // namespace
 
@@ -142,7 +142,6 @@ void TForm_Main::FormShow()
     m_instrument.ClearTrend();
     iPlotVoltage->refresh();
     iPlotCurrent->refresh();
-    m_instrument.EnableControlGroups(false);
     m_instrument.ConnectPort();
     m_recorder->resumeAtStart();
 }
@@ -210,8 +209,10 @@ void TForm_Main::connectLink()
         TeThemeStatusBar->setPanelText(0, m_texts->text(25, tr("Power Type:")) + model);
     });
     connect(&session, &Instrument::linkStatusChanged, this, &TForm_Main::presentLinkStatus);
-    connect(&session, &Instrument::lowLatencyChanged, this,
-            [this](bool on) { TeThemeStatusBar->setPanelText(3, on ? kLowLatency : QString()); });
+    connect(&session, &Instrument::lowLatencyChanged, this, [this](bool on) {
+        TeThemeStatusBar->setPanelText(3, on ? m_texts->text(kLowLatencyText, tr("Low latency"))
+                                             : QString());
+    });
     connect(&session, &Instrument::controlGroupsEnabledChanged, this,
             &TForm_Main::presentControlGroupsEnabled);
     connect(&session, &Instrument::received, iLedRectangleRx, &LedIndicator::toggle);
@@ -250,7 +251,8 @@ void TForm_Main::presentLinkStatus(Instrument::LinkStatus status)
         TeThemeStatusBar->setPanelText(2, caption + m_texts->text(132, QString()));
         break;
     case Instrument::LinkStatus::Lost:
-        TeThemeStatusBar->setPanelText(2, caption + kLinkLost);
+        TeThemeStatusBar->setPanelText(2,
+                                       caption + m_texts->text(kLinkLostText, tr(": Link lost")));
         break;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Channels.h"
 #include "GoNGListModel.h"
+#include "GoNGRunCapture.h"
 #include "GoNGRunner.h"
 #include "HotkeyController.h"
 #include "HotkeyPresets.h"
@@ -22,6 +23,8 @@
 #include <memory>
 
 class ChannelPage;
+class GoNGHistory;
+class HistoryStatusNote;
 class HotkeyPanel;
 class LedIndicator;
 class QGroupBox;
@@ -32,6 +35,7 @@ class QToolButton;
 class Recorder;
 class RecordingPanel;
 class RecordingSettingsDialog;
+class SerialNumberBar;
 class SevenSegmentReadout;
 class StatusPanels;
 class TForm_About;
@@ -70,6 +74,10 @@ public:
     // A close asked for by a termination signal: open dialogs and boxes are closed, and errors
     // met while closing go to standard error.
     void CloseForSignal();
+    // Keeps every GO/NG run, completed or stopped, in `history`, which must outlive the window:
+    // the serial number field on the GO/NG page, the History page of the GoNG Manager and the
+    // status bar's note while runs wait.
+    void attachHistory(GoNGHistory& history);
 
     Instrument& Session() { return m_instrument; }
     Recorder& recorder() { return *m_recorder; }
@@ -129,6 +137,11 @@ private:
     void TeThemeButton_ReportOperationClick();
     void runnerStarted(SequencePages::Sequence sequence);
     void runnerStopped(SequencePages::Sequence sequence);
+    // Asks for the serial number of the unit a GO/NG run is about to test, where the operator
+    // wants to be asked; false when the question was cancelled and the run is not to start.
+    bool askSerialNumberForRun();
+    // the GO/NG run has ended; the history keeps it
+    void recordGoNGHistory();
 
     // layout
     void buildLayout();
@@ -198,4 +211,10 @@ private:
     VoltageScanRunner m_scan;
     ProgramRunner m_program;
     GoNGRunner m_goNG;
+
+    // the run history, where attached
+    GoNGHistory* m_history = nullptr;
+    GoNGRunCapture m_goNGCapture{GoNGRunCapture::LoginName(), GoNGRunCapture::StationName()};
+    SerialNumberBar* m_serialNumberBar = nullptr;
+    HistoryStatusNote* m_historyNote = nullptr;
 };

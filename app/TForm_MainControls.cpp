@@ -139,6 +139,8 @@ void TForm_Main::runSequence(SequencePages::Sequence sequence)
     // the runners exclude each other; their Run buttons are disabled meanwhile
     if (SequenceRunning())
         return;
+    if (sequence == SequencePages::Sequence::GoNG && !askSerialNumberForRun())
+        return;
     const QString error = runner(sequence).Run();
     if (!error.isEmpty())
         ErrorReport::Show(error);
@@ -156,13 +158,11 @@ void TForm_Main::TeThemeButton_ReportOperationClick()
 void TForm_Main::runnerStarted(SequencePages::Sequence sequence)
 {
     m_instrument.SetSequenceRunning(true);
-    m_instrument.EnableControlGroups(false);
     m_pages->showRunState(sequence, true);
 }
 
 void TForm_Main::runnerStopped(SequencePages::Sequence sequence)
 {
     m_instrument.SetSequenceRunning(SequenceRunning());
-    m_instrument.EnableControlGroups(true);
     m_pages->showRunState(sequence, false);
 }

@@ -1,3 +1,4 @@
+#include "GoNGHistory.h"
 #include "Instrument.h"
 #include "ProgramFolders.h"
 #include "SystemSerialPort.h"
@@ -29,8 +30,12 @@ int main(int argc, char* argv[])
     const ProgramFolders folders =
         ChooseProgramFolders(QCoreApplication::applicationDirPath(),
                              QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    // Every GO/NG run is kept in the history, stored beside the window on a thread of its own;
+    // runs still on their way when the window closes are stored before the program ends.
+    GoNGHistory history(folders.data);
     // The main window creates the program's other windows; all live until the program ends.
     TForm_Main mainWindow(instrument, folders);
+    mainWindow.attachHistory(history);
     // Handled from the event loop, never inside the handler that noticed the signal.
     QObject::connect(&terminationSignals, &UnixSignalWatcher::received, &mainWindow,
                      &TForm_Main::CloseForSignal, Qt::QueuedConnection);

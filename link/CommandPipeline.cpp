@@ -1,11 +1,24 @@
 #include "CommandPipeline.h"
 
-#include "ScpiCommands.h"
+#include "LinkLog.h"
 #include "SerialPort.h"
 
-CommandPipeline::CommandPipeline(SerialPort* port, ReplyHandler handler, QObject* parent)
-    : QObject(parent), m_port(port), m_handler(std::move(handler))
+namespace {
+
+QString milliseconds(qint64 ns)
 {
+    return QString::number(static_cast<double>(ns) / 1e6, 'f', 1) + QStringLiteral(" ms");
+}
+
+} // namespace
+
+CommandPipeline::CommandPipeline(SerialPort* port, ReplyHandler handler,
+                                 const QByteArrayList& idleCommands, QObject* parent)
+    : QObject(parent), m_port(port), m_handler(std::move(handler)), m_idleCommands(idleCommands)
+{
+    Q_ASSERT(!m_idleCommands.isEmpty());
+    m_elapsed.start();
+    m_clock = [this] { return m_elapsed.nsecsElapsed(); };
     Timer_OverTime.setParent(this);
     Timer_OverTime.setObjectName(QStringLiteral("Timer_OverTime"));
     Timer_OverTime.setInterval(DefaultReplyTimeoutMs);
@@ -13,155 +26,194 @@ CommandPipeline::CommandPipeline(SerialPort* port, ReplyHandler handler, QObject
     Timer_OverTime.setTimerType(Qt::PreciseTimer);
     connect(&Timer_OverTime, &QTimer::timeout, this, &CommandPipeline::Timer_OverTimeTimer);
     m_settleTimer.setParent(this);
+    m_settleTimer.setObjectName(QStringLiteral("settleTimer"));
     m_settleTimer.setSingleShot(true);
     m_settleTimer.setInterval(DefaultSettleMs);
     connect(&m_settleTimer, &QTimer::timeout, this, &CommandPipeline::settled);
 }
 
-void CommandPipeline::setReplyTimeoutMs(int ms)
-{
-    Timer_OverTime.setInterval(ms);
-}
-
-void CommandPipeline::Append(const QByteArray& command)
+void CommandPipeline::append(const QByteArray& command)
 {
     m_queue.append(command);
 }
 
-void CommandPipeline::Clear()
+void CommandPipeline::start(const QByteArrayList& commands)
 {
-    m_queue.clear();
+    Q_ASSERT(!commands.isEmpty());
+    m_settleTimer.stop();
+    m_queue = commands;
+    m_replyTimes.clear();
+    discardInput();
+    writeHead(Write::Opening);
 }
 
-void CommandPipeline::Suspend()
+void CommandPipeline::stop()
 {
-    m_suspended = true;
+    m_state = State::Stopped;
     m_queue.clear();
-    DisarmTimeout();
+    Timer_OverTime.stop();
     m_settleTimer.stop();
     m_lines.clear();
 }
 
-void CommandPipeline::Start(const QByteArrayList& commands)
+void CommandPipeline::portFailed()
 {
-    m_suspended = false;
-    m_settleTimer.stop();
-    m_lateRepliesPossible = false;
-    m_queue = commands;
-    discardInput();
-    writeHead();
-}
-
-void CommandPipeline::ArmTimeout()
-{
-    // Arming an armed time-out keeps its running period.
-    if (!Timer_OverTime.isActive())
-        Timer_OverTime.start();
-}
-
-void CommandPipeline::DisarmTimeout()
-{
+    m_state = State::PortFailed;
     Timer_OverTime.stop();
+    m_settleTimer.stop();
+    m_lines.clear();
 }
 
-void CommandPipeline::Receive()
+void CommandPipeline::receive()
 {
     const QByteArray bytes = m_port->readAll();
-    if (m_suspended || IsSettling())
+    if (m_state != State::AwaitingReply && m_state != State::AwaitingRepeatReply)
         return;
     m_lines.append(bytes);
     // The time-out stays armed until a reply is taken in, so a link that stops in the middle
     // of a line, or sends only strays, is noticed like one that stays silent.
     while (const std::optional<QByteArray> line = m_lines.takeLine()) {
-        // A line with no command in flight has nothing to answer; it is dropped.
-        if (m_queue.isEmpty())
+        const QByteArray& head = m_queue.constFirst();
+        const qint64 sinceWrite = m_clock() - m_writtenAtNs;
+        // Right after a settle nothing else can be on its way; after a re-send the line may well
+        // be the answer to the first sending, of the same command.
+        if (m_state == State::AwaitingReply && !m_wroteAfterSettle &&
+            m_replyTimes.tooSoon(head, sinceWrite)) {
+            fallOutOfStep(*line, sinceWrite);
+            return;
+        }
+        const Verdict verdict = m_handler(head, *line);
+        if (verdict == Verdict::Stray) {
+            LINK_LOG << "line" << linkText(*line) << "after" << milliseconds(sinceWrite)
+                     << "stray: answers another kind of command";
             continue;
-        switch (m_handler(m_queue.constFirst(), *line)) {
-        case Verdict::Accepted: {
-            DisarmTimeout();
-            const QByteArray head = m_queue.constFirst();
-            SendNextCommand();
-            Q_EMIT ReplyTakenIn(head, *line);
-            return;
         }
-        case Verdict::Refused:
-            DisarmTimeout();
-            RetryCommand();
-            return;
-        case Verdict::Stray:
-            break;
-        }
+        // Nothing but this one line can have come back before the next command is written.
+        const bool outOfStep = m_lines.holdsMore();
+        const char* what = verdict == Verdict::Taken
+                               ? (outOfStep ? "taken; out of step: more follows it" : "taken")
+                               : (outOfStep ? "refusal; out of step: more follows it" : "refusal");
+        LINK_LOG << "line" << linkText(*line) << "after" << milliseconds(sinceWrite) << what;
+        if (verdict == Verdict::Taken)
+            takeReply(*line, sinceWrite, outOfStep);
+        else
+            refuse(outOfStep);
+        return;
     }
 }
 
-void CommandPipeline::SendNextCommand()
+void CommandPipeline::takeReply(const QByteArray& line, qint64 sinceWrite, bool outOfStep)
 {
-    if (m_queue.isEmpty())
-        return;
+    Timer_OverTime.stop();
+    const QByteArray head = m_queue.constFirst();
+    if (m_state == State::AwaitingReply) {
+        if (m_wroteAfterSettle)
+            m_replyTimes.recordInStep(head, sinceWrite);
+        else
+            m_replyTimes.record(head, sinceWrite);
+    }
+    SendNextCommand(outOfStep);
+    Q_EMIT replyTakenIn(head, line);
+}
+
+void CommandPipeline::refuse(bool outOfStep)
+{
+    Timer_OverTime.stop();
+    RetryCommand(outOfStep);
+}
+
+void CommandPipeline::fallOutOfStep(const QByteArray& line, qint64 sinceWrite)
+{
+    LINK_LOG << "line" << linkText(line) << "after" << milliseconds(sinceWrite)
+             << "out of step: too soon to answer" << linkText(m_queue.constFirst());
+    Timer_OverTime.stop();
+    RetryCommand(true);
+}
+
+void CommandPipeline::SendNextCommand(bool settleFirst)
+{
     m_queue.removeFirst();
     if (m_queue.isEmpty())
-        m_queue << Scpi::MeasureVoltages << Scpi::MeasureCurrents;
-    sendHead();
-}
-
-void CommandPipeline::RetryCommand()
-{
-    if (m_queue.isEmpty())
-        return;
-    if (++m_retryCount > MaxResends) {
-        m_retryCount = 0;
-        SendNextCommand();
+        m_queue = m_idleCommands;
+    // After a re-send, the instrument may still answer the earlier sending.
+    if (settleFirst || m_state == State::AwaitingRepeatReply) {
+        settle(Write::Next);
         return;
     }
-    writeHeadAndArm();
+    writeHead(Write::Next);
+}
+
+void CommandPipeline::RetryCommand(bool settleFirst)
+{
+    if (++m_retryCount > MaxResends) {
+        m_retryCount = 0;
+        const QByteArray command = m_queue.constFirst();
+        LINK_LOG << "given up:" << linkText(command);
+        Q_EMIT commandGivenUp(command);
+        SendNextCommand(settleFirst);
+        return;
+    }
+    if (settleFirst) {
+        settle(Write::Again);
+        return;
+    }
+    writeHead(Write::Again);
 }
 
 void CommandPipeline::Timer_OverTimeTimer()
 {
-    DisarmTimeout();
-    Q_EMIT ReplyTimedOut();
-    if (!m_queue.isEmpty()) {
-        // The unanswered command may still be answered, after the re-send has gone out.
-        m_lateRepliesPossible = true;
-        discardInput();
-    }
-    RetryCommand();
-}
-
-void CommandPipeline::sendHead()
-{
-    if (m_lateRepliesPossible) {
-        DisarmTimeout();
-        m_settleTimer.start();
+    Timer_OverTime.stop();
+    if (m_queue.isEmpty())
         return;
-    }
-    writeHeadAndArm();
+    LINK_LOG << "time-out: no reply to" << linkText(m_queue.constFirst()) << "in"
+             << Timer_OverTime.interval() << "ms";
+    Q_EMIT replyTimedOut(m_queue.constFirst());
+    // A partial line, or lines that came while the head was unanswered, answer nothing now.
+    discardInput();
+    // The instrument may still answer the unanswered sending: the head goes out again at once,
+    // since a late answer to it answers the re-send as well, but the command after it waits for
+    // the line to settle.
+    m_state = State::AwaitingRepeatReply;
+    RetryCommand(false);
 }
 
-void CommandPipeline::writeHeadAndArm()
+void CommandPipeline::settle(Write next)
 {
-    const bool written = writeHead();
-    Q_EMIT CommandSent();
-    if (written)
-        ArmTimeout();
+    LINK_LOG << "settling: received bytes are dropped for" << m_settleTimer.interval() << "ms";
+    m_state = State::Settling;
+    m_pendingWrite = next;
+    Timer_OverTime.stop();
+    discardInput();
+    m_settleTimer.start();
 }
 
 void CommandPipeline::settled()
 {
-    m_lateRepliesPossible = false;
     discardInput();
-    if (!m_queue.isEmpty())
-        sendHead();
+    writeHead(m_pendingWrite);
+    m_wroteAfterSettle = m_state == State::AwaitingReply;
 }
 
-bool CommandPipeline::writeHead()
+void CommandPipeline::writeHead(Write kind)
 {
-    // Nothing received so far can answer the command about to be written.
+    const QByteArray& head = m_queue.constFirst();
+    // Nothing received so far can answer the command about to be written. The time is taken
+    // before the write, so that no reply can seem quicker than it was.
     m_lines.clear();
-    if (m_port->write(m_queue.constFirst()))
-        return true;
-    Q_EMIT WriteFailed(m_port->errorString());
-    return false;
+    m_wroteAfterSettle = false;
+    m_writtenAtNs = m_clock();
+    LINK_LOG << (kind == Write::Again ? "write again" : "write") << linkText(head);
+    if (!m_port->write(head)) {
+        LINK_LOG << "write failed:" << m_port->errorString();
+        portFailed();
+        Q_EMIT writeFailed(m_port->errorString());
+        return;
+    }
+    if (kind != Write::Again || m_state != State::AwaitingRepeatReply)
+        m_state = State::AwaitingReply;
+    Timer_OverTime.start();
+    if (kind != Write::Opening)
+        Q_EMIT commandSent(head);
 }
 
 void CommandPipeline::discardInput()

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "LineAssembler.h"
+#include "ReplyTimes.h"
 
 #include <QByteArrayList>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -11,20 +13,41 @@
 class SerialPort;
 
 // The strictly alternating command pipeline to the instrument: one command on the line at a
-// time, the next sent only when a reply line to the current one has been taken in or the
+// time, the next written only when a reply line to the current one has been taken in or the
 // current one has been given up. Producers append complete commands; the head of the queue is
-// the command in flight. When the queue runs dry the polling pair is queued, so the instrument
-// is polled without pause.
+// the command in flight. When the queue runs dry the idle commands (the polling pair) are
+// queued, so the instrument is polled without pause.
 //
-// The pipeline never falls out of step with the instrument, whatever arrives on the line:
-// - bytes received before a command is written cannot answer it: every write drops the lines
-//   and the partial line received so far;
-// - a line the reply handler calls stray (its shape cannot answer the head) is dropped, the
-//   time-out stays armed and the next complete line is looked at;
-// - after a time-out, what has been received is dropped before the head goes out again; once a
-//   command has gone unanswered, the instrument may still answer it late, so before the next
-//   command is written the pipeline waits a short settling time and drops what arrived in it;
-// - while suspended (a connection is being made) nothing is dispatched or sent.
+// Retries. One retry counter serves every command: it counts each refusal, each time-out and
+// each re-send after the link fell out of step, whichever command they concerned, and it is
+// cleared only when a command is given up. So a command goes out again at most MaxResends
+// times, and fewer when earlier retries of other commands are still counted. A give-up is
+// reported (commandGivenUp) and the next command goes out.
+//
+// Staying in step. Each command gets one reply line, but a line can also come from elsewhere:
+// noise, a reading repeated by the instrument, a late answer to a command that timed out.
+// What the pipeline does about it:
+// - bytes received before a command is written cannot answer it: a new exchange starts with
+//   the input discarded, and a settle (below) drops what arrives meanwhile;
+// - a line that the reply handler recognises as the answer to another kind of command (Stray)
+//   is dropped; the time-out stays armed and the next line is looked at;
+// - more received right behind a reply that is taken or refused (another line, or the start of
+//   one) shows the link is out of step: it is dropped, the line settles, and then the next
+//   command, or the refused one again, goes out; the reply taken stays taken;
+// - a line that completes sooner after the write than the instrument answers that kind of
+//   command (ReplyTimes) is out of step too: it is dropped with whatever follows, the line
+//   settles, and the command in flight goes out again, counted as a retry;
+// - after a time-out the head is sent again at once; the instrument may then answer both
+//   sendings, so the command after it waits for the line to settle.
+// Settling means dropping every byte for a short time, then writing the head.
+// What it cannot tell: a line of the right shape that arrives on its own while a command is in
+// flight, and not too soon for it, is taken as its reply. The real reply then comes too soon
+// for the next command and brings the link back in step, so such a line costs one wrong reply
+// when both commands' times are known (ReplyTimes: 16 replies each, of 10 ms or more). On a quicker
+// link, or when the next command's time is not known yet, replies can stay one command off until
+// two lines arrive together.
+//
+// Every write, received line and decision is logged under the category "psu.link" (LinkLog.h).
 class CommandPipeline : public QObject
 {
     Q_OBJECT
@@ -33,75 +56,109 @@ public:
     static constexpr int DefaultSettleMs = 300;
     static constexpr int MaxResends = 3;
 
+    enum class State
+    {
+        Stopped,             // no exchange (before the first start, while a connection is
+                             // made, when closing): nothing is written, bytes are dropped
+        AwaitingReply,       // the head is on the line; the reply time-out runs
+        AwaitingRepeatReply, // the head went out again after a time-out: the instrument may
+                             // answer both sendings, so the next command waits for a settle
+        Settling,            // received bytes are dropped for a while, then the head is written
+        PortFailed           // the port cannot be used: nothing is written until the next start
+    };
+    Q_ENUM(State)
+
     enum class Verdict
     {
-        Accepted, // the reply has been taken in: the next command goes out
-        Refused,  // the instrument refused the head: it is sent again or given up
-        Stray     // the line cannot answer the head: it is dropped
+        Taken,   // the reply has been taken in: the next command goes out
+        Refused, // the instrument refused the head: it is sent again or given up
+        Stray    // the line answers another kind of command: it is dropped
     };
     // Judges a complete reply line against the head and takes it in when it answers it.
     using ReplyHandler = std::function<Verdict(const QByteArray& head, const QByteArray& line)>;
+    // A monotonic clock in nanoseconds (tests inject their own).
+    using Clock = std::function<qint64()>;
 
-    CommandPipeline(SerialPort* port, ReplyHandler handler, QObject* parent = nullptr);
+    // `idleCommands` are queued whenever the queue runs dry.
+    CommandPipeline(SerialPort* port, ReplyHandler handler, const QByteArrayList& idleCommands,
+                    QObject* parent = nullptr);
 
-    void setReplyTimeoutMs(int ms);
+    void setReplyTimeoutMs(int ms) { Timer_OverTime.setInterval(ms); }
     void setSettleMs(int ms) { m_settleTimer.setInterval(ms); }
+    void setClock(Clock clock) { m_clock = std::move(clock); }
 
-    void Append(const QByteArray& command);
-    const QByteArrayList& CommandQueue() const { return m_queue; }
-    void Clear();
-
-    // Stops the exchange while a connection is made: the queue is emptied, the time-out
-    // disarmed, and received bytes are dropped until Start.
-    void Suspend();
-    bool IsSuspended() const { return m_suspended; }
-    // Replaces the queue with `commands` and writes the first, after dropping every byte
-    // received before it (a new connection's opening).
-    void Start(const QByteArrayList& commands);
-
-    void ArmTimeout();
-    void DisarmTimeout();
-    bool IsTimeoutArmed() const { return Timer_OverTime.isActive(); }
-    // waiting for late replies to settle before the next command is written
-    bool IsSettling() const { return m_settleTimer.isActive(); }
-
+    // Queues a complete command behind the others.
+    void append(const QByteArray& command);
+    // Replaces the queue with `commands` and writes the first, after discarding every byte
+    // received before it (a new connection's opening). The retry counter is kept.
+    void start(const QByteArrayList& commands);
+    // Ends the exchange (a connection is being made, or the program closes): the queue is
+    // emptied, nothing is written and received bytes are dropped until the next start.
+    void stop();
+    // The port failed to open or broke: nothing is written until the next start. The queue is
+    // kept.
+    void portFailed();
     // The receive event: reads what waits at the port and takes in at most one reply.
-    void Receive();
+    void receive();
 
-    void SendNextCommand();
-    void RetryCommand();
-    void Timer_OverTimeTimer();
-
+    // read-only view
+    State state() const { return m_state; }
+    const QByteArrayList& CommandQueue() const { return m_queue; }
     int RetryCount() const { return m_retryCount; }
-    const QByteArray& RxBuffer() const { return m_lines.buffer(); }
+    bool isTimeoutArmed() const { return Timer_OverTime.isActive(); }
 
 Q_SIGNALS:
-    // `line` answered `head` and has been taken in; the next command has gone out already, so
-    // whatever follows from the reply (read-outs, plots, verdicts) costs the line no time.
-    void ReplyTakenIn(const QByteArray& head, const QByteArray& line);
-    // A command went out by SendNextCommand or RetryCommand (emitted after the write).
-    void CommandSent();
-    // Nothing came back in time; the head is about to be sent again or given up.
-    void ReplyTimedOut();
-    // The port refused a write; the pipeline stays idle until the next Start.
-    void WriteFailed(const QString& message);
+    // `line` answered `head` and has been taken in; the next command has gone out already (or
+    // waits for the line to settle), so whatever follows from the reply costs the line no time.
+    void replyTakenIn(const QByteArray& head, const QByteArray& line);
+    // A command was written again or as the next one (not the opening write of a start).
+    void commandSent(const QByteArray& command);
+    // Nothing came back in time; the head is sent again or given up.
+    void replyTimedOut(const QByteArray& head);
+    // `command` went unanswered or refused too often and was dropped from the queue.
+    void commandGivenUp(const QByteArray& command);
+    // The port refused a write; the pipeline stays in PortFailed until the next start.
+    void writeFailed(const QString& message);
 
 private:
-    // Writes the head now, or after the settling time when late replies may still arrive.
-    void sendHead();
+    enum class Write
+    {
+        Opening, // the first command of a start: not reported as sent
+        Next,
+        Again
+    };
+
+    void takeReply(const QByteArray& line, qint64 sinceWrite, bool outOfStep);
+    void refuse(bool outOfStep);
+    void fallOutOfStep(const QByteArray& line, qint64 sinceWrite);
+    // The head is finished: it leaves the queue and the next command goes out, after a settle
+    // when `settleFirst` or when the head was re-sent after a time-out.
+    void SendNextCommand(bool settleFirst);
+    // The head was refused, timed out, or came back out of step: it goes out again, after a
+    // settle when `settleFirst`; once the retries are used up it is given up instead and the
+    // next command goes out as SendNextCommand sends it.
+    void RetryCommand(bool settleFirst);
+    void Timer_OverTimeTimer();
+    // Drops received bytes for the settling time, then makes the `next` write.
+    void settle(Write next);
     void settled();
-    bool writeHead();
-    // a command of SendNextCommand or RetryCommand
-    void writeHeadAndArm();
+    void writeHead(Write kind);
     void discardInput();
 
     SerialPort* m_port;
     ReplyHandler m_handler;
+    QByteArrayList m_idleCommands;
     QByteArrayList m_queue;
     LineAssembler m_lines;
+    ReplyTimes m_replyTimes;
+    State m_state = State::Stopped;
     int m_retryCount = 0;
-    bool m_suspended = false;
-    bool m_lateRepliesPossible = false;
+    Write m_pendingWrite = Write::Next; // while settling
+    // the head was written right after a settle, so its reply is known to be in step
+    bool m_wroteAfterSettle = false;
+    qint64 m_writtenAtNs = 0; // by m_clock
+    QElapsedTimer m_elapsed;
+    Clock m_clock;
     QTimer Timer_OverTime;
     QTimer m_settleTimer;
 };

@@ -1,5 +1,6 @@
 #include "Instrument.h"
 
+#include "LinkLog.h"
 #include "ReplyParsing.h"
 #include "ScpiCommands.h"
 #include "SerialPort.h"
@@ -18,8 +19,11 @@ size_t Slot(int channel)
 
 Instrument::Instrument(SerialPort* port, const Timing& timing, QObject* parent)
     : QObject(parent), PowerComPort(port),
-      m_pipeline(port, [this](const QByteArray& head,
-                              const QByteArray& line) { return DispatchReply(head, line); }),
+      m_pipeline(port,
+                 [this](const QByteArray& head, const QByteArray& line) {
+                     return DispatchReply(head, line);
+                 },
+                 {Scpi::MeasureVoltages, Scpi::MeasureCurrents}),
       m_timing(timing)
 {
     qRegisterMetaType<Quantity>();
@@ -35,11 +39,14 @@ Instrument::Instrument(SerialPort* port, const Timing& timing, QObject* parent)
 
     connect(PowerComPort, &SerialPort::readyRead, this, &Instrument::PowerComPortRxChar);
     connect(PowerComPort, &SerialPort::failed, this, &Instrument::PowerComPortFailed);
-    connect(&m_pipeline, &CommandPipeline::CommandSent, this, &Instrument::commandSent);
-    connect(&m_pipeline, &CommandPipeline::ReplyTakenIn, this, &Instrument::showReply);
-    connect(&m_pipeline, &CommandPipeline::ReplyTimedOut, this,
-            [this] { EnableControlGroups(false); });
-    connect(&m_pipeline, &CommandPipeline::WriteFailed, this, &Instrument::errorOccurred);
+    connect(&m_pipeline, &CommandPipeline::commandSent, this, &Instrument::commandSent);
+    connect(&m_pipeline, &CommandPipeline::replyTakenIn, this, &Instrument::showReply);
+    connect(&m_pipeline, &CommandPipeline::replyTimedOut, this, [this] { setAnswering(false); });
+    connect(&m_pipeline, &CommandPipeline::writeFailed, this, [this](const QString& message) {
+        // nothing goes out until the port is opened again
+        setAnswering(false);
+        Q_EMIT errorOccurred(message);
+    });
     connect(&m_connectTimer, &QTimer::timeout, this, &Instrument::connectStageEnded);
     connect(&m_portWatch, &QTimer::timeout, this, &Instrument::watchPort);
 }
@@ -60,8 +67,11 @@ void Instrument::ConnectPort()
         return;
     }
     m_portWatch.stop();
-    // Nothing of the old exchange may be dispatched or sent while the port is reopened.
-    m_pipeline.Suspend();
+    LINK_LOG << "connecting to" << m_commConfig.portNameText();
+    // Nothing of the old exchange may be dispatched or sent while the port is reopened, and
+    // what the operator would queue meanwhile would be dropped when the new exchange starts.
+    m_pipeline.stop();
+    setAnswering(false);
     if (PowerComPort->isOpen())
         PowerComPort->close();
     setLowLatency(false);
@@ -75,7 +85,7 @@ void Instrument::connectStageEnded()
         openPort();
         return;
     }
-    m_pipeline.Start({Scpi::Identify, Scpi::QueryOutput, Scpi::QueryChannel,
+    m_pipeline.start({Scpi::Identify, Scpi::QueryOutput, Scpi::QueryChannel,
                       Scpi::QueryVoltageSetpoints, Scpi::QueryCurrentSetpoints});
     finishConnect();
 }
@@ -85,11 +95,14 @@ void Instrument::openPort()
     if (const std::optional<qint32> baudRate = BaudRateForIndex(m_commConfig.BaudRateIndex))
         PowerComPort->setBaudRate(*baudRate);
     if (PowerComPort->open(m_commConfig.portNameText())) {
+        LINK_LOG << (PowerComPort->isLowLatency() ? "port open, low latency" : "port open");
         setLowLatency(PowerComPort->isLowLatency());
         m_stage = Stage::SettleWait;
         m_connectTimer.start(m_timing.settleWaitMs);
         return;
     }
+    LINK_LOG << "cannot open the port:" << PowerComPort->errorString();
+    m_pipeline.portFailed();
     // A lost port that shows up but cannot be opened yet is tried again at the next look.
     if (m_reconnectingLostPort)
         m_portWatch.start();
@@ -100,7 +113,6 @@ void Instrument::openPort()
 
 void Instrument::finishConnect()
 {
-    m_pipeline.ArmTimeout();
     m_stage = Stage::Idle;
     m_reconnectingLostPort = false;
     if (std::exchange(m_connectAgain, false))
@@ -117,7 +129,7 @@ void Instrument::BeginClose()
 
 void Instrument::FinishClose()
 {
-    m_pipeline.Suspend();
+    m_pipeline.stop();
     PowerComPort->close();
     setLowLatency(false);
 }
@@ -126,21 +138,22 @@ void Instrument::PowerComPortRxChar()
 {
     if (m_closing)
         return;
-    const bool exchanging = !m_pipeline.IsSuspended();
+    const bool exchanging = m_pipeline.state() != CommandPipeline::State::Stopped;
     // a reply completed here is answered by the next command before anything is shown
-    m_pipeline.Receive();
-    if (exchanging) {
-        Q_EMIT received();
-        if (!m_controlGroupsEnabled && !m_sequenceRunning)
-            EnableControlGroups(true);
-    }
+    m_pipeline.receive();
+    if (!exchanging)
+        return;
+    Q_EMIT received();
+    // the instrument answers, unless the command after its reply could not be written
+    setAnswering(m_pipeline.state() != CommandPipeline::State::PortFailed);
 }
 
 void Instrument::PowerComPortFailed(const QString& message)
 {
     // The port is closed already; nothing answers until it comes back.
-    m_pipeline.DisarmTimeout();
-    EnableControlGroups(false);
+    LINK_LOG << "port failed:" << message;
+    m_pipeline.portFailed();
+    setAnswering(false);
     setLowLatency(false);
     Q_EMIT errorOccurred(message);
     if (m_closing)
@@ -154,6 +167,7 @@ void Instrument::watchPort()
     if (IsConnecting() || !PowerComPort->isAvailable(m_commConfig.portNameText()))
         return;
     m_portWatch.stop();
+    LINK_LOG << "the port is back";
     m_reconnectingLostPort = true;
     ConnectPort();
 }
@@ -164,6 +178,7 @@ void Instrument::setStatus(LinkStatus status)
         return;
     m_status = status;
     Q_EMIT linkStatusChanged(status);
+    EnableControlGroups();
 }
 
 void Instrument::setLowLatency(bool on)
@@ -174,8 +189,21 @@ void Instrument::setLowLatency(bool on)
     Q_EMIT lowLatencyChanged(on);
 }
 
-void Instrument::EnableControlGroups(bool enabled)
+void Instrument::setAnswering(bool answering)
 {
+    m_answering = answering;
+    EnableControlGroups();
+}
+
+void Instrument::SetSequenceRunning(bool running)
+{
+    m_sequenceRunning = running;
+    EnableControlGroups();
+}
+
+void Instrument::EnableControlGroups()
+{
+    const bool enabled = m_answering && m_status != LinkStatus::Lost && !m_sequenceRunning;
     if (m_controlGroupsEnabled == enabled)
         return;
     m_controlGroupsEnabled = enabled;
@@ -184,7 +212,7 @@ void Instrument::EnableControlGroups(bool enabled)
 
 void Instrument::AppendCommand(const QByteArray& command)
 {
-    m_pipeline.Append(command);
+    m_pipeline.append(command);
 }
 
 void Instrument::SendSetpoint(int channel, Quantity quantity, double value)
@@ -247,7 +275,7 @@ CommandPipeline::Verdict Instrument::DispatchReply(const QByteArray& head, const
         m_replyToShow = reply;
         break;
     }
-    return CommandPipeline::Verdict::Accepted;
+    return CommandPipeline::Verdict::Taken;
 }
 
 void Instrument::showReply()

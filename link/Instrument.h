@@ -27,8 +27,13 @@ struct LinkTiming
 // The session with the instrument: the connection (open, settle, opening queries, polling, the
 // reply time-out), the interpretation of every reply and the instrument's state as data
 // (measured values, set-points, output, selected channel, model, the state of the link), the
-// live trend data, and whether the operator's control groups are enabled. It runs without
+// live trend data, and whether the operator's control groups are usable. It runs without
 // widgets; views show its state through its signals and hand the operator's gestures to it.
+//
+// The control groups (hotkeys, channel tabs with the knobs, output switch) are usable while the
+// instrument answers, its port is not lost and no sequence runs. The instrument counts as
+// answering from the first bytes it sends after a connection is made until its port fails or a
+// reply times out; before the first connection nothing is known against it.
 //
 // A connection never nests an event loop: its waits (after closing the old port, after opening
 // the new one) are timers, during which nothing is dispatched or sent. A connection requested
@@ -80,9 +85,8 @@ public:
     void SetOutput(bool on);
     // The operator chose a channel's tab; ignored until the instrument's own channel is known.
     void SelectChannel(int channel);
-    void EnableControlGroups(bool enabled);
-    // A sequence run keeps the control groups disabled whatever arrives.
-    void SetSequenceRunning(bool running) { m_sequenceRunning = running; }
+    // A sequence run started or stopped: while one runs, the control groups are not usable.
+    void SetSequenceRunning(bool running);
     // Deletes the live trend data (when the main window is first shown).
     void ClearTrend() { m_trend.clear(); }
 
@@ -98,8 +102,8 @@ public:
     // the open port's driver passes received bytes on at once
     bool LowLatency() const { return m_lowLatency; }
     const TrendStore& Trend() const { return m_trend; }
-    CommandPipeline& Pipeline() { return m_pipeline; }
-    const CommandPipeline& Pipeline() const { return m_pipeline; }
+    // The command pipeline, read-only: its state, queue and retry count, and its signals.
+    const CommandPipeline& pipeline() const { return m_pipeline; }
 
     // handlers
     void PowerComPortRxChar();
@@ -128,6 +132,9 @@ Q_SIGNALS:
     void errorOccurred(const QString& message);
 
 private:
+    // Tests put commands in flight on a fake port without a connection's waits.
+    friend struct InstrumentProbe;
+
     enum class Stage
     {
         Idle,
@@ -140,6 +147,9 @@ private:
     void finishConnect();
     void watchPort();
     void setStatus(LinkStatus status);
+    void setAnswering(bool answering);
+    // Works out whether the control groups are usable, and says so when that changes.
+    void EnableControlGroups();
     void setLowLatency(bool on);
     void showReply();
     void takeMeasured(Quantity quantity, const std::array<double, 3>& values);
@@ -162,6 +172,7 @@ private:
     bool m_closing = false;
     bool ChannelSynced = false;
     bool m_sequenceRunning = false;
+    bool m_answering = true;
     bool m_controlGroupsEnabled = true;
     LinkStatus m_status = LinkStatus::Waiting;
     bool m_lowLatency = false;

@@ -1,5 +1,7 @@
 #include "LineAssembler.h"
 
+#include <algorithm>
+
 void LineAssembler::append(const QByteArray& bytes)
 {
     QByteArray data = bytes;
@@ -33,9 +35,16 @@ std::optional<QByteArray> LineAssembler::takeLine()
     const int lineFeed = m_buffer.indexOf('\n');
     if (lineFeed < 0)
         return std::nullopt;
-    QByteArray line = m_buffer.left(lineFeed);
+    const bool carriageReturn = lineFeed > 0 && m_buffer.at(lineFeed - 1) == '\r';
+    QByteArray line = m_buffer.left(carriageReturn ? lineFeed - 1 : lineFeed);
     m_buffer.remove(0, lineFeed + 1);
     return line;
+}
+
+bool LineAssembler::holdsMore() const
+{
+    return m_buffer.contains('\n') ||
+           std::any_of(m_buffer.cbegin(), m_buffer.cend(), [](char c) { return quint8(c) > 32; });
 }
 
 void LineAssembler::clear()

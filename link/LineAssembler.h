@@ -5,7 +5,8 @@
 #include <optional>
 
 // Cuts received bytes into reply lines at the line feed. NUL bytes are discarded (as the serial
-// driver of the instrument's link does) and a carriage return stays part of its line.
+// driver of the instrument's link does), and a carriage return right before the line feed is
+// taken off with it: many instruments end their lines with CR LF, and "1\r" is not "1".
 //
 // The buffer is bounded: a device that never sends a line feed must not make it grow without
 // limit. When more than Limit bytes pile up without a line feed they are dropped, and so is
@@ -16,8 +17,11 @@ public:
     static constexpr int Limit = 4096;
 
     void append(const QByteArray& bytes);
-    // the oldest complete line, without its line feed
+    // the oldest complete line, without its line feed (and a carriage return before it)
     std::optional<QByteArray> takeLine();
+    // Whether more than line ends has been received after the lines taken: a complete line, or
+    // the start of one with something other than spaces and control characters in it.
+    bool holdsMore() const;
 
     // drops the complete lines and the partial line held
     void clear();

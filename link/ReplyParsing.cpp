@@ -42,7 +42,6 @@ struct Span
             --s.end;
         return s;
     }
-    bool isEmpty() const { return begin == end; }
     int count(char c) const { return int(std::count(begin, end, c)); }
 };
 
@@ -72,8 +71,13 @@ void SkipSpaces(const char*& p, const char* end)
         ++p;
 }
 
-// A decimal number with optional sign, fraction and exponent ("12.000", "-0.5", "1.5E+01"),
-// with spaces around it, filling all of [p, end).
+bool IsLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// A decimal number with optional sign, fraction, exponent and unit ("12.000", "-0.5",
+// "1.5E+01", "5.5 V"), with spaces around it, filling all of [p, end).
 bool IsNumber(const char* p, const char* end)
 {
     SkipSpaces(p, end);
@@ -92,31 +96,10 @@ bool IsNumber(const char* p, const char* end)
             return false;
     }
     SkipSpaces(p, end);
+    while (p < end && IsLetter(*p))
+        ++p;
+    SkipSpaces(p, end);
     return p == end;
-}
-
-bool IsThreeNumbers(const Span& s)
-{
-    if (s.count(',') != 2)
-        return false;
-    const char* first = std::find(s.begin, s.end, ',');
-    const char* second = std::find(first + 1, s.end, ',');
-    return IsNumber(s.begin, first) && IsNumber(first + 1, second) && IsNumber(second + 1, s.end);
-}
-
-// An error-queue line: an integer, a comma, then a text in double quotes.
-bool IsErrorQueueLine(const Span& s)
-{
-    const char* p = s.begin;
-    SkipSign(p, s.end);
-    if (SkipDigits(p, s.end) == 0)
-        return false;
-    SkipSpaces(p, s.end);
-    if (p == s.end || *p != ',')
-        return false;
-    ++p;
-    SkipSpaces(p, s.end);
-    return s.end - p >= 2 && *p == '"' && s.end[-1] == '"';
 }
 
 } // namespace
@@ -149,24 +132,48 @@ QString IdentityModel(const QByteArray& line)
     return QString::fromLatin1(model.contains("5837") ? QByteArrayLiteral("4720") : model);
 }
 
-bool FitsCommand(const QByteArray& command, const QByteArray& line)
+bool IsReading(const QByteArray& line)
 {
     const Span s = Span::Trimmed(line);
-    if (command == Scpi::Identify)
-        return s.count(',') == 3;
-    if (command == Scpi::QueryOutput || command == Scpi::QueryChannel)
-        return !s.isEmpty() && s.count(',') == 0;
+    if (s.count(',') != 2)
+        return false;
+    const char* first = std::find(s.begin, s.end, ',');
+    const char* second = std::find(first + 1, s.end, ',');
+    return IsNumber(s.begin, first) && IsNumber(first + 1, second) && IsNumber(second + 1, s.end);
+}
+
+bool IsErrorQueueLine(const QByteArray& line)
+{
+    if (line.toUpper().contains("NO ERROR"))
+        return true;
+    const Span s = Span::Trimmed(line);
+    const char* p = s.begin;
+    SkipSign(p, s.end);
+    if (SkipDigits(p, s.end) == 0)
+        return false;
+    SkipSpaces(p, s.end);
+    if (p == s.end || *p != ',')
+        return false;
+    ++p;
+    SkipSpaces(p, s.end);
+    return p < s.end && (*p == '"' || IsLetter(*p));
+}
+
+bool IsStray(const QByteArray& command, const QByteArray& line)
+{
     if (command == Scpi::MeasureVoltages || command == Scpi::MeasureCurrents ||
         command == Scpi::QueryVoltageSetpoints || command == Scpi::QueryCurrentSetpoints)
-        return IsThreeNumbers(s);
-    return IsErrorQueueLine(s);
+        return !IsReading(line);
+    if (command == Scpi::Identify || command == Scpi::QueryOutput || command == Scpi::QueryChannel)
+        return IsReading(line) || IsErrorQueueLine(line);
+    return IsReading(line);
 }
 
 ReplyMeaning InterpretReply(const QByteArray& command, const QByteArray& line)
 {
     if (IsRefusal(line))
         return Meaning(ReplyMeaning::Refusal);
-    if (!FitsCommand(command, line))
+    if (IsStray(command, line))
         return Meaning(ReplyMeaning::Stray);
     if (command == Scpi::Identify) {
         ReplyMeaning meaning = Meaning(ReplyMeaning::Identity);

@@ -18,17 +18,25 @@ std::array<QByteArray, 3> SplitReplyFields(const QByteArray& line);
 // has fewer than two commas. A model containing "5837" is shown as "4720".
 QString IdentityModel(const QByteArray& line);
 
-// Whether a line has the shape of a reply to `command` (compared exactly, line feed included),
-// with control characters and spaces at both ends ignored:
-//   "*IDN?"                                four comma-separated fields;
-//   "OUTP?", "INST:NSEL?"                  one field (no comma, not empty);
-//   "APP:VOLT?", "APP:CURR?", "MEAS:ALL?",
-//   "MEAS:CURR:ALL?"                       three comma-separated decimal numbers;
-//   any other command (the set commands)   an error-queue line: an integer, a comma and a
-//                                          quoted text, e.g. 0,"No error".
-// A line of another shape cannot answer the command: it is a stray (line noise, a repeated or
-// late reply, a banner).
-bool FitsCommand(const QByteArray& command, const QByteArray& line);
+// A reading: three comma-separated decimal numbers, each perhaps with a sign, an exponent and a
+// unit ("12.000,5.500,3.300", "+1.2E+01, 5.5V, 0"), spaces and control characters around them.
+// Only the four per-channel queries are answered so.
+bool IsReading(const QByteArray& line);
+
+// An error-queue line: an integer, a comma and a quoted or worded text (0,"No error",
+// +0,"No error", -221,Settings conflict), or any line saying "no error" in any letter case
+// (0,No error; No error). Set commands are answered so.
+bool IsErrorQueueLine(const QByteArray& line);
+
+// Whether `line` cannot be the reply to `command` (compared exactly, line feed included) and is
+// dropped as stray. Instruments word their replies in many ways, so a line is stray only when
+// it is recognisably the answer to another kind of command:
+//   command in flight                          stray when the line is
+//   "MEAS:ALL?", "MEAS:CURR:ALL?",             not a reading (readings are only ever taken
+//   "APP:VOLT?", "APP:CURR?"                   from a line that holds three numbers)
+//   "*IDN?", "OUTP?", "INST:NSEL?"             a reading or an error-queue line
+//   any other command (the set commands)       a reading
+bool IsStray(const QByteArray& command, const QByteArray& line);
 
 // What a reply line means for the command it answers.
 struct ReplyMeaning
@@ -36,7 +44,7 @@ struct ReplyMeaning
     enum Kind
     {
         Refusal,          // the command is sent again or given up
-        Stray,            // the line cannot answer the command: it is dropped
+        Stray,            // the line answers another kind of command: it is dropped
         Identity,         // model: the instrument's model
         MeasuredVoltages, // values: measured voltage of channels 1..3
         MeasuredCurrents, // values: measured current of channels 1..3
@@ -55,6 +63,6 @@ struct ReplyMeaning
 };
 
 // Interprets `line` as the reply to `command`, the command in flight (compared exactly,
-// line feed included). The refusal test comes first; a line that is no refusal and does not
-// fit the command is a Stray.
+// line feed included). The refusal test comes first, then the stray test; any other line is
+// taken as the reply.
 ReplyMeaning InterpretReply(const QByteArray& command, const QByteArray& line);

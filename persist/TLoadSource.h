@@ -22,8 +22,8 @@ public:
     static constexpr char IndexFileName[] = "CountryName.Txt";
     static constexpr char FallbackFileName[] = "English (United States)";
 
-    // The windows look up the texts of indices 0 to 161.
-    static constexpr int UsedTextCount = 162;
+    // The windows look up the texts of indices 0 to 165.
+    static constexpr int UsedTextCount = 166;
     // The longest text the table gives, in characters. Real captions are a few dozen characters;
     // texts of tens of thousands lay the windows out so wide that the style's drawing crashes.
     static constexpr int MaxShownTextLength = 1000;

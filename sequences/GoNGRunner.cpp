@@ -43,8 +43,9 @@ void GoNGRunner::Judge(const PerChannel<double>& currents)
             continue;
         const double current = currents[channelSlot(channel)];
         const GoNGLimits limits = m_goNG.limits(m_stepIndex, channel);
-        m_goNG.setReading(m_stepIndex, channel,
-                          GoNGReading{current, limits.upper >= current && limits.lower <= current});
+        const bool pass = limits.upper >= current && limits.lower <= current;
+        m_goNG.setReading(m_stepIndex, channel, GoNGReading{current, pass});
+        Q_EMIT judged(m_stepIndex, channel, current, pass);
     }
 }
 

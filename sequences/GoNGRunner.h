@@ -29,6 +29,8 @@ public:
 Q_SIGNALS:
     // The last step's time has run out; the run has stopped and its results are to be recorded.
     void completed();
+    // The verdict rule judged `channel` (1..3) of step `step` (from 0) on the measured `current`.
+    void judged(int step, int channel, double current, bool pass);
 
 private:
     QString stepVoltage(int channel, bool fullTest) const;

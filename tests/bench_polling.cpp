@@ -10,9 +10,13 @@
 //  The program is measured again with the plot window open on the voltages, fed by the polling,
 //  and again recording every reading (its files on the disk of the working folder), as a ratio
 //  to the same program without recording.
+//  (c) at 38400 baud, GO/NG runs of one second one after another, each recorded as it ends: with
+//      the run history keeping every run against the same without the history, measured in turn.
 
 #include "ErrorReport.h"
+#include "GoNGHistory.h"
 #include "GoNGListModel.h"
+#include "HistoryDatabase.h"
 #include "PumpingWait.h"
 #include "RecordingSettings.h"
 #include "ScpiCommands.h"
@@ -30,9 +34,11 @@
 #include <QPushButton>
 #include <QSerialPort>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <sys/resource.h>
 #include <vector>
 
@@ -52,7 +58,9 @@ double CpuSeconds()
         return schedstat.readAll().split(' ').value(0).toDouble() / 1e9;
     rusage usage{};
     getrusage(RUSAGE_THREAD, &usage);
-    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -71,6 +79,7 @@ struct Figures
     double cpuSeconds = 0;
     std::vector<double> gapsMs;     // reply's last byte to the next command's write
     std::vector<double> handlingUs; // reading a reply's line feed to writing the next command
+    int runsStored = 0;             // in the run history
 
     void add(const Figures& other)
     {
@@ -78,12 +87,16 @@ struct Figures
         lineBytes += other.lineBytes;
         wallSeconds += other.wallSeconds;
         cpuSeconds += other.cpuSeconds;
+        runsStored += other.runsStored;
         gapsMs.insert(gapsMs.end(), other.gapsMs.begin(), other.gapsMs.end());
         handlingUs.insert(handlingUs.end(), other.handlingUs.begin(), other.handlingUs.end());
     }
     double rate() const { return exchanges / wallSeconds; }
     // share of the wall time the line carried the exchanged bytes
-    double lineShare(int baudRate) const { return lineBytes * 10.0 / baudRate / wallSeconds; }
+    double lineShare(int baudRate) const
+    {
+        return static_cast<double>(lineBytes) * 10.0 / baudRate / wallSeconds;
+    }
 };
 
 // Counts the exchanges answered during the measuring time, and afterwards works out from the
@@ -109,7 +122,7 @@ public:
         m_measuring = true;
         PumpingWait(quint32(ms));
         m_measuring = false;
-        m_figures.wallSeconds = clock.nsecsElapsed() / 1e9;
+        m_figures.wallSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
         m_figures.cpuSeconds = CpuSeconds() - cpuStart;
         m_first = first;
         m_figures.exchanges = int(qint64(m_exchanges.size()) - first);
@@ -157,7 +170,7 @@ public:
     {
         const bool written = SystemSerialPort::write(bytes);
         if (m_recording && m_lineEnd.isValid())
-            handlingUs.push_back(m_lineEnd.nsecsElapsed() / 1000.0);
+            handlingUs.push_back(static_cast<double>(m_lineEnd.nsecsElapsed()) / 1000.0);
         m_lineEnd.invalidate();
         return written;
     }
@@ -176,8 +189,9 @@ QStringList SimArguments(int baudRate)
                     : QStringList{};
 }
 
-// A GO/NG run of one long step on channel 1, judged at every current reply.
-void StartGoNGRun(TForm_Main& window)
+// A GO/NG run of one step on channel 1, judged at every current reply: one long run, or runs of
+// one second, each started again as soon as the one before has ended and been recorded.
+void StartGoNGRuns(TForm_Main& window, bool oneAfterAnother)
 {
     auto* grid = window.findChild<SequenceGrid*>(QStringLiteral("TeThemeStringGridGoNg"));
     auto* run = window.findChild<QPushButton*>(QStringLiteral("TeThemeButton_GoNGRun"));
@@ -185,7 +199,13 @@ void StartGoNGRun(TForm_Main& window)
     goNG->setData(goNG->index(0, GoNGListModel::SettingColumn), QStringLiteral("5"));
     goNG->setData(goNG->index(0, GoNGListModel::MaxColumn), QStringLiteral("1"));
     goNG->setData(goNG->index(0, GoNGListModel::MinColumn), QStringLiteral("0.2"));
-    goNG->setData(goNG->index(0, GoNGListModel::TimeColumn), QStringLiteral("600"));
+    goNG->setData(goNG->index(0, GoNGListModel::TimeColumn),
+                  oneAfterAnother ? QStringLiteral("1") : QStringLiteral("600"));
+    if (oneAfterAnother) {
+        auto* timer = window.findChild<QTimer*>(QStringLiteral("Timer_RunGoNG"));
+        QObject::connect(timer, &QTimer::timeout, run,
+                         [run] { QTimer::singleShot(0, run, [run] { run->click(); }); });
+    }
     run->click();
     if (!window.GoNGRunning())
         std::fprintf(stderr, "error: the GO/NG run did not start\n");
@@ -194,10 +214,21 @@ void StartGoNGRun(TForm_Main& window)
 // What runs beside the polling while the program is measured.
 enum class Beside
 {
-    Plots,                // the trend plots and a GO/NG run
-    PlotWindow,           // and the plot window open on the voltages
-    RecordingEveryReading // and a recording of every reading
+    Plots,                 // the trend plots and a GO/NG run
+    PlotWindow,            // and the plot window open on the voltages
+    RecordingEveryReading, // and a recording of every reading
+    RunsOneAfterAnother,   // GO/NG runs of one second one after another instead of one long run
+    RunsKeptInHistory,     // and the run history keeping each
 };
+
+// the runs a history file holds
+int RunsIn(const QString& path)
+{
+    HistoryDatabase history(LocalTarget(path));
+    QStringList ids;
+    history.runIds(&ids);
+    return int(ids.size());
+}
 
 Figures MeasureProgram(int baudRate, Beside beside)
 {
@@ -213,18 +244,26 @@ Figures MeasureProgram(int baudRate, Beside beside)
         WriteRecordingSettings(RecordingSettingsPath(programDir.path()), recording);
     }
 
+    // kept until the window is gone
+    std::optional<GoNGHistory> history;
+    if (beside == Beside::RunsKeptInHistory)
+        history.emplace(programDir.path());
+
     auto* port = new TimingSerialPort;
     Instrument instrument(port);
     ExchangeRecorder recorder;
     QObject::connect(
-        &instrument.Pipeline(), &CommandPipeline::ReplyTakenIn,
+        &instrument.pipeline(), &CommandPipeline::replyTakenIn,
         [&](const QByteArray& head, const QByteArray& line) { recorder.answered(head, line); });
     TForm_Main window(instrument, programDir.path());
+    if (history)
+        window.attachHistory(*history);
     window.show();
     PumpingWait(kSettleMs / 2);
     // channel 1 on, so the plots and the verdicts see changing values
-    window.Session().Pipeline().Append("OUTP 1;:Syst:Err?\n");
-    StartGoNGRun(window);
+    window.Session().AppendCommand("OUTP 1;:Syst:Err?\n");
+    StartGoNGRuns(window,
+                  beside == Beside::RunsOneAfterAnother || beside == Beside::RunsKeptInHistory);
     if (beside == Beside::PlotWindow) {
         auto* plotWindow = window.findChild<TFormVAWindow*>();
         plotWindow->Open(instrument.Trend(), Quantity::Voltage);
@@ -236,6 +275,11 @@ Figures MeasureProgram(int baudRate, Beside beside)
     port->record(false);
     Figures figures = recorder.figures(sim, baudRate);
     figures.handlingUs = port->handlingUs;
+    if (history) {
+        while (history->isBusy())
+            PumpingWait(10);
+        figures.runsStored = RunsIn(LocalHistoryPath(programDir.path()));
+    }
     return figures;
 }
 
@@ -336,5 +380,23 @@ int main(int argc, char* argv[])
                     Percentile(recording.handlingUs, 1.0));
         std::fflush(stdout);
     }
+
+    // the history stores each run on its own thread; the polling must not notice
+    constexpr int kHistoryBaudRate = 38400;
+    Figures withHistory;
+    Figures withoutHistory;
+    for (int round = 0; round < kRounds; ++round) {
+        // in turn, each first in one of the rounds
+        const bool historyFirst = round % 2 == 0;
+        for (const bool keptInHistory : {historyFirst, !historyFirst})
+            (keptInHistory ? withHistory : withoutHistory)
+                .add(MeasureProgram(kHistoryBaudRate, keptInHistory ? Beside::RunsKeptInHistory
+                                                                    : Beside::RunsOneAfterAnother));
+    }
+    std::printf("GO/NG runs of 1 s one after another at %d baud: with the run history %.1f "
+                "exchanges/s, without %.1f exchanges/s, ratio %.3f (goal >= 0.99); %d runs "
+                "stored\n",
+                kHistoryBaudRate, withHistory.rate(), withoutHistory.rate(),
+                withHistory.rate() / withoutHistory.rate(), withHistory.runsStored);
     return 0;
 }

@@ -2,16 +2,20 @@
 // psu-sim with each of its pages and while it records, the dialogs, a two-day recording in the
 // plot window, and the GoNG Manager with the table of a GO/NG run and that table's report in the
 // preview, an export under way, the message of a workbook written with no application to open
-// it, and the message of a run whose results could not be recorded, grabbed to PNG files.
+// it, the message of a run whose results could not be recorded, and the History page over a week
+// of runs, grabbed to PNG files.
 //
 //   snapshot <output folder> [name prefix]
 // The language follows the system's (LANG), as in the program.
 
 #include "ErrorReport.h"
+#include "GoNGHistory.h"
 #include "GoNGListModel.h"
 #include "GoNGReport.h"
 #include "GoNGResultKeeper.h"
 #include "GoNGResultStore.h"
+#include "HistoryDatabase.h"
+#include "HistoryServerDialog.h"
 #include "PlotMarkers.h"
 #include "PumpingWait.h"
 #include "Recorder.h"
@@ -40,9 +44,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -144,6 +150,61 @@ bool SaveManagerAndReport(TForm_Main& window, const QDir& output, const QString&
     manager->findChild<QPushButton*>(QStringLiteral("TeThemeButton2"))->click();
     manager->hide();
     return saved && previewSaved;
+}
+
+// A week of earlier runs on two lines in the history, a few failed and one stopped.
+bool FillHistory(const QString& dataFolder)
+{
+    HistoryDatabase history(LocalTarget(LocalHistoryPath(dataFolder)));
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (int number = 0; number < 40; ++number) {
+        HistoryRun run;
+        run.id = NewRunId();
+        run.startedUtc = now.addSecs(-3600 * (4 * number + 1));
+        run.endedUtc = run.startedUtc.addSecs(2);
+        run.recorderName = number % 3 == 0 ? QStringLiteral("Line2.DB") : QStringLiteral("GoNG");
+        run.serialNumber = QStringLiteral("SN-24-%1").arg(116 - number, 5, 10, QLatin1Char('0'));
+        run.operatorName = QStringLiteral("operator");
+        run.station = QStringLiteral("bench-3");
+        const bool fails = number % 7 == 3;
+        run.stopped = number == 10;
+        for (int channel = 1; channel <= 2; ++channel) {
+            const double current = fails && channel == 2 ? 0.12 : 0.5 - 0.01 * (number % 5);
+            run.rows.append({1, channel, 5.0, current, 1.0, 0.2,
+                             current >= 0.2 ? QStringLiteral("Pass") : QStringLiteral("NoPass")});
+        }
+        run.rows.append({1, 3, std::nullopt, std::nullopt, std::nullopt, std::nullopt, {}});
+        run.verdict = OverallVerdict(run.rows);
+        if (const QString error = history.storeRun(run); !error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return false;
+        }
+    }
+    return true;
+}
+
+// The GoNG Manager's History page with the week's counts and yield, and the history's settings.
+bool SaveHistory(TForm_Main& window, const QDir& output, const QString& prefix)
+{
+    auto* manager = window.findChild<TForm_GoNGTable*>();
+    manager->show();
+    manager->findChild<QTabWidget*>()->setCurrentIndex(1);
+    // as on a screen of 1280 x 800, which the offscreen one is not
+    manager->resize(1100, 700);
+    PumpingWait(1500);
+    const bool saved = Save(manager, output, prefix + "dialog-history");
+    manager->hide();
+    HistoryServerDialog settings(&window);
+    QTimer::singleShot(300, &settings, [&] {
+        settings.findChild<QRadioButton*>(QStringLiteral("historyUseServer"))->setChecked(true);
+        settings.findChild<QLineEdit*>(QStringLiteral("historyHost"))
+            ->setText(QStringLiteral("db1.plant.example"));
+        PumpingWait(200);
+        Save(&settings, output, prefix + "dialog-history-server");
+        settings.reject();
+    });
+    settings.Edit(HistorySettings());
+    return saved;
 }
 
 // A message box that `open` opens without waiting, grabbed and closed by pressing `button`.
@@ -325,8 +386,13 @@ int main(int argc, char* argv[])
     settings.hotkeyCaptions[0] = "5V/1A;12V/0.5A;3.3V/0.2A";
     WriteSettingsImage(programDir.filePath(QStringLiteral("Config.dat")), settings);
 
+    if (!FillHistory(programDir.path()))
+        return 1;
+    GoNGHistory history(programDir.path());
+    history.setSerialNumber(QStringLiteral("SN-24-00117"));
     Instrument instrument(new SystemSerialPort);
     TForm_Main window(instrument, programDir.path());
+    window.attachHistory(history);
     window.resize(1280, 800);
     window.show();
     PumpingWait(2500);
@@ -365,6 +431,7 @@ int main(int argc, char* argv[])
         SavePlotWindow(window, output, prefix) && SaveRecordingInPlotWindow(window, output, prefix);
     const bool manager = RecordGoNGRun(window) && SaveManagerAndReport(window, output, prefix) &&
                          SaveExportProgress(output, prefix) &&
-                         SaveMessages(window, programDir.path(), output, prefix);
+                         SaveMessages(window, programDir.path(), output, prefix) &&
+                         SaveHistory(window, output, prefix);
     return dialogs && plotWindow && manager ? 0 : 1;
 }

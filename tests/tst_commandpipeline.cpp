@@ -6,43 +6,69 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(CommandPipeline::State)
+
 namespace {
+
+using State = CommandPipeline::State;
 
 const QByteArray kVolt5 = BuildVoltCommand(5);
 const QByteArray kNoError = "0,\"No error\"\n";
 const QByteArray kReading = "1.000,2.000,3.000\n";
+const QByteArray kVoltages = "5.000,0.000,0.000\n";
+const QByteArray kCurrents = "0.500,0.000,0.000\n";
 
-// A pipeline on a fake port whose reply handler judges lines as the instrument session does
-// (refusal first, then the shape a reply to the head must have) and records what it took in.
+// A pipeline on a fake port with a clock the test moves, whose reply handler judges lines as the
+// instrument session does (refusal, then stray) and records what it took in.
 struct Fixture
 {
     FakeSerialPort port;
+    qint64 nowNs = 0;
     QByteArrayList dispatched; // lines taken in or refused, in order
-    CommandPipeline pipeline{&port, [this](const QByteArray& head, const QByteArray& line) {
+    CommandPipeline pipeline{&port,
+                             [this](const QByteArray& head, const QByteArray& line) {
                                  if (IsRefusal(line)) {
                                      dispatched << line;
                                      return CommandPipeline::Verdict::Refused;
                                  }
-                                 if (!FitsCommand(head, line))
+                                 if (IsStray(head, line))
                                      return CommandPipeline::Verdict::Stray;
                                  dispatched << line;
-                                 return CommandPipeline::Verdict::Accepted;
-                             }};
+                                 return CommandPipeline::Verdict::Taken;
+                             },
+                             {Scpi::MeasureVoltages, Scpi::MeasureCurrents}};
 
     Fixture()
     {
-        QObject::connect(&port, &SerialPort::readyRead, &pipeline, &CommandPipeline::Receive);
-        pipeline.setSettleMs(1);
-    }
-    // opening queries written and the time-out armed, as a new connection leaves them
-    void start(const QByteArrayList& commands)
-    {
-        pipeline.Start(commands);
-        pipeline.ArmTimeout();
+        QObject::connect(&port, &SerialPort::readyRead, &pipeline, &CommandPipeline::receive);
+        pipeline.setClock([this] { return nowNs; });
     }
     QByteArray lastWritten() const
     {
         return port.written.isEmpty() ? QByteArray() : port.written.last();
+    }
+    // `bytes` arrive `ms` after the last thing that happened
+    void receiveAfter(double ms, const QByteArray& bytes)
+    {
+        nowNs += qint64(ms * 1e6);
+        port.receive(bytes);
+    }
+    // the timers run out now
+    void timeOut() { fire("Timer_OverTime"); }
+    void settle() { fire("settleTimer"); }
+    void fire(const char* timerName)
+    {
+        auto* timer = pipeline.findChild<QTimer*>(QLatin1String(timerName));
+        QVERIFY(timer && timer->isActive());
+        QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+    }
+    // polls until each polling command has been answered `count` times in `ms`, so the
+    // instrument's time for them is known
+    void pollFor(int count, double ms)
+    {
+        for (int i = 0; i < 2 * count; ++i)
+            receiveAfter(ms, pipeline.CommandQueue().first() == Scpi::MeasureVoltages ? kVoltages
+                                                                                      : kCurrents);
     }
 };
 
@@ -55,35 +81,44 @@ private Q_SLOTS:
     void pollsInPairsWhenQueueRunsDry();
     void producerCommandGoesAheadOfNextPollingPair_data();
     void producerCommandGoesAheadOfNextPollingPair();
-    void linesBeforeTheWriteCannotAnswerIt();
+    void moreAfterAReplyIsOutOfStep_data();
+    void moreAfterAReplyIsOutOfStep();
     void strayLinesAreDroppedAndTheReplyFound_data();
     void strayLinesAreDroppedAndTheReplyFound();
     void splitReplyDispatchesOnceAtLineFeed();
+    void lineEndsAndNulBytes_data();
+    void lineEndsAndNulBytes();
+    void refusalsAreResentThenGivenUp_data();
     void refusalsAreResentThenGivenUp();
     void retryCountSpansCommands();
     void timeoutResendsAndReportsSilence();
     void lateReplyDoesNotShiftLaterReplies_data();
     void lateReplyDoesNotShiftLaterReplies();
-    void timeoutArmingKeepsRunningPeriod();
+    void strayLineKeepsTheRunningTimeout();
     void partialLineKeepsTimeoutArmedAndIsDroppedAtResend();
-    void timeoutWithEmptyQueueStaysIdle();
-    void lineWithEmptyQueueIsDropped();
-    void suspendedPipelineDispatchesAndSendsNothing();
-    void failedWriteLeavesPipelineIdle();
-    void nulBytesDiscardedCarriageReturnKept();
+    void replyTimes_data();
+    void replyTimes();
+    void lineTooSoonForTheHeadIsOutOfStep_data();
+    void lineTooSoonForTheHeadIsOutOfStep();
+    void quickerInstrumentIsRelearntAfterOneResend();
+    void lineBeforeAnyStartIsDropped();
+    void stoppedPipelineDispatchesAndSendsNothing();
+    void failedWriteLeavesPortFailed();
     void floodWithoutLineFeedStaysBoundedAndResynchronises();
+    void trafficLogIsOffUnlessSwitchedOn();
 };
 
 void TestCommandPipeline::pollsInPairsWhenQueueRunsDry()
 {
     Fixture f;
-    QSignalSpy sent(&f.pipeline, &CommandPipeline::CommandSent);
-    f.start({Scpi::Identify, Scpi::QueryOutput});
+    QSignalSpy sent(&f.pipeline, &CommandPipeline::commandSent);
+    f.pipeline.start({Scpi::Identify, Scpi::QueryOutput});
     QCOMPARE(f.port.written, QByteArrayList{Scpi::Identify});
     QCOMPARE(sent.count(), 0); // the opening write does not count as a send
+    QCOMPARE(f.pipeline.state(), State::AwaitingReply);
     // a reply is announced once the command after it has been written
     QList<QPair<QByteArray, int>> takenIn; // head, commands written by then
-    QObject::connect(&f.pipeline, &CommandPipeline::ReplyTakenIn,
+    QObject::connect(&f.pipeline, &CommandPipeline::replyTakenIn,
                      [&f, &takenIn](const QByteArray& head, const QByteArray&) {
                          takenIn.append({head, int(f.port.written.size())});
                      });
@@ -103,7 +138,7 @@ void TestCommandPipeline::pollsInPairsWhenQueueRunsDry()
                                                      {Scpi::MeasureCurrents, 5},
                                                      {Scpi::MeasureVoltages, 6}}));
     QCOMPARE(f.pipeline.CommandQueue(), (QByteArrayList{Scpi::MeasureCurrents}));
-    QVERIFY(f.pipeline.IsTimeoutArmed());
+    QVERIFY(f.pipeline.isTimeoutArmed());
 }
 
 void TestCommandPipeline::producerCommandGoesAheadOfNextPollingPair_data()
@@ -123,34 +158,62 @@ void TestCommandPipeline::producerCommandGoesAheadOfNextPollingPair()
     QFETCH(bool, whileMeasuringVoltages);
     QFETCH(QByteArrayList, expected);
     Fixture f;
-    f.start({Scpi::Identify});
+    f.pipeline.start({Scpi::Identify});
     f.port.receive("a,b,c,d\n"); // queue ran dry: polling pair, MEAS:ALL? in flight
     if (!whileMeasuringVoltages)
         f.port.receive(kReading);
     f.port.written.clear();
     f.port.written << f.pipeline.CommandQueue().first();
-    f.pipeline.Append(kVolt5);
+    f.pipeline.append(kVolt5);
     while (f.port.written.size() < expected.size())
         f.port.receive(f.pipeline.CommandQueue().first() == kVolt5 ? kNoError : kReading);
     QCOMPARE(f.port.written, expected);
 }
 
-void TestCommandPipeline::linesBeforeTheWriteCannotAnswerIt()
+void TestCommandPipeline::moreAfterAReplyIsOutOfStep_data()
 {
-    // A reply and a second line (a repeated reply, line noise) in one read: the second line was
-    // complete before the next command went out, so it cannot be that command's reply.
-    Fixture f;
-    f.start({Scpi::MeasureVoltages, Scpi::MeasureCurrents, Scpi::Identify});
-    f.port.receive("0.000,0.000,0.000\n1.000,2.000,3.000\n");
-    QCOMPARE(f.dispatched, QByteArrayList{"0.000,0.000,0.000"});
-    QVERIFY(f.pipeline.RxBuffer().isEmpty());
-    QCOMPARE(f.lastWritten(), Scpi::MeasureCurrents);
-    QVERIFY(f.pipeline.IsTimeoutArmed());
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("outOfStep");
+    QTest::addColumn<int>("retries");
+    // what follows a reply in the same read was on its way before the next command went out
+    QTest::newRow("a second line")
+        << QByteArray("0.000,0.000,0.000\n1.000,2.000,3.000\n") << true << 0;
+    QTest::newRow("the start of a line") << QByteArray("0.000,0.000,0.000\n1.0") << true << 0;
+    QTest::newRow("an empty line") << QByteArray("0.000,0.000,0.000\n\n") << true << 0;
+    QTest::newRow("a refusal and a line")
+        << QByteArray("-100,\"Command error\"\n0.000,0.000,0.000\n") << true << 1;
+    // an instrument that ends its lines with LF CR leaves a carriage return behind every line
+    QTest::newRow("a carriage return") << QByteArray("0.000,0.000,0.000\n\r") << false << 0;
+}
 
-    // the next reply answers the command in flight: back in step at once
+void TestCommandPipeline::moreAfterAReplyIsOutOfStep()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, outOfStep);
+    QFETCH(int, retries);
+    Fixture f;
+    QSignalSpy taken(&f.pipeline, &CommandPipeline::replyTakenIn);
+    f.pipeline.start({Scpi::MeasureVoltages, Scpi::MeasureCurrents, Scpi::Identify});
+    f.port.receive(bytes);
+    QCOMPARE(f.dispatched.size(), 1); // the reply stays taken (or refused)
+    QCOMPARE(f.pipeline.RetryCount(), retries);
+    const QByteArray next = retries ? Scpi::MeasureVoltages : Scpi::MeasureCurrents;
+    if (!outOfStep) {
+        QCOMPARE(f.lastWritten(), next);
+        return;
+    }
+    // the line settles before the next command, or the refused one again, goes out
+    QCOMPARE(f.pipeline.state(), State::Settling);
+    QCOMPARE(f.port.written.size(), 1);
+    QVERIFY(!f.pipeline.isTimeoutArmed());
+    QCOMPARE(taken.count(), retries ? 0 : 1);
+    f.port.receive("1.000,1.000,1.000\n"); // dropped while settling
+    f.settle();
+    QCOMPARE(f.port.written, (QByteArrayList{Scpi::MeasureVoltages, next}));
+    QCOMPARE(f.pipeline.state(), State::AwaitingReply);
     f.port.receive("0.100,0.200,0.300\n");
-    QCOMPARE(f.dispatched, (QByteArrayList{"0.000,0.000,0.000", "0.100,0.200,0.300"}));
-    QCOMPARE(f.lastWritten(), Scpi::Identify);
+    QCOMPARE(f.dispatched.size(), 2);
+    QCOMPARE(f.dispatched.last(), QByteArray("0.100,0.200,0.300"));
 }
 
 void TestCommandPipeline::strayLinesAreDroppedAndTheReplyFound_data()
@@ -165,9 +228,9 @@ void TestCommandPipeline::strayLinesAreDroppedAndTheReplyFound_data()
     QTest::newRow("error line before an output state")
         << Scpi::QueryOutput << QByteArray("0,\"No error\"\n1\n") << QByteArray("1");
     QTest::newRow("reading before an error line")
-        << kVolt5 << QByteArray("1,2,3\n0,\"No error\"\n") << QByteArray("0,\"No error\"");
-    QTest::newRow("empty line and noise before a channel")
-        << Scpi::QueryChannel << QByteArray("\r\n\xb1#\xfe,%\n2\n") << QByteArray("2");
+        << kVolt5 << QByteArray("1,2,3\r\n+0,\"No error\"\r\n") << QByteArray("+0,\"No error\"");
+    QTest::newRow("an error line and a reading before a channel")
+        << Scpi::QueryChannel << QByteArray("No error\n1,2,3\n2\n") << QByteArray("2");
 }
 
 void TestCommandPipeline::strayLinesAreDroppedAndTheReplyFound()
@@ -176,7 +239,7 @@ void TestCommandPipeline::strayLinesAreDroppedAndTheReplyFound()
     QFETCH(QByteArray, bytes);
     QFETCH(QByteArray, reply);
     Fixture f;
-    f.start({head, Scpi::QueryOutput});
+    f.pipeline.start({head, Scpi::QueryOutput});
     f.port.receive(bytes);
     QCOMPARE(f.dispatched, QByteArrayList{reply});
     QCOMPARE(f.port.written, (QByteArrayList{head, Scpi::QueryOutput}));
@@ -184,14 +247,14 @@ void TestCommandPipeline::strayLinesAreDroppedAndTheReplyFound()
     // a stray alone is dropped and the time-out stays armed for the real reply
     f.port.receive("1.000,2.000,3.000\n");
     QCOMPARE(f.port.written.size(), 2);
-    QVERIFY(f.pipeline.IsTimeoutArmed());
+    QVERIFY(f.pipeline.isTimeoutArmed());
 }
 
 void TestCommandPipeline::splitReplyDispatchesOnceAtLineFeed()
 {
     Fixture f;
     QSignalSpy received(&f.port, &SerialPort::readyRead);
-    f.start({Scpi::MeasureVoltages});
+    f.pipeline.start({Scpi::MeasureVoltages});
     f.port.receive("12.000,");
     f.port.receive("5.500,");
     QVERIFY(f.dispatched.isEmpty());
@@ -200,27 +263,67 @@ void TestCommandPipeline::splitReplyDispatchesOnceAtLineFeed()
     QCOMPARE(f.dispatched, QByteArrayList{"12.000,5.500,3.300"});
 }
 
+void TestCommandPipeline::lineEndsAndNulBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("LF") << QByteArray("2\n") << QByteArray("2");
+    QTest::newRow("CR LF") << QByteArray("2\r\n") << QByteArray("2");
+    QTest::newRow("NUL bytes") << QByteArray("2\0\r\0\n", 5) << QByteArray("2");
+    QTest::newRow("CR inside the line") << QByteArray("2\r3\n") << QByteArray("2\r3");
+    QTest::newRow("one CR only") << QByteArray("2\r\r\n") << QByteArray("2\r");
+}
+
+void TestCommandPipeline::lineEndsAndNulBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, line);
+    Fixture f;
+    f.pipeline.start({Scpi::QueryChannel});
+    f.port.receive(bytes);
+    QCOMPARE(f.dispatched, QByteArrayList{line});
+}
+
+void TestCommandPipeline::refusalsAreResentThenGivenUp_data()
+{
+    QTest::addColumn<bool>("lastBySilence");
+    QTest::newRow("fourth refusal: the next command goes out at once") << false;
+    // the command given up may still be answered late: the next one waits for a settle
+    QTest::newRow("time-out after three refusals") << true;
+}
+
 void TestCommandPipeline::refusalsAreResentThenGivenUp()
 {
+    QFETCH(bool, lastBySilence);
     Fixture f;
-    f.start({kVolt5, Scpi::QueryOutput});
+    QSignalSpy givenUp(&f.pipeline, &CommandPipeline::commandGivenUp);
+    f.pipeline.start({kVolt5, Scpi::QueryOutput});
     for (int i = 0; i < 3; ++i) {
         f.port.receive("-222,\"Data out of range, value too large\"\n");
         QCOMPARE(f.lastWritten(), kVolt5);
         QCOMPARE(f.pipeline.RetryCount(), i + 1);
     }
-    f.port.receive("-100,\"Command error\"\n");
-    QCOMPARE(f.port.written, (QByteArrayList{kVolt5, kVolt5, kVolt5, kVolt5, Scpi::QueryOutput}));
+    QVERIFY(givenUp.isEmpty());
+    if (lastBySilence) {
+        f.timeOut();
+        QCOMPARE(f.pipeline.state(), State::Settling);
+        f.settle();
+    } else {
+        f.port.receive("-100,\"Command error\"\n");
+    }
+    QCOMPARE(givenUp.count(), 1);
+    QCOMPARE(givenUp.first().first().toByteArray(), kVolt5);
     QCOMPARE(f.pipeline.RetryCount(), 0);
+    QCOMPARE(f.port.written, (QByteArrayList{kVolt5, kVolt5, kVolt5, kVolt5, Scpi::QueryOutput}));
 }
 
 void TestCommandPipeline::retryCountSpansCommands()
 {
     Fixture f;
-    f.start({kVolt5, Scpi::QueryOutput, Scpi::QueryChannel});
+    f.pipeline.start({kVolt5, Scpi::QueryOutput, Scpi::QueryChannel});
     f.port.receive("too\n");
     f.port.receive("too\n");
-    f.port.receive(kNoError); // accepted: the count is kept
+    f.port.receive(kNoError); // taken: the count is kept
     QCOMPARE(f.pipeline.RetryCount(), 2);
     f.port.receive("COMMAND\n");
     f.port.receive("COMMAND\n"); // fourth refusal since the last give-up
@@ -231,21 +334,24 @@ void TestCommandPipeline::retryCountSpansCommands()
 void TestCommandPipeline::timeoutResendsAndReportsSilence()
 {
     Fixture f;
-    QSignalSpy silence(&f.pipeline, &CommandPipeline::ReplyTimedOut);
-    QSignalSpy sent(&f.pipeline, &CommandPipeline::CommandSent);
-    f.start({Scpi::Identify, Scpi::QueryOutput});
+    QSignalSpy silence(&f.pipeline, &CommandPipeline::replyTimedOut);
+    QSignalSpy sent(&f.pipeline, &CommandPipeline::commandSent);
+    QSignalSpy givenUp(&f.pipeline, &CommandPipeline::commandGivenUp);
+    f.pipeline.start({Scpi::Identify, Scpi::QueryOutput});
     for (int i = 0; i < 4; ++i)
-        f.pipeline.Timer_OverTimeTimer();
+        f.timeOut();
     QCOMPARE(silence.count(), 4);
+    QCOMPARE(silence.first().first().toByteArray(), Scpi::Identify);
     QCOMPARE(f.port.written,
              (QByteArrayList{Scpi::Identify, Scpi::Identify, Scpi::Identify, Scpi::Identify}));
+    QCOMPARE(givenUp.count(), 1);
     // given up: the next command waits until late answers to the unanswered one have settled
-    QVERIFY(f.pipeline.IsSettling());
-    QVERIFY(!f.pipeline.IsTimeoutArmed());
-    QTRY_COMPARE(f.port.written.size(), 5);
+    QCOMPARE(f.pipeline.state(), State::Settling);
+    QVERIFY(!f.pipeline.isTimeoutArmed());
+    f.settle();
     QCOMPARE(f.lastWritten(), Scpi::QueryOutput);
     QCOMPARE(sent.count(), 4);
-    QVERIFY(f.pipeline.IsTimeoutArmed());
+    QVERIFY(f.pipeline.isTimeoutArmed());
 }
 
 void TestCommandPipeline::lateReplyDoesNotShiftLaterReplies_data()
@@ -262,11 +368,11 @@ void TestCommandPipeline::lateReplyDoesNotShiftLaterReplies()
     // MEAS:CURR:ALL?, or every later reading would be one command off.
     QFETCH(bool, inOneRead);
     Fixture f;
-    f.start({Scpi::MeasureVoltages, Scpi::MeasureCurrents});
+    f.pipeline.start({Scpi::MeasureVoltages, Scpi::MeasureCurrents});
     f.port.receive("1.0"); // a partial line before the time-out is dropped with it
-    f.pipeline.Timer_OverTimeTimer();
+    f.timeOut();
     QCOMPARE(f.port.written, (QByteArrayList{Scpi::MeasureVoltages, Scpi::MeasureVoltages}));
-    QVERIFY(f.pipeline.RxBuffer().isEmpty());
+    QCOMPARE(f.pipeline.state(), State::AwaitingRepeatReply);
 
     const QByteArray late = "1.000,2.000,3.000\n";
     const QByteArray again = "1.000,2.000,3.001\n";
@@ -277,7 +383,8 @@ void TestCommandPipeline::lateReplyDoesNotShiftLaterReplies()
         f.port.receive(again);
     }
     QCOMPARE(f.dispatched, QByteArrayList{"1.000,2.000,3.000"});
-    QTRY_COMPARE(f.port.written.size(), 3);
+    f.settle();
+    QCOMPARE(f.port.written.size(), 3);
     QCOMPARE(f.lastWritten(), Scpi::MeasureCurrents);
     f.port.receive("0.100,0.200,0.300\n");
     QCOMPARE(f.dispatched.last(), QByteArray("0.100,0.200,0.300"));
@@ -287,61 +394,143 @@ void TestCommandPipeline::lateReplyDoesNotShiftLaterReplies()
     QCOMPARE(f.lastWritten(), Scpi::MeasureCurrents);
 }
 
-void TestCommandPipeline::timeoutArmingKeepsRunningPeriod()
+void TestCommandPipeline::strayLineKeepsTheRunningTimeout()
 {
     Fixture f;
-    f.start({Scpi::Identify});
+    f.pipeline.start({Scpi::Identify});
     const QTimer* timer = f.pipeline.findChild<QTimer*>(QStringLiteral("Timer_OverTime"));
     QVERIFY(timer);
     QCOMPARE(timer->interval(), 5000);
     QTest::qWait(50);
     const int left = timer->remainingTime();
-    f.pipeline.ArmTimeout();
+    f.port.receive("1,2,3\n"); // a reading cannot answer *IDN?
+    QVERIFY(timer->isActive());
     QVERIFY(timer->remainingTime() <= left);
 }
 
 void TestCommandPipeline::partialLineKeepsTimeoutArmedAndIsDroppedAtResend()
 {
     Fixture f;
-    f.start({Scpi::MeasureVoltages});
+    f.pipeline.start({Scpi::MeasureVoltages});
     f.port.receive("1.000,2.0");
-    QVERIFY(f.pipeline.IsTimeoutArmed());
-    f.port.arrive("00,3.");           // at the driver, not read yet
-    f.pipeline.Timer_OverTimeTimer(); // the link stopped mid-line: the head goes out again
+    QVERIFY(f.pipeline.isTimeoutArmed());
+    f.port.arrive("00,3."); // at the driver, not read yet
+    f.timeOut();            // the link stopped mid-line: the head goes out again
     QCOMPARE(f.port.written, (QByteArrayList{Scpi::MeasureVoltages, Scpi::MeasureVoltages}));
-    QVERIFY(f.pipeline.RxBuffer().isEmpty());
     f.port.receive("4.000,5.000,6.000\n");
     QCOMPARE(f.dispatched, QByteArrayList{"4.000,5.000,6.000"});
 }
 
-void TestCommandPipeline::timeoutWithEmptyQueueStaysIdle()
+void TestCommandPipeline::replyTimes_data()
 {
-    Fixture f;
-    f.pipeline.ArmTimeout();
-    f.pipeline.Timer_OverTimeTimer();
-    QVERIFY(f.port.written.isEmpty());
-    QVERIFY(!f.pipeline.IsTimeoutArmed());
-    QVERIFY(!f.pipeline.IsSettling());
-    QCOMPARE(f.pipeline.RetryCount(), 0);
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<double>("shortestMs");
+    QTest::addColumn<double>("lineMs");
+    QTest::addColumn<bool>("tooSoon");
+    const int enough = ReplyTimes::kMinSamples;
+    QTest::newRow("well before") << enough << 50.0 << 10.0 << true;
+    QTest::newRow("just before the share") << enough << 50.0 << 29.9 << true;
+    QTest::newRow("at the share") << enough << 50.0 << 30.0 << false;
+    QTest::newRow("quicker than ever, within the share") << enough << 50.0 << 40.0 << false;
+    QTest::newRow("too few replies known") << enough - 1 << 50.0 << 1.0 << false;
+    QTest::newRow("a quick link is not judged") << enough << 9.9 << 0.1 << false;
+    QTest::newRow("the quickest link judged") << enough << 10.0 << 5.0 << true;
 }
 
-void TestCommandPipeline::lineWithEmptyQueueIsDropped()
+void TestCommandPipeline::replyTimes()
+{
+    QFETCH(int, samples);
+    QFETCH(double, shortestMs);
+    QFETCH(double, lineMs);
+    QFETCH(bool, tooSoon);
+    ReplyTimes times;
+    for (int i = 0; i < samples; ++i)
+        times.record(kVolt5, qint64((shortestMs + i) * 1e6));
+    QCOMPARE(times.tooSoon(BuildVoltCommand(12), qint64(lineMs * 1e6)), tooSoon);
+    // each kind of command has its own times
+    QVERIFY(!times.tooSoon(Scpi::MeasureVoltages, 0));
+}
+
+void TestCommandPipeline::lineTooSoonForTheHeadIsOutOfStep_data()
+{
+    // The instrument answers every command 50 ms after it was written. One line it did not
+    // send in answer to anything ("9.000,9.000,9.000") arrives `strayMs` after MEAS:ALL? was
+    // written; the real reply still follows at 50 ms.
+    QTest::addColumn<double>("strayMs");
+    QTest::addColumn<QByteArrayList>("taken");
+    // too soon to be the reply: nothing wrong is taken
+    QTest::newRow("stray early") << 10.0
+                                 << QByteArrayList{kVoltages.trimmed(), kCurrents.trimmed()};
+    // taken as the voltages; the real voltages then come too soon for MEAS:CURR:ALL? and are
+    // not taken for currents
+    QTest::newRow("stray late") << 35.0
+                                << QByteArrayList{"9.000,9.000,9.000", kCurrents.trimmed(),
+                                                  kVoltages.trimmed()};
+}
+
+void TestCommandPipeline::lineTooSoonForTheHeadIsOutOfStep()
+{
+    QFETCH(double, strayMs);
+    QFETCH(QByteArrayList, taken);
+    Fixture f;
+    QSignalSpy sent(&f.pipeline, &CommandPipeline::commandSent);
+    f.pipeline.start({Scpi::MeasureVoltages, Scpi::MeasureCurrents});
+    f.pollFor(ReplyTimes::kMinSamples, 50);
+    QCOMPARE(f.pipeline.CommandQueue().first(), Scpi::MeasureVoltages);
+    f.dispatched.clear();
+    const int sentBefore = sent.count();
+
+    f.receiveAfter(strayMs, "9.000,9.000,9.000\n");
+    f.receiveAfter(50 - strayMs, kVoltages);
+    // out of step: the command in flight goes out again once the line has settled
+    QCOMPARE(f.pipeline.state(), State::Settling);
+    QCOMPARE(f.pipeline.RetryCount(), 1);
+    const QByteArray resent = f.pipeline.CommandQueue().first();
+    f.receiveAfter(15, kCurrents); // still on its way: dropped
+    f.settle();
+    QCOMPARE(f.lastWritten(), resent);
+    QCOMPARE(sent.count(), sentBefore + (taken.size() == 3 ? 2 : 1));
+    f.receiveAfter(50, resent == Scpi::MeasureVoltages ? kVoltages : kCurrents);
+    f.receiveAfter(50, f.pipeline.CommandQueue().first() == Scpi::MeasureVoltages ? kVoltages
+                                                                                  : kCurrents);
+    QCOMPARE(f.dispatched, taken);
+}
+
+void TestCommandPipeline::quickerInstrumentIsRelearntAfterOneResend()
+{
+    // The instrument answered in 50 ms and now answers in 10: the first quicker reply looks too
+    // soon and costs one re-send; the re-sent command's reply is known to be in step, shows the
+    // times are stale and starts them anew, so polling goes on without further re-sends.
+    Fixture f;
+    f.pipeline.start({Scpi::MeasureVoltages, Scpi::MeasureCurrents});
+    f.pollFor(ReplyTimes::kMinSamples, 50);
+    const int writtenBefore = f.port.written.size();
+    f.receiveAfter(10, kVoltages);
+    QCOMPARE(f.pipeline.state(), State::Settling);
+    f.settle();
+    f.pollFor(ReplyTimes::kMinSamples, 10);
+    QCOMPARE(f.pipeline.state(), State::AwaitingReply);
+    QCOMPARE(f.port.written.size(), writtenBefore + 1 + 2 * ReplyTimes::kMinSamples);
+    QCOMPARE(f.pipeline.RetryCount(), 1);
+}
+
+void TestCommandPipeline::lineBeforeAnyStartIsDropped()
 {
     Fixture f;
     f.port.receive("stray\n");
     QVERIFY(f.dispatched.isEmpty());
-    QVERIFY(f.pipeline.RxBuffer().isEmpty());
+    QCOMPARE(f.pipeline.state(), State::Stopped);
     QVERIFY(f.pipeline.CommandQueue().isEmpty());
 }
 
-void TestCommandPipeline::suspendedPipelineDispatchesAndSendsNothing()
+void TestCommandPipeline::stoppedPipelineDispatchesAndSendsNothing()
 {
     Fixture f;
-    f.start({Scpi::MeasureVoltages});
-    f.pipeline.Suspend();
+    f.pipeline.start({Scpi::MeasureVoltages});
+    f.pipeline.stop();
     QVERIFY(f.pipeline.CommandQueue().isEmpty());
-    QVERIFY(!f.pipeline.IsTimeoutArmed());
-    f.pipeline.Append(kVolt5); // appended while a connection is being made
+    QVERIFY(!f.pipeline.isTimeoutArmed());
+    f.pipeline.append(kVolt5); // appended while a connection is being made
     f.port.receive(kReading);
     f.port.receive("PSU,5837P,1,1\n");
     QVERIFY(f.dispatched.isEmpty());
@@ -349,48 +538,107 @@ void TestCommandPipeline::suspendedPipelineDispatchesAndSendsNothing()
 
     // a new connection starts clean: what arrived before its first command is dropped
     f.port.arrive("PSU,OLD,1,1\n");
-    f.pipeline.Start({Scpi::Identify, Scpi::QueryOutput});
+    f.pipeline.start({Scpi::Identify, Scpi::QueryOutput});
     QCOMPARE(f.pipeline.CommandQueue(), (QByteArrayList{Scpi::Identify, Scpi::QueryOutput}));
     f.port.receive("PSU,NEW,1,1\n");
     QCOMPARE(f.dispatched, QByteArrayList{"PSU,NEW,1,1"});
     QCOMPARE(f.lastWritten(), Scpi::QueryOutput);
 }
 
-void TestCommandPipeline::failedWriteLeavesPipelineIdle()
+void TestCommandPipeline::failedWriteLeavesPortFailed()
 {
     Fixture f;
-    QSignalSpy failed(&f.pipeline, &CommandPipeline::WriteFailed);
-    f.start({Scpi::Identify, Scpi::QueryOutput});
+    QSignalSpy failed(&f.pipeline, &CommandPipeline::writeFailed);
+    QSignalSpy sent(&f.pipeline, &CommandPipeline::commandSent);
+    f.pipeline.start({Scpi::Identify, Scpi::QueryOutput});
     f.port.close();
-    f.pipeline.Timer_OverTimeTimer();
+    f.timeOut();
     QCOMPARE(failed.count(), 1);
     QCOMPARE(failed.first().first().toString(), QStringLiteral("fake port error"));
-    QVERIFY(!f.pipeline.IsTimeoutArmed());
-}
-
-void TestCommandPipeline::nulBytesDiscardedCarriageReturnKept()
-{
-    Fixture f;
-    f.start({Scpi::QueryChannel});
-    f.port.receive(QByteArray("2\0\r\n", 4));
-    QCOMPARE(f.dispatched, QByteArrayList{"2\r"});
+    QCOMPARE(sent.count(), 0); // nothing went out
+    QCOMPARE(f.pipeline.state(), State::PortFailed);
+    QVERIFY(!f.pipeline.isTimeoutArmed());
+    // nothing is read or written until a new start
+    f.port.receive("PSU,5837P,1,1\n");
+    QVERIFY(f.dispatched.isEmpty());
+    f.port.open(QStringLiteral("fake"));
+    f.pipeline.start({Scpi::Identify});
+    QCOMPARE(f.pipeline.state(), State::AwaitingReply);
 }
 
 void TestCommandPipeline::floodWithoutLineFeedStaysBoundedAndResynchronises()
 {
-    Fixture f;
-    f.start({Scpi::MeasureVoltages, Scpi::QueryOutput});
     const QByteArray chunk(1 << 20, 'X');
+    LineAssembler lines;
     for (int i = 0; i < 100; ++i) {
-        f.port.receive(chunk);
-        QVERIFY(f.pipeline.RxBuffer().size() <= LineAssembler::Limit);
+        lines.append(chunk);
+        QVERIFY(lines.buffer().size() <= LineAssembler::Limit);
     }
+
+    Fixture f;
+    f.pipeline.start({Scpi::MeasureVoltages, Scpi::QueryOutput});
+    for (int i = 0; i < 100; ++i)
+        f.port.receive(chunk);
     QVERIFY(f.dispatched.isEmpty());
-    QVERIFY(f.pipeline.IsTimeoutArmed());
+    QVERIFY(f.pipeline.isTimeoutArmed());
     // the rest of the broken line is dropped up to its line feed; the next line is read
     f.port.receive("XXX\n1.000,2.000,3.000\n");
     QCOMPARE(f.dispatched, QByteArrayList{"1.000,2.000,3.000"});
     QCOMPARE(f.lastWritten(), Scpi::QueryOutput);
+}
+
+namespace {
+
+QStringList logged;
+
+void recordLinkMessage(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    if (QLatin1String(context.category) == QLatin1String("psu.link"))
+        logged << message;
+}
+
+} // namespace
+
+void TestCommandPipeline::trafficLogIsOffUnlessSwitchedOn()
+{
+    const QtMessageHandler previous = qInstallMessageHandler(recordLinkMessage);
+    const auto exchange = [] {
+        Fixture f;
+        f.pipeline.start({Scpi::QueryOutput, kVolt5});
+        f.port.receive("1,2,3\n1\r\n");
+        f.port.receive("-100,\"Command error\"\n");
+        f.timeOut();
+        f.timeOut();
+        f.timeOut();
+    };
+    exchange();
+    QVERIFY(logged.isEmpty());
+
+    QLoggingCategory::setFilterRules(QStringLiteral("psu.link.debug=true"));
+    exchange();
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+    const QStringList expected = {
+        R"(write "OUTP?\n")",
+        R"(line "1,2,3" after 0.0 ms stray: answers another kind of command)",
+        R"(line "1" after 0.0 ms taken)",
+        R"(write "VOLT 5;:Syst:Err?\n")",
+        R"(line "-100,\"Command error\"" after 0.0 ms refusal)",
+        R"(write again "VOLT 5;:Syst:Err?\n")",
+        R"(time-out: no reply to "VOLT 5;:Syst:Err?\n" in 5000 ms)",
+        R"(write again "VOLT 5;:Syst:Err?\n")",
+        R"(time-out: no reply to "VOLT 5;:Syst:Err?\n" in 5000 ms)",
+        R"(write again "VOLT 5;:Syst:Err?\n")",
+        R"(time-out: no reply to "VOLT 5;:Syst:Err?\n" in 5000 ms)",
+        R"(given up: "VOLT 5;:Syst:Err?\n")",
+        R"(settling: received bytes are dropped for 300 ms)"};
+    QCOMPARE(logged.size(), expected.size());
+    // each entry starts with the local time in milliseconds
+    const QRegularExpression stamp(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d "));
+    for (int i = 0; i < logged.size(); ++i) {
+        QVERIFY2(stamp.match(logged[i]).hasMatch(), qPrintable(logged[i]));
+        QCOMPARE(logged[i].mid(13), expected[i]);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCommandPipeline)

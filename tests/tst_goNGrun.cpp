@@ -1,13 +1,11 @@
 #include "ErrorReport.h"
 #include "GoNGListModel.h"
 #include "SequenceGrid.h"
-#include "SettingsFile.h"
-#include "SystemSerialPort.h"
 #include "TDBGridExport.h"
 #include "TForm_GoNGTable.h"
 #include "TForm_Main.h"
+#include "support/MainWindowOnSim.h"
 #include "support/ResultTable.h"
-#include "support/SimProcess.h"
 #include "support/XlsxContents.h"
 
 #include <QComboBox>
@@ -23,28 +21,11 @@
 
 namespace {
 
-// The main window with a program folder of its own, set to reach the simulator.
-struct ConnectedWindow
+// Channel 1 draws 0.5 A through its 10 ohm load, channel 2 is held at its 1 A current limit by a
+// 1 ohm load.
+struct ConnectedWindow : MainWindowOnSim
 {
-    SimProcess sim{{QStringLiteral("--load"), QStringLiteral("1=10,2=1,3=100")}};
-    QTemporaryDir programDir;
-    QString settingsError = WriteSettingsFor(programDir, sim.portName());
-    Instrument instrument{new SystemSerialPort};
-    TForm_Main window{instrument, programDir.path()};
-
-    // Shows the window; true once the session knows the instrument's channel.
-    bool showConnected()
-    {
-        window.show();
-        return QTest::qWaitFor([this] { return window.Session().IsChannelSynced(); }, 5000);
-    }
-
-    static QString WriteSettingsFor(const QTemporaryDir& folder, const QString& portName)
-    {
-        SettingsImage settings = DefaultSettingsImage();
-        settings.comm->setPortName(portName);
-        return WriteSettingsImage(folder.filePath(QStringLiteral("Config.dat")), settings);
-    }
+    ConnectedWindow() : MainWindowOnSim(QStringLiteral("1=10,2=1,3=100")) {}
 };
 
 } // namespace
@@ -79,8 +60,8 @@ void TestGoNGRun::runRecordsVerdictsAndStopRecordsNothing()
 
     // the outputs are the operator's: switched on for the test
     for (const char* channel : {"1", "2", "3"}) {
-        window.Session().Pipeline().Append(QByteArray("INST:NSEL ") + channel + ";:Syst:Err?\n");
-        window.Session().Pipeline().Append("OUTP 1;:Syst:Err?\n");
+        window.Session().AppendCommand(QByteArray("INST:NSEL ") + channel + ";:Syst:Err?\n");
+        window.Session().AppendCommand("OUTP 1;:Syst:Err?\n");
     }
 
     auto* grid = window.findChild<SequenceGrid*>(QStringLiteral("TeThemeStringGridGoNg"));
@@ -215,7 +196,7 @@ void TestGoNGRun::managerShowsExportsCorrectsAndDeletesTheRecordedTable()
     QVERIFY(bench.showConnected());
     const QTemporaryDir& programDir = bench.programDir;
     TForm_Main& window = bench.window;
-    window.Session().Pipeline().Append("OUTP 1;:Syst:Err?\n");
+    window.Session().AppendCommand("OUTP 1;:Syst:Err?\n");
     QVERIFY(window.findChild<TForm_GoNGTable*>());
 
     // before any run: the result folder is made, and there is nothing to list

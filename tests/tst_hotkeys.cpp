@@ -152,6 +152,7 @@ private Q_SLOTS:
     void applyMovesKnobsAndQueues_data();
     void applyMovesKnobsAndQueues();
     void editAcceptedSetsCaptionAndHint();
+    void editKeepsValuesUntilTheirEntryIsEdited();
     void editCancelledChangesNothing();
     void editUsesLocaleSeparator_data();
     void editUsesLocaleSeparator();
@@ -363,6 +364,26 @@ void TestHotkeys::editAcceptedSetsCaptionAndHint()
     QVERIFY(fixture->target.log.isEmpty());
     QVERIFY(fixture->target.commands.isEmpty());
     QVERIFY(!dialog.isVisible());
+}
+
+// The entries show three decimals and no more than 99999.999, but a value from the caption
+// stays as it was until the operator edits its entry.
+void TestHotkeys::editKeepsValuesUntilTheirEntryIsEdited()
+{
+    TForm_FastKey& dialog = fixture->dialog;
+    const QString caption = QStringLiteral("1.2345V/0.00012A;123456V/1A;0V/0A");
+    fixture->presets.setCaption(5, caption);
+    whenDialogOpens(dialog, QStringLiteral("OK"));
+    QTest::mouseClick(fixture->button(5), Qt::RightButton);
+    QCOMPARE(fixture->presets.caption(5), caption);
+
+    whenDialogOpens(dialog, QStringLiteral("OK"), [&] {
+        QDoubleSpinBox* current = entry(dialog, 2, 'A');
+        current->selectAll();
+        QTest::keyClicks(current, QStringLiteral("1.5"));
+    });
+    QTest::mouseClick(fixture->button(5), Qt::RightButton);
+    QCOMPARE(fixture->presets.caption(5), QStringLiteral("1.2345V/0.00012A;123456V/1.5A;0V/0A"));
 }
 
 void TestHotkeys::editCancelledChangesNothing()

@@ -1,6 +1,7 @@
 #include "Instrument.h"
 #include "ScpiCommands.h"
 #include "support/FakeSerialPort.h"
+#include "support/InstrumentProbe.h"
 #include "support/OutputEchoCases.h"
 
 #include <QSignalSpy>
@@ -35,8 +36,15 @@ struct Session
         QObject::connect(&instrument, &Instrument::errorOccurred,
                          [this](const QString& text) { errors << text; });
     }
-    CommandPipeline& pipeline() { return instrument.Pipeline(); }
+    const CommandPipeline& pipeline() { return instrument.pipeline(); }
     QByteArray head() { return pipeline().CommandQueue().value(0); }
+    // the reply time-out runs out now
+    void timeOut()
+    {
+        auto* timer = instrument.findChild<QTimer*>(QStringLiteral("Timer_OverTime"));
+        QVERIFY(timer && timer->isActive());
+        QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+    }
     // connects and waits until the first opening query has gone out
     void connect()
     {
@@ -80,7 +88,8 @@ private Q_SLOTS:
     void channelIsTakenInOnceThenFollowsTheTabs();
     void operatorGesturesQueueTheirCommands();
     void silenceDisablesControlsUntilDataArrive();
-    void sequenceRunKeepsControlsDisabled();
+    void controlsFollowTheLinkAndTheRuns_data();
+    void controlsFollowTheLinkAndTheRuns();
     void strayReadingWhilePollingKeepsReadingsInStep();
     void lostPortIsWatchedAndReconnectedByName();
     void closingLeavesInputUnread();
@@ -105,7 +114,7 @@ void TestInstrument::connectWaitsThenSendsOpeningQueries()
     QCOMPARE(s.port->baudRate(), 38400);
     QCOMPARE(s.port->written, QByteArrayList{Scpi::Identify});
     QCOMPARE(s.pipeline().CommandQueue(), kOpening);
-    QVERIFY(s.pipeline().IsTimeoutArmed());
+    QVERIFY(s.pipeline().isTimeoutArmed());
 
     // an index outside the list leaves the port's rate as it was
     config.BaudRateIndex = 7;
@@ -159,11 +168,10 @@ void TestInstrument::portThatCannotOpenIsReportedOnce()
     s.port->setOpenSucceeds(false);
     s.connect();
     QCOMPARE(s.errors, QStringList{QStringLiteral("fake port error")});
-    QVERIFY(s.pipeline().IsTimeoutArmed());
-    // the time-out finds nothing to send: idle, without a second message
-    s.pipeline().Timer_OverTimeTimer();
+    // nothing is sent, and nothing more is said, until a port opens
+    QCOMPARE(s.pipeline().state(), CommandPipeline::State::PortFailed);
+    QVERIFY(!s.pipeline().isTimeoutArmed());
     QVERIFY(!s.instrument.ControlGroupsEnabled());
-    QCOMPARE(s.errors.size(), 1);
     QVERIFY(s.port->written.isEmpty());
 }
 
@@ -178,7 +186,9 @@ void TestInstrument::repliesBecomeTheInstrumentsState()
     QCOMPARE(s.instrument.Model(), QStringLiteral("4720"));
     QCOMPARE(s.instrument.Status(), Instrument::LinkStatus::Normal);
     QCOMPARE(status.count(), 1);
-    s.port->receive("0\n1\n"); // the second line was there before INST:NSEL? went out
+    // the second line was there before INST:NSEL? went out: it waits for the line to settle
+    s.port->receive("0\n1\n");
+    QTRY_COMPARE(s.port->written.last(), Scpi::QueryChannel);
     s.port->receive("1\n");
     s.port->receive("40.000,2.25,9\n");
     QCOMPARE(s.instrument.Setpoint(1, Quantity::Voltage), 40.0); // as reported, beyond range
@@ -218,7 +228,7 @@ void TestInstrument::outputChangeIsEchoed()
     Session s;
     QSignalSpy changed(&s.instrument, &Instrument::outputChanged);
     s.instrument.SetOutput(shownOn);
-    s.pipeline().Start({Scpi::QueryOutput, "next\n"});
+    InstrumentProbe::startExchange(s.instrument, {Scpi::QueryOutput, "next\n"});
     s.port->receive(reply + '\n');
     QCOMPARE(s.pipeline().CommandQueue(), queued);
     QCOMPARE(s.instrument.OutputOn(), nowOn);
@@ -232,7 +242,7 @@ void TestInstrument::channelIsTakenInOnceThenFollowsTheTabs()
     QSignalSpy labels(&s.instrument, &Instrument::outputChannelChanged);
     s.instrument.SelectChannel(2); // before synchronisation: nothing is sent
     QVERIFY(s.pipeline().CommandQueue().isEmpty());
-    s.pipeline().Start({Scpi::QueryChannel, Scpi::QueryChannel});
+    InstrumentProbe::startExchange(s.instrument, {Scpi::QueryChannel, Scpi::QueryChannel});
     s.port->receive("X\n");
     QVERIFY(s.instrument.IsChannelSynced());
     QCOMPARE(tab.count(), 1);
@@ -242,9 +252,9 @@ void TestInstrument::channelIsTakenInOnceThenFollowsTheTabs()
     QCOMPARE(labels.count(), 2);
     QCOMPARE(s.instrument.OutputChannel(), 1);
 
-    s.pipeline().Clear();
+    const int queued = s.pipeline().CommandQueue().size();
     s.instrument.SelectChannel(2);
-    QCOMPARE(s.pipeline().CommandQueue(),
+    QCOMPARE(s.pipeline().CommandQueue().mid(queued),
              (QByteArrayList{BuildChannelCommand(2), Scpi::QueryOutput, Scpi::QueryChannel}));
 }
 
@@ -270,26 +280,64 @@ void TestInstrument::operatorGesturesQueueTheirCommands()
 void TestInstrument::silenceDisablesControlsUntilDataArrive()
 {
     Session s;
+    QVERIFY(s.instrument.ControlGroupsEnabled()); // nothing known against the link yet
     s.connect();
+    QVERIFY(!s.instrument.ControlGroupsEnabled()); // until the instrument answers
+    s.port->receive("PSU,");                       // any received byte brings them
     QVERIFY(s.instrument.ControlGroupsEnabled());
-    s.pipeline().Timer_OverTimeTimer();
+    s.timeOut();
     QVERIFY(!s.instrument.ControlGroupsEnabled());
     QCOMPARE(s.port->written, (QByteArrayList{Scpi::Identify, Scpi::Identify}));
     s.port->receive("PSU,"); // any received byte brings them back
     QVERIFY(s.instrument.ControlGroupsEnabled());
 }
 
-void TestInstrument::sequenceRunKeepsControlsDisabled()
+// The controls are usable only while the instrument answers, its port is not lost and no run
+// is going on, whatever order these come and go in.
+void TestInstrument::controlsFollowTheLinkAndTheRuns_data()
 {
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<bool>("usable");
+    QTest::newRow("answering") << QStringList{"answer"} << true;
+    QTest::newRow("run started") << QStringList{"answer", "run"} << false;
+    QTest::newRow("data during a run") << QStringList{"run", "answer"} << false;
+    QTest::newRow("run stopped") << QStringList{"answer", "run", "stop"} << true;
+    QTest::newRow("silent when the run stops")
+        << QStringList{"answer", "run", "time-out", "stop"} << false;
+    QTest::newRow("port lost when the run stops")
+        << QStringList{"answer", "run", "port lost", "stop"} << false;
+    QTest::newRow("lost port back and answering")
+        << QStringList{"answer", "port lost", "port back", "answer"} << true;
+    QTest::newRow("the next command cannot be written")
+        << QStringList{"answer", "write fails"} << false;
+}
+
+void TestInstrument::controlsFollowTheLinkAndTheRuns()
+{
+    QFETCH(QStringList, events);
+    QFETCH(bool, usable);
     Session s;
     s.connect();
-    s.instrument.SetSequenceRunning(true);
-    s.instrument.EnableControlGroups(false);
-    s.port->receive("PSU,5837P,1,1\n");
-    QVERIFY(!s.instrument.ControlGroupsEnabled());
-    s.instrument.SetSequenceRunning(false);
-    s.instrument.EnableControlGroups(true);
-    QVERIFY(s.instrument.ControlGroupsEnabled());
+    for (const QString& event : events) {
+        if (event == "answer") {
+            s.answerOpening();
+        } else if (event == "run") {
+            s.instrument.SetSequenceRunning(true);
+        } else if (event == "stop") {
+            s.instrument.SetSequenceRunning(false);
+        } else if (event == "time-out") {
+            s.timeOut();
+        } else if (event == "port lost") {
+            s.port->breakDown();
+        } else if (event == "write fails") {
+            s.port->close();
+            s.answerPolls(1);
+        } else if (event == "port back") {
+            s.port->setAvailable(true);
+            QTRY_VERIFY(s.port->isOpen() && !s.instrument.IsConnecting());
+        }
+    }
+    QCOMPARE(s.instrument.ControlGroupsEnabled(), usable);
 }
 
 void TestInstrument::strayReadingWhilePollingKeepsReadingsInStep()
@@ -302,6 +350,8 @@ void TestInstrument::strayReadingWhilePollingKeepsReadingsInStep()
     QCOMPARE(s.head(), Scpi::MeasureVoltages);
     s.port->receive("5.000,6.000,7.000\n5.000,6.000,7.000\n");
     QCOMPARE(s.head(), Scpi::MeasureCurrents);
+    // the line settles before MEAS:CURR:ALL? goes out
+    QTRY_COMPARE(s.port->written.last(), Scpi::MeasureCurrents);
     s.answerPolls(4);
     QCOMPARE(s.instrument.Measured(1, Quantity::Voltage), 5.0);
     QCOMPARE(s.instrument.Measured(1, Quantity::Current), 0.5);
@@ -328,7 +378,7 @@ void TestInstrument::lostPortIsWatchedAndReconnectedByName()
     QCOMPARE(s.errors, QStringList{QStringLiteral("fake port stopped working")});
     QCOMPARE(s.instrument.Status(), Instrument::LinkStatus::Lost);
     QVERIFY(!s.instrument.ControlGroupsEnabled());
-    QVERIFY(!s.pipeline().IsTimeoutArmed());
+    QVERIFY(!s.pipeline().isTimeoutArmed());
 
     // while the device is away nothing is opened; when it is back, the normal connect runs
     const int opensBefore = s.port->written.size();

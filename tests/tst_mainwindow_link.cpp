@@ -185,12 +185,12 @@ void TestMainWindowLink::refusalsAreResentThenGivenUp()
     // three re-sends of *IDN?, then it is given up and OUTP? follows
     QCOMPARE(lines.mid(0, 6),
              (QStringList{"*IDN?", "*IDN?", "*IDN?", "*IDN?", "OUTP?", "INST:NSEL?"}));
-    QTRY_COMPARE(bench.instrument.Pipeline().RetryCount(), 0);
+    QTRY_COMPARE(bench.instrument.pipeline().RetryCount(), 0);
 
     // refused twice, accepted at the third sending: one command three times in a row
     const int before = bench.sim->receivedLines().size();
     QVERIFY(bench.sim->control(QStringLiteral("refuse 2")));
-    QTRY_COMPARE(bench.instrument.Pipeline().RetryCount(), 2);
+    QTRY_COMPARE(bench.instrument.pipeline().RetryCount(), 2);
     // the third sending may reach the simulator's log a little after the second refusal is read
     QStringList after;
     const auto firstOfThree = [&] {
@@ -213,7 +213,7 @@ void TestMainWindowLink::silenceDisablesControlsAndResendsHead()
     QTRY_VERIFY(bench.controlsEnabled());
     // the re-sent command is answered at once, so the disabled state is caught as it happens
     QList<bool> enabledAtTimeout;
-    connect(&bench.instrument.Pipeline(), &CommandPipeline::ReplyTimedOut, this,
+    connect(&bench.instrument.pipeline(), &CommandPipeline::replyTimedOut, this,
             [&] { enabledAtTimeout << bench.controlsEnabled(); });
     QVERIFY(bench.sim->control(QStringLiteral("silence 300")));
     QTRY_VERIFY(!enabledAtTimeout.isEmpty());
@@ -249,23 +249,36 @@ void TestMainWindowLink::strayLinesAtOpeningAreDropped()
 
 void TestMainWindowLink::disturbedLineKeepsReadingsInStep_data()
 {
+    QTest::addColumn<QStringList>("simArguments");
     QTest::addColumn<QString>("disturbance");
     QTest::addColumn<bool>("quickTimeout");
     // a repeated reading right behind the reply to MEAS:ALL?, in the same read
     QTest::newRow("repeated reading")
-        << QStringLiteral("extra MEAS:ALL? 2 9.000,9.000,9.000") << false;
+        << QStringList() << QStringLiteral("extra MEAS:ALL? 2 9.000,9.000,9.000") << false;
     // a reply after the time-out, when the command has gone out again; the instrument then
     // answers the re-send too
-    QTest::newRow("late reply") << QStringLiteral("late 600") << true;
+    QTest::newRow("late reply") << QStringList() << QStringLiteral("late 600") << true;
+    // a reading on its own, at any moment, from a supply that answers after 50 ms: taken for
+    // the reply to the command in flight, the real reply then comes too soon for the next
+    QTest::newRow("unsolicited reading")
+        << QStringList{"--delay", "50"} << QStringLiteral("send 9.000,9.000,9.000\\n") << false;
+    // the same line paced at 9600 baud behind a reply, so that it completes after the next
+    // command went out
+    QTest::newRow("paced repeated reading")
+        << QStringList{"--delay", "50", "--baud", "9600"}
+        << QStringLiteral("extra MEAS:ALL? 1 9.000,9.000,9.000") << false;
 }
 
 void TestMainWindowLink::disturbedLineKeepsReadingsInStep()
 {
+    QFETCH(QStringList, simArguments);
     QFETCH(QString, disturbance);
     QFETCH(bool, quickTimeout);
-    Bench bench({}, quickTimeout ? QuickTiming() : LinkTiming());
+    Bench bench(simArguments, quickTimeout ? QuickTiming() : LinkTiming());
     QVERIFY(bench.started());
     QVERIFY(bench.pollChannelOne());
+    // long enough for the instrument's answering times to be known
+    bench.linesAfter(bench.sim->receivedLines().size() + 4 * ReplyTimes::kMinSamples);
 
     Readings readings(bench.instrument);
     const int before = bench.sim->receivedLines().size();
@@ -322,7 +335,8 @@ void TestMainWindowLink::portVanishingIsReportedOnce()
     QVERIFY(!errors.first().contains(QStringLiteral("Unknown error")));
     QCOMPARE(bench.statusPanel(2), QStringLiteral("Communication Status: Link lost"));
     QVERIFY(!bench.controlsEnabled());
-    QVERIFY(!bench.instrument.Pipeline().IsTimeoutArmed());
+    QVERIFY(!bench.instrument.pipeline().isTimeoutArmed());
+    QCOMPARE(bench.instrument.pipeline().state(), CommandPipeline::State::PortFailed);
     QCOMPARE(bench.instrument.Status(), Instrument::LinkStatus::Lost);
 }
 
@@ -368,10 +382,10 @@ void TestMainWindowLink::portThatCannotOpenIsReported()
     QTRY_COMPARE(errors.size(), 1);
     QVERIFY(errors.first().contains(QStringLiteral("ttyNONE9")));
     QVERIFY(errors.first().contains(QStringLiteral("no such device")));
-    QVERIFY(instrument.Pipeline().IsTimeoutArmed());
+    // nothing is sent until the operator chooses a port that opens
+    QCOMPARE(instrument.pipeline().state(), CommandPipeline::State::PortFailed);
+    QVERIFY(!instrument.pipeline().isTimeoutArmed());
     QVERIFY(!window.findChild<QTabWidget*>(QStringLiteral("TeThemePageControl1"))->isEnabled());
-    // the time-out finds nothing to send: the pipeline goes idle without a second message
-    instrument.Pipeline().Timer_OverTimeTimer();
     QCOMPARE(errors.size(), 1);
 }
 

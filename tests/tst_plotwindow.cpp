@@ -8,6 +8,7 @@
 #include "TrendPlot.h"
 #include "support/FakeSerialPort.h"
 #include "support/FileSizeLimit.h"
+#include "support/InstrumentProbe.h"
 #include "support/UnnamedControls.h"
 
 #include <QCheckBox>
@@ -135,7 +136,7 @@ void TestPlotWindow::opensFromEachTrendPlot()
     Instrument instrument(port);
     TForm_Main main(instrument, programDir.path());
     const auto reply = [&](const QByteArray& command, const QByteArray& line) {
-        instrument.Pipeline().Start({command, "next\n"});
+        InstrumentProbe::startExchange(instrument, {command, "next\n"});
         port->receive(line + '\n');
     };
     if (measured) {

@@ -112,6 +112,11 @@ private Q_SLOTS:
     void refuseAnswersExactlyTheNextLines();
     void silenceIgnoresLines();
     void garbledReplyIsNoRefusal();
+    void dialects_data();
+    void dialects();
+    void outputStateAtPowerOn();
+    void longLinkNameIsWarnedAbout_data();
+    void longLinkNameIsWarnedAbout();
     void splitReplyArrivesInParts();
     void sendWritesTwoLinesInOneChunk();
     void floodDoesNotStopService();
@@ -322,6 +327,92 @@ void PsuSimTest::garbledReplyIsNoRefusal()
     QVERIFY(
         std::any_of(garbage.begin(), garbage.end(), [](QChar c) { return c.unicode() > 0x7f; }));
     QCOMPARE(ask(bench.port, "*IDN?"), ::identity);
+}
+
+// Line ends and error-queue wordings of real instruments. Lines are read up to the line feed,
+// so a CR LF line end leaves its carriage return in the line.
+void PsuSimTest::dialects_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("controlLine");
+    QTest::addColumn<QString>("noErrorLine");
+    QTest::addColumn<QString>("tooLargeLine");
+    QTest::addColumn<QString>("refusalLine");
+    QTest::newRow("default") << QStringList() << QString() << noError << tooLarge << commandError;
+    QTest::newRow("CR LF") << QStringList{"--eol", "crlf"} << QString() << noError + '\r'
+                           << tooLarge + '\r' << commandError + '\r';
+    QTest::newRow("plus sign") << QStringList{"--errors", "plus"} << QString() << "+0,\"No error\""
+                               << tooLarge << commandError;
+    QTest::newRow("unquoted") << QStringList{"--errors=unquoted"} << QString() << "0,No error"
+                              << "-222,Data out of range, value too large"
+                              << "-100,Command error";
+    QTest::newRow("words only, control line") << QStringList() << "errors text"
+                                              << "No error"
+                                              << "Data out of range, value too large"
+                                              << "Command error";
+    QTest::newRow("back to LF") << QStringList{"--eol", "crlf"} << "eol lf" << noError << tooLarge
+                                << commandError;
+}
+
+void PsuSimTest::dialects()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, controlLine);
+    QFETCH(QString, noErrorLine);
+    QFETCH(QString, tooLargeLine);
+    QFETCH(QString, refusalLine);
+
+    Bench bench(arguments);
+    QVERIFY(bench.port.isOpen());
+    if (!controlLine.isEmpty())
+        QVERIFY(bench.sim.control(controlLine));
+    QCOMPARE(bench.set("VOLT 1"), noErrorLine);
+    QCOMPARE(bench.set("VOLT 40"), tooLargeLine);
+    QVERIFY(bench.sim.control("refuse 1"));
+    QCOMPARE(ask(bench.port, "*IDN?"), refusalLine);
+    QVERIFY(IsRefusal(tooLargeLine.toLatin1()) && IsRefusal(refusalLine.toLatin1()));
+    // an extra line behind a reply ends as the reply does
+    QVERIFY(bench.sim.control("extra *IDN? 1 stray"));
+    writeLine(bench.port, "*IDN?");
+    const QString lineEnd = noErrorLine.endsWith('\r') ? "\r" : "";
+    QCOMPARE(readLine(bench.port), ::identity + lineEnd);
+    QCOMPARE(readLine(bench.port), "stray" + lineEnd);
+}
+
+void PsuSimTest::outputStateAtPowerOn()
+{
+    Bench bench({"--output", "1=on,3=on"});
+    QVERIFY(bench.port.isOpen());
+    QCOMPARE(ask(bench.port, "OUTP?;:INST:NSEL 2;:OUTP?;:INST:NSEL 3;:OUTP?"), "1;0;1");
+    QVERIFY(bench.sim.control("output 3 off"));
+    QCOMPARE(ask(bench.port, "OUTP?"), "0");
+}
+
+// psu-control keeps 11 characters of a port name: a longer link name is warned about.
+void PsuSimTest::longLinkNameIsWarnedAbout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("11 characters") << "./psu-sim-1" << false;
+    QTest::newRow("12 characters") << "./psu-sim-12" << true;
+}
+
+void PsuSimTest::longLinkNameIsWarnedAbout()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, warned);
+    QTemporaryDir dir;
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(PSU_PROGRAM_DIR "/psu-sim", QStringList{"--link", name});
+    QVERIFY(process.waitForReadyRead(3000));
+    QCOMPARE(process.readLine().trimmed(), name.toLatin1());
+    process.terminate();
+    QVERIFY(process.waitForFinished(3000));
+    const QByteArray errors = process.readAllStandardError();
+    QCOMPARE(errors.contains("warning"), warned);
+    if (warned)
+        QVERIFY(errors.contains("12 characters"));
 }
 
 void PsuSimTest::splitReplyArrivesInParts()
@@ -593,6 +684,10 @@ void PsuSimTest::invalidControlLinesAreRejected_data()
     QTest::newRow("link without path") << "link";
     QTest::newRow("plug while plugged in") << "plug";
     QTest::newRow("unplug with a value") << "unplug now";
+    QTest::newRow("no such line end") << "eol cr";
+    QTest::newRow("no such wording") << "errors fancy";
+    QTest::newRow("output neither on nor off") << "output 1 maybe";
+    QTest::newRow("output of no channel") << "output 4 on";
 }
 
 void PsuSimTest::invalidControlLinesAreRejected()
@@ -617,6 +712,7 @@ void PsuSimTest::invalidOptionsExitWithUsageError_data()
     QTest::newRow("malformed load") << QStringList{"--load", "1:10"};
     QTest::newRow("baud not a number") << QStringList{"--baud=fast"};
     QTest::newRow("extra line without reply number") << QStringList{"--extra", "*IDN?"};
+    QTest::newRow("malformed output") << QStringList{"--output", "1:on"};
 }
 
 void PsuSimTest::invalidOptionsExitWithUsageError()

@@ -42,9 +42,10 @@ RecordingContent AllRows(const QString& folder, QString* failure)
 }
 
 // Waits until the recordings of `folder` hold `rows` rows; false after ten seconds.
+// The deadline only bounds a failing run: a program starting on a busy machine takes seconds.
 bool WaitForRows(const QString& folder, size_t rows)
 {
-    const QDeadlineTimer deadline(10000);
+    const QDeadlineTimer deadline(60000);
     QString failure;
     while (AllRows(folder, &failure).rows.size() < rows && !deadline.hasExpired())
         QTest::qWait(50);
@@ -140,12 +141,12 @@ void TestRecordingCrash::programResumesAfterAKill()
 
     program.start(folder.filePath("psu-control"), {});
     QVERIFY(program.waitForStarted());
-    QTRY_COMPARE_WITH_TIMEOUT(RecordingPaths(recordings).size(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(RecordingPaths(recordings).size(), 2, 60000);
     const QString resumed = RecordingPaths(recordings).last();
     const size_t rowsBefore = ReadRecording(killed).rows.size();
     QVERIFY(WaitForRows(recordings, rowsBefore + 20));
     ::kill(pid_t(program.processId()), SIGTERM);
-    QVERIFY(program.waitForFinished(10000));
+    QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitCode(), 0);
 
     const RecordingContent first = ReadRecording(killed);

@@ -56,10 +56,11 @@ struct Bench
     bool started() const { return window && !sim.portName().isEmpty() && record && panel; }
     Recorder& recorder() { return window->recorder(); }
 
-    // the rows of the recording being written, once it holds at least `count`
+    // the rows of the recording being written, once it holds at least `count` (the deadline
+    // only bounds a failing run: polling on a busy machine may take seconds for a few rows)
     RecordingContent rowsAfter(size_t count)
     {
-        const QDeadlineTimer deadline(10000);
+        const QDeadlineTimer deadline(60000);
         RecordingContent content;
         do {
             QTest::qWait(20);
@@ -147,18 +148,19 @@ void TestRecordingWindow::linkLossIsAGapInTheRecordingAndThePlotWindow()
     Bench bench(folder.path(), {"--link", folder.filePath("psu"), "--load", "1=10"},
                 QStringLiteral("./psu"));
     QVERIFY(bench.started());
-    QTRY_COMPARE_WITH_TIMEOUT(bench.instrument.Status(), Instrument::LinkStatus::Normal, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(bench.instrument.Status(), Instrument::LinkStatus::Normal, 30000);
     bench.instrument.AppendCommand("APP:VOLT 5,0,0;:Syst:Err?\n");
     bench.instrument.SetOutput(true);
-    QTRY_COMPARE(bench.instrument.Measured(1, Quantity::Current), 0.5);
+    QTRY_COMPARE_WITH_TIMEOUT(bench.instrument.Measured(1, Quantity::Current), 0.5, 30000);
     bench.record->click();
     const size_t before = bench.rowsAfter(5).rows.size();
+    QVERIFY(before >= 5);
 
     QVERIFY(bench.sim.control(QStringLiteral("unplug")));
-    QTRY_COMPARE(bench.instrument.Status(), Instrument::LinkStatus::Lost);
+    QTRY_COMPARE_WITH_TIMEOUT(bench.instrument.Status(), Instrument::LinkStatus::Lost, 30000);
     QVERIFY(bench.sim.control(QStringLiteral("plug")));
-    QTRY_COMPARE_WITH_TIMEOUT(bench.instrument.Status(), Instrument::LinkStatus::Normal, 10000);
-    bench.rowsAfter(before + 5);
+    QTRY_COMPARE_WITH_TIMEOUT(bench.instrument.Status(), Instrument::LinkStatus::Normal, 30000);
+    QVERIFY(bench.rowsAfter(before + 5).rows.size() >= before + 5);
     bench.record->click();
     bench.recorder().waitUntilWritten();
     QDir::setCurrent(previous);

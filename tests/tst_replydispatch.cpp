@@ -100,7 +100,6 @@ void TestReplyDispatch::outputEchoesOnlyAChange()
     Window w;
     auto* outputSwitch = w.find<ToggleSwitch>("iSwitchToggleRun");
     outputSwitch->setChecked(shownOn);
-    w.window.Session().Pipeline().Clear();
     QCOMPARE(w.answer(Scpi::QueryOutput, reply), queued);
     QCOMPARE(outputSwitch->isChecked(), nowOn);
 }
@@ -135,9 +134,9 @@ void TestReplyDispatch::selectedChannel()
     // later replies only relabel; the operator's tab change sends the channel commands
     w.answer(Scpi::QueryChannel, "1");
     QCOMPARE(tabs->currentIndex(), channel - 1);
-    w.window.Session().Pipeline().Clear();
+    const int queued = w.window.Session().pipeline().CommandQueue().size();
     tabs->setCurrentIndex(channel % 3);
-    QCOMPARE(w.window.Session().Pipeline().CommandQueue(),
+    QCOMPARE(w.window.Session().pipeline().CommandQueue().mid(queued),
              (QByteArrayList{BuildChannelCommand(channel % 3 + 1), Scpi::QueryOutput,
                              Scpi::QueryChannel}));
 }
@@ -146,7 +145,7 @@ void TestReplyDispatch::refusalChangesNothing()
 {
     Window w;
     const QString before = w.find<StatusPanels>("TeThemeStatusBar")->panelText(2);
-    w.window.Session().Pipeline().Start({Scpi::QueryVoltageSetpoints});
+    InstrumentProbe::startExchange(w.window.Session(), {Scpi::QueryVoltageSetpoints});
     w.port->receive("-100,\"Command error\"\n");
     QCOMPARE(w.port->written,
              (QByteArrayList{Scpi::QueryVoltageSetpoints, Scpi::QueryVoltageSetpoints}));

@@ -1,3 +1,4 @@
+#include "LineAssembler.h"
 #include "ReplyParsing.h"
 #include "ScpiCommands.h"
 
@@ -18,8 +19,8 @@ private Q_SLOTS:
     void identityModel();
     void meaning_data();
     void meaning();
-    void shape_data();
-    void shape();
+    void replyWordings_data();
+    void replyWordings();
 };
 
 void TestReplyParsing::refusal_data()
@@ -109,8 +110,6 @@ void TestReplyParsing::meaning_data()
         << QVector<double>{1, 2, 3} << false << 3;
     QTest::newRow("output on") << Scpi::QueryOutput << QByteArray("1") << M::OutputState << none
                                << true << 3;
-    QTest::newRow("output 1 with CR is off")
-        << Scpi::QueryOutput << QByteArray("1\r") << M::OutputState << none << false << 3;
     QTest::newRow("channel 1") << Scpi::QueryChannel << QByteArray("1") << M::SelectedChannel
                                << none << false << 1;
     QTest::newRow("channel 2") << Scpi::QueryChannel << QByteArray("2") << M::SelectedChannel
@@ -147,53 +146,95 @@ void TestReplyParsing::meaning()
         QCOMPARE(meaning.channel, channel);
 }
 
-void TestReplyParsing::shape_data()
+void TestReplyParsing::replyWordings_data()
 {
+    // What a received line becomes for the command in flight: "taken" as its reply, a
+    // "refusal" (sent again), or "stray" (dropped: recognisably the answer to another command).
     QTest::addColumn<QByteArray>("command");
-    QTest::addColumn<QByteArray>("line");
-    QTest::addColumn<bool>("fits");
+    QTest::addColumn<QByteArray>("received"); // with its line end
+    QTest::addColumn<QString>("verdict");
     const QByteArray volt = BuildVoltCommand(5);
-    // identity: four fields
-    QTest::newRow("identity") << Scpi::Identify << QByteArray("PSU-SIM,5837P,000001,1.00") << true;
-    QTest::newRow("identity, empty fields") << Scpi::Identify << QByteArray(",,,") << true;
-    QTest::newRow("identity of three fields") << Scpi::Identify << QByteArray("A,BC,1") << false;
-    QTest::newRow("reading to identity") << Scpi::Identify << QByteArray("1,2,3") << false;
-    QTest::newRow("identity of five fields") << Scpi::Identify << QByteArray("A,B,C,D,E") << false;
-    // one field
-    QTest::newRow("output 1") << Scpi::QueryOutput << QByteArray("1") << true;
-    QTest::newRow("output with CR") << Scpi::QueryOutput << QByteArray("0\r") << true;
-    QTest::newRow("output word") << Scpi::QueryOutput << QByteArray("ON") << true;
-    QTest::newRow("empty output") << Scpi::QueryOutput << QByteArray(" \r") << false;
-    QTest::newRow("reading to channel") << Scpi::QueryChannel << QByteArray("1,2,3") << false;
-    QTest::newRow("error line to channel")
-        << Scpi::QueryChannel << QByteArray("0,\"No error\"") << false;
-    // three numbers
-    QTest::newRow("reading") << Scpi::MeasureVoltages << QByteArray("12.000,5.500,3.300") << true;
-    QTest::newRow("signs, exponents, spaces")
-        << Scpi::MeasureCurrents << QByteArray(" -0.001, +1.5E+00 ,.5\r") << true;
-    QTest::newRow("set-points") << Scpi::QueryVoltageSetpoints << QByteArray("1,2,3") << true;
-    QTest::newRow("two numbers") << Scpi::QueryCurrentSetpoints << QByteArray("1,2") << false;
-    QTest::newRow("four numbers") << Scpi::MeasureVoltages << QByteArray("1,2,3,4") << false;
-    QTest::newRow("empty field") << Scpi::MeasureVoltages << QByteArray("1,,3") << false;
-    QTest::newRow("letters") << Scpi::MeasureVoltages << QByteArray("1,2V,3") << false;
-    QTest::newRow("bare exponent") << Scpi::MeasureVoltages << QByteArray("1,2E,3") << false;
+    const QByteArray output = BuildOutputCommand(true);
+    // error-queue lines answering a set command, as instruments word them
+    QTest::newRow("no error, quoted") << volt << QByteArray("0,\"No error\"\n") << "taken";
+    QTest::newRow("no error, plus sign") << volt << QByteArray("+0,\"No error\"\n") << "taken";
+    QTest::newRow("no error, unquoted") << output << QByteArray("0,No error\n") << "taken";
+    QTest::newRow("no error, words only") << output << QByteArray("No error\n") << "taken";
+    QTest::newRow("no error, CR LF") << volt << QByteArray("+0,\"No error\"\r\n") << "taken";
+    QTest::newRow("anything else a set command gets")
+        << volt << QByteArray("OK, done\n") << "taken";
+    QTest::newRow("empty line to a set command") << volt << QByteArray("\r\n") << "taken";
+    QTest::newRow("value too large")
+        << volt << QByteArray("-222,\"Data out of range, value too large\"\n") << "refusal";
+    QTest::newRow("command error, unquoted, CR LF")
+        << output << QByteArray("-100,Command error\r\n") << "refusal";
+    QTest::newRow("invalid parameter, words only")
+        << volt << QByteArray("Invalid parameter value\n") << "refusal";
+    QTest::newRow("reading to a set command")
+        << volt << QByteArray("1.000,2.000,3.000\n") << "stray";
+    QTest::newRow("reading to a set command, CR LF")
+        << output << QByteArray("1,2,3\r\n") << "stray";
+    // identities of any length
+    QTest::newRow("identity of 4 fields")
+        << Scpi::Identify << QByteArray("PSU-SIM,5837P,000001,1.00\n") << "taken";
+    QTest::newRow("identity of 3 fields") << Scpi::Identify << QByteArray("A,BC,1\n") << "taken";
+    QTest::newRow("identity of 5 fields")
+        << Scpi::Identify << QByteArray("ACME,PS3,123,1.0,2\r\n") << "taken";
+    QTest::newRow("identity of 1 field") << Scpi::Identify << QByteArray("ACME\n") << "taken";
+    QTest::newRow("reading to the identity") << Scpi::Identify << QByteArray("1,2,3\n") << "stray";
+    QTest::newRow("error line to the identity")
+        << Scpi::Identify << QByteArray("0,\"No error\"\n") << "stray";
+    // single values
+    QTest::newRow("output on, CR LF") << Scpi::QueryOutput << QByteArray("1\r\n") << "taken";
+    QTest::newRow("output as a word") << Scpi::QueryOutput << QByteArray("ON\n") << "taken";
+    QTest::newRow("channel X") << Scpi::QueryChannel << QByteArray("X\n") << "taken";
+    QTest::newRow("reading to the channel")
+        << Scpi::QueryChannel << QByteArray("1,2,3\n") << "stray";
+    QTest::newRow("no error to the output state")
+        << Scpi::QueryOutput << QByteArray("No error\n") << "stray";
+    // readings: only a line that holds three numbers gives readings
+    QTest::newRow("reading") << Scpi::MeasureVoltages << QByteArray("12.000,5.500,3.300\n")
+                             << "taken";
+    QTest::newRow("reading, CR LF")
+        << Scpi::MeasureCurrents << QByteArray("0.1,0.25,3\r\n") << "taken";
+    QTest::newRow("signs, exponents, units, spaces")
+        << Scpi::QueryVoltageSetpoints << QByteArray(" -0.001, +1.5E+00 V,.5A\n") << "taken";
+    QTest::newRow("set-point beyond range")
+        << Scpi::QueryVoltageSetpoints << QByteArray("40.000,0,0\n") << "taken";
+    QTest::newRow("error line to a reading")
+        << Scpi::MeasureVoltages << QByteArray("0,No error\n") << "stray";
+    QTest::newRow("single value to a reading")
+        << Scpi::MeasureVoltages << QByteArray("1\n") << "stray";
     QTest::newRow("identity to a reading")
-        << Scpi::MeasureVoltages << QByteArray("A,B,C,D") << false;
-    // error-queue line
-    QTest::newRow("no error") << volt << QByteArray("0,\"No error\"") << true;
-    QTest::newRow("negative code, spaces") << volt << QByteArray(" -222 , \"Data out\"\r") << true;
-    QTest::newRow("unterminated text") << volt << QByteArray("0,\"No error") << false;
-    QTest::newRow("no code") << volt << QByteArray(",\"No error\"") << false;
-    QTest::newRow("reading to a set command") << volt << QByteArray("1.000,2.000,3.000") << false;
-    QTest::newRow("single field to a set command") << volt << QByteArray("1") << false;
+        << Scpi::QueryCurrentSetpoints << QByteArray("A,BC,1\n") << "stray";
+    QTest::newRow("two numbers") << Scpi::MeasureVoltages << QByteArray("1,2\n") << "stray";
+    QTest::newRow("four numbers") << Scpi::MeasureVoltages << QByteArray("1,2,3,4\n") << "stray";
+    QTest::newRow("empty field") << Scpi::MeasureVoltages << QByteArray("1,,3\n") << "stray";
+    QTest::newRow("bare exponent") << Scpi::MeasureVoltages << QByteArray("1,2E,3\n") << "stray";
+    QTest::newRow("garbage") << Scpi::MeasureCurrents << QByteArray("\xb1#\xfe%\x80?\n") << "stray";
+    QTest::newRow("refusal to a reading")
+        << Scpi::MeasureCurrents << QByteArray("-100,\"Command error\"\r\n") << "refusal";
 }
 
-void TestReplyParsing::shape()
+void TestReplyParsing::replyWordings()
 {
     QFETCH(QByteArray, command);
-    QFETCH(QByteArray, line);
-    QFETCH(bool, fits);
-    QCOMPARE(FitsCommand(command, line), fits);
+    QFETCH(QByteArray, received);
+    QFETCH(QString, verdict);
+    LineAssembler lines;
+    lines.append(received);
+    const std::optional<QByteArray> line = lines.takeLine();
+    QVERIFY(line);
+    switch (InterpretReply(command, *line).kind) {
+    case ReplyMeaning::Refusal:
+        QCOMPARE(QStringLiteral("refusal"), verdict);
+        break;
+    case ReplyMeaning::Stray:
+        QCOMPARE(QStringLiteral("stray"), verdict);
+        break;
+    default:
+        QCOMPARE(QStringLiteral("taken"), verdict);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestReplyParsing)

@@ -7,6 +7,7 @@
 #include "TForm_Main.h"
 #include "TLoadSource.h"
 #include "TextTable.h"
+#include "support/InstrumentProbe.h"
 #include "support/MainWindowOnFakePort.h"
 #include "support/UnnamedControls.h"
 
@@ -35,7 +36,7 @@ struct Window : MainWindowOnFakePort
     // the instrument's channel is known: page changes switch the command panels from now on
     void synchronise()
     {
-        instrument.Pipeline().Start({Scpi::QueryChannel});
+        InstrumentProbe::startExchange(instrument, {Scpi::QueryChannel});
         port->receive("1\n");
     }
 };
@@ -50,6 +51,7 @@ class TestSequencePanels : public QObject
 private Q_SLOTS:
     void panelFollowsPageOnceSynchronised();
     void aRunLocksTheOtherRunners();
+    void stoppingARunOnALostLinkKeepsControlsDisabled();
     void passCounterLabel();
     void badTimeIsReportedAndNothingRuns();
     void windowKeepsItsSizeWhenPagesChange();
@@ -89,7 +91,7 @@ void TestSequencePanels::aRunLocksTheOtherRunners()
     QVERIFY(!w.find<QWidget>("AdvStringGrid_VoltScan")->isEnabled());
     QVERIFY(!w.find<QWidget>("TeThemeGroupBoxFastKey")->isEnabled());
     QVERIFY(!w.find<QPushButton>("TeThemeButton_VoltScanRun")->isEnabled());
-    QCOMPARE(w.window.Session().Pipeline().CommandQueue().last(),
+    QCOMPARE(w.window.Session().pipeline().CommandQueue().last(),
              BuildAppVoltCommand("1", "1", "1"));
 
     w.find<QPushButton>("TeThemeButton_VoltScanStop")->click();
@@ -99,6 +101,24 @@ void TestSequencePanels::aRunLocksTheOtherRunners()
     QVERIFY(w.find<QWidget>("AdvStringGrid_VoltScan")->isEnabled());
     QVERIFY(w.find<QPushButton>("TeThemeButton_VoltScanRun")->isEnabled());
     QVERIFY(w.errors.isEmpty());
+}
+
+// The knobs, hotkeys and output switch come back after a run only if the instrument still
+// answers: stopping a run whose port was lost meanwhile leaves them disabled.
+void TestSequencePanels::stoppingARunOnALostLinkKeepsControlsDisabled()
+{
+    Window w;
+    w.synchronise();
+    const char* groups[] = {"TeThemeGroupBoxFastKey", "TeThemePageControl1", "TeThemeGroupBoxCtrl"};
+    for (const char* group : groups)
+        QVERIFY(w.find<QWidget>(group)->isEnabled());
+    w.find<QPushButton>("TeThemeButton_VoltScanRun")->click();
+    w.port->breakDown();
+    w.find<QPushButton>("TeThemeButton_VoltScanStop")->click();
+    QVERIFY(!w.window.SequenceRunning());
+    for (const char* group : groups)
+        QVERIFY2(!w.find<QWidget>(group)->isEnabled(), group);
+    QCOMPARE(w.errors.size(), 1); // the lost port
 }
 
 void TestSequencePanels::passCounterLabel()
@@ -134,12 +154,12 @@ void TestSequencePanels::badTimeIsReportedAndNothingRuns()
     Window w;
     QAbstractItemModel* goNG = w.find<SequenceGrid>("TeThemeStringGridGoNg")->model();
     QVERIFY(goNG->setData(goNG->index(0, GoNGListModel::TimeColumn), QStringLiteral("1.5")));
-    w.window.Session().Pipeline().Clear();
+    const QByteArrayList queued = w.window.Session().pipeline().CommandQueue();
     w.find<QPushButton>("TeThemeButton_GoNGRun")->click();
     QCOMPARE(w.errors.size(), 1);
     QVERIFY(w.errors.first().contains(QStringLiteral("'1.5'")));
     QVERIFY(!w.window.GoNGRunning());
-    QVERIFY(w.window.Session().Pipeline().CommandQueue().isEmpty());
+    QCOMPARE(w.window.Session().pipeline().CommandQueue(), queued);
     QVERIFY(w.find<QPushButton>("TeThemeButton_GoNGRun")->isEnabled());
     QVERIFY(w.find<QWidget>("Panel_RunProgramPanel")->isEnabled());
 }

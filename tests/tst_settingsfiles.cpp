@@ -37,6 +37,7 @@ private Q_SLOTS:
     void closingWithUnwritableSettingsSaysSo();
     void configDialogShowsAndEditsSettings();
     void configDialogIgnoresEmptyPort();
+    void configDialogRefusesALongPortName();
     void writableProgramFolderKeepsEverything();
     void systemFoldersAreNeverWrittenTo_data();
     void systemFoldersAreNeverWrittenTo();
@@ -201,6 +202,30 @@ void TestSettingsFiles::configDialogIgnoresEmptyPort()
     dialog.Load(TCommConfig(), {});
     dialog.findChild<QComboBox*>(QStringLiteral("TeThemeComboBoxComm"))->setEditText(QString());
     QVERIFY(!dialog.Result(TCommConfig()));
+}
+
+// The settings hold 11 characters of a port name: a longer one is refused, not cut, which could
+// open another port ("/dev/ttyUSB10" would open /dev/ttyUSB1).
+void TestSettingsFiles::configDialogRefusesALongPortName()
+{
+    TForm_Config dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.Load(TCommConfig(), {});
+    auto* port = dialog.findChild<QComboBox*>(QStringLiteral("TeThemeComboBoxComm"));
+    auto* shown = dialog.findChild<QLabel*>(QStringLiteral("refusalMessage"));
+    port->setEditText(QStringLiteral("/dev/ttyUSB10"));
+    dialog.accept();
+    QVERIFY(dialog.isVisible());
+    QVERIFY(shown->isVisible());
+    QCOMPARE(shown->text(), QStringLiteral("The port name '/dev/ttyUSB10' has 13 characters; the "
+                                           "settings hold at most 11."));
+    QVERIFY(port->hasFocus());
+
+    port->setEditText(QStringLiteral("ttyUSB10"));
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.Result(TCommConfig())->portNameText(), QStringLiteral("ttyUSB10"));
 }
 
 // The build's bin/ or a portable copy: settings and results stay beside the program, and
@@ -399,7 +424,7 @@ void TestSettingsFiles::unusableStepSizesAreRefused()
     const QList<QDoubleSpinBox*> entries = StepEntries(dialog);
     if (entry >= 0)
         TypeStep(entries.at(entry), typed);
-    auto* shown = dialog.findChild<QLabel*>(QStringLiteral("stepSizeMessage"));
+    auto* shown = dialog.findChild<QLabel*>(QStringLiteral("refusalMessage"));
     QVERIFY(shown && !shown->isVisible());
 
     dialog.accept();

@@ -102,7 +102,7 @@ QList<int> usedIndices()
                              {37, 39},   {42, 42},   {46, 50},   {54, 59},   {62, 64},
                              {66, 72},   {74, 76},   {82, 101},  {113, 113}, {115, 116},
                              {119, 119}, {121, 121}, {125, 125}, {127, 127}, {132, 132},
-                             {142, 142}, {147, 147}, {149, 149}, {153, 161}};
+                             {142, 142}, {147, 147}, {149, 149}, {153, 165}};
     QList<int> indices;
     for (const auto& range : ranges) {
         for (int index = range[0]; index <= range[1]; ++index)
@@ -436,13 +436,16 @@ void TestTextTable::oversizedLanguageFiles_data()
     const int shown = TLoadSource::MaxShownTextLength;
     const QByteArray full = LanguageFileWithText(25, QByteArray(shown, 'x'));
     QTest::newRow("text 25 of 1,000 characters: whole")
-        << 0x0409 << full << qint64(full.size()) << 162 << QString(shown, 'x');
+        << 0x0409 << full << qint64(full.size()) << TLoadSource::UsedTextCount
+        << QString(shown, 'x');
     const QByteArray longest = LanguageFileWithText(25, QByteArray(0xFFFF, 'x'));
     QTest::newRow("text 25 of 65,535 characters: cut")
-        << 0x0409 << longest << qint64(longest.size()) << 162 << QString(shown, 'x');
+        << 0x0409 << longest << qint64(longest.size()) << TLoadSource::UsedTextCount
+        << QString(shown, 'x');
     const QByteArray chinese = LanguageFileWithText(25, Hex("D6D0").repeated(2 * shown)); // 中
     QTest::newRow("2,000 double-byte characters: cut to 1,000 characters")
-        << 0x0804 << chinese << qint64(chinese.size()) << 162 << QString(shown, QChar(0x4E2D));
+        << 0x0804 << chinese << qint64(chinese.size()) << TLoadSource::UsedTextCount
+        << QString(shown, QChar(0x4E2D));
 
     QByteArrayList longTexts;
     for (int k = 0; k < TLoadSource::UsedTextCount; ++k)
@@ -558,7 +561,7 @@ void TestTextTable::generatedLanguageFiles()
     QCOMPARE(texts.languageFileName(), fileName);
     QCOMPARE(texts.found(), found);
     texts.LoadTexts();
-    QCOMPARE(texts.count(), 162);
+    QCOMPARE(texts.count(), TLoadSource::UsedTextCount);
     for (int used : usedIndices())
         QVERIFY2(!texts.text(used).value_or(QString()).isEmpty(),
                  qPrintable(QString::number(used)));

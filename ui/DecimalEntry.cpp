@@ -1,5 +1,24 @@
 #include "DecimalEntry.h"
 
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+DecimalEntry::DecimalEntry(QWidget* parent) : QDoubleSpinBox(parent)
+{
+    connect(this, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            [this] { m_edited = true; });
+    // typing the value shown counts as well, although it changes nothing on the screen
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_edited = true; });
+}
+
+void DecimalEntry::load(double value)
+{
+    const QSignalBlocker quiet(this);
+    setValue(value);
+    m_loaded = value;
+    m_edited = false;
+}
+
 QValidator::State DecimalEntry::validate(QString& text, int& position) const
 {
     // the entry shows the point as the language writes it, as soon as it is typed

@@ -210,6 +210,7 @@ QWidget* SequencePages::buildGoNGPage(GoNGListModel& goNGList)
 {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
+    m_goNGColumn = column;
     column->addWidget(m_goNGGrid, 1);
     auto* recorder = new QHBoxLayout;
     m_recorderNameLabel = Named(new QLabel(tr("Current GoNG Recorder Name:")), "TeThemeLabel21");
@@ -219,6 +220,11 @@ QWidget* SequencePages::buildGoNGPage(GoNGListModel& goNGList)
     recorder->addWidget(m_recorderName, 1);
     column->addLayout(recorder);
     return page;
+}
+
+void SequencePages::addGoNGPageRow(QWidget* row)
+{
+    m_goNGColumn->addWidget(row);
 }
 
 void SequencePages::letPanelsFollowPages()

@@ -17,6 +17,7 @@ class QRadioButton;
 class QSpinBox;
 class QStackedWidget;
 class QTabWidget;
+class QVBoxLayout;
 class ScanTableModel;
 class SequenceGrid;
 class StepListMenu;
@@ -45,6 +46,8 @@ public:
                   GoNGListModel& goNGList, QWidget* parent = nullptr);
 
     void LoadCaptions(const TextTable& texts);
+    // Adds a row below the GO/NG page's recorder name.
+    void addGoNGPageRow(QWidget* row);
 
     // Until this is called the scan's command panel stays whatever page is shown; from then on
     // every change of page shows the command panel of the page shown.
@@ -104,6 +107,7 @@ private:
 
     QLabel* m_recorderNameLabel = nullptr;
     QLineEdit* m_recorderName = nullptr;
+    QVBoxLayout* m_goNGColumn = nullptr;
 
     QStackedWidget* m_panels = nullptr;
     bool m_panelsFollowPages = false;

@@ -10,9 +10,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -21,41 +19,22 @@ namespace {
 
 const QStringList kBaudRates = {QStringLiteral("4800"), QStringLiteral("9600"),
                                 QStringLiteral("19200"), QStringLiteral("38400")};
+constexpr int kStepSizeRefusalText = 164;
+constexpr int kPortNameRefusalText = 165;
+
+// A step size entry: three decimals shown, the loaded value kept exactly until edited (0.0125
+// or 1e10 are stored unchanged), and no practical limits, a step being stored as entered.
+DecimalEntry* newStepSizeEntry(const char* name, const QString& unit)
+{
+    auto* entry = new DecimalEntry;
+    entry->setObjectName(QLatin1String(name));
+    entry->setDecimals(3);
+    entry->setSuffix(unit);
+    entry->setRange(-std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+    return entry;
+}
 
 } // namespace
-
-// A step size entry. It shows three decimals, but gives back the value it was loaded with until
-// the operator changes it, so that confirming the dialog stores 0.0125 or 1e10 unchanged.
-class StepSizeEntry : public DecimalEntry
-{
-public:
-    StepSizeEntry(const char* name, const QString& unit)
-    {
-        setObjectName(QLatin1String(name));
-        setDecimals(3);
-        setSuffix(unit);
-        // no practical limits: a step is stored as entered
-        setRange(-std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
-        connect(this, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-                [this] { m_edited = true; });
-        // typing the value shown counts as well, although it changes nothing on the screen
-        connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_edited = true; });
-    }
-
-    void load(double step)
-    {
-        const QSignalBlocker quiet(this);
-        setValue(step);
-        m_loaded = step;
-        m_edited = false;
-    }
-
-    double stepSize() const { return m_edited ? value() : m_loaded; }
-
-private:
-    double m_loaded = 0;
-    bool m_edited = false;
-};
 
 TForm_Config::TForm_Config(QWidget* parent) : QDialog(parent)
 {
@@ -81,9 +60,12 @@ TForm_Config::TForm_Config(QWidget* parent) : QDialog(parent)
     m_voltageSteps = buildStepGroup(Quantity::Voltage);
     m_currentSteps = buildStepGroup(Quantity::Current);
 
-    m_stepSizeMessage = new QLabel;
-    m_stepSizeMessage->setObjectName(QStringLiteral("stepSizeMessage"));
-    m_stepSizeMessage->hide();
+    m_refusal = new QLabel;
+    m_refusal->setObjectName(QStringLiteral("refusalMessage"));
+    m_refusal->hide();
+    m_stepSizeRefusal =
+        tr("%1 %2: '%3' is not a valid step size.\nA knob steps by a number above 0.");
+    m_portNameRefusal = tr("The port name '%1' has %2 characters; the settings hold at most %3.");
 
     auto* buttons = new QDialogButtonBox;
     m_ok = buttons->addButton(tr("Ok"), QDialogButtonBox::AcceptRole);
@@ -98,7 +80,7 @@ TForm_Config::TForm_Config(QWidget* parent) : QDialog(parent)
     auto* column = new QVBoxLayout(this);
     column->addWidget(m_commGroup);
     column->addLayout(steps);
-    column->addWidget(m_stepSizeMessage);
+    column->addWidget(m_refusal);
     column->addWidget(buttons);
     resize(385, 257);
 }
@@ -114,8 +96,8 @@ TForm_Config::StepGroup TForm_Config::buildStepGroup(Quantity quantity)
     group.box = new QGroupBox(voltage ? tr("VoltageStep") : tr("CurrentStep"));
     auto* rows = new QFormLayout(group.box);
     for (size_t i = 0; i < group.entries.size(); ++i) {
-        group.entries[i] = new StepSizeEntry(names[voltage ? 0 : 1][i],
-                                             voltage ? QStringLiteral(" V") : QStringLiteral(" A"));
+        group.entries[i] = newStepSizeEntry(names[voltage ? 0 : 1][i],
+                                            voltage ? QStringLiteral(" V") : QStringLiteral(" A"));
         group.labels[i] = new QLabel(labels[i]);
         rows->addRow(group.labels[i], group.entries[i]);
     }
@@ -151,6 +133,8 @@ void TForm_Config::LoadCaptions(const TextTable& texts)
     }
     m_ok->setText(texts.text(71, m_ok->text()));
     m_cancel->setText(texts.text(72, m_cancel->text()));
+    m_stepSizeRefusal = texts.text(kStepSizeRefusalText, m_stepSizeRefusal);
+    m_portNameRefusal = texts.text(kPortNameRefusalText, m_portNameRefusal);
 }
 
 std::optional<TCommConfig> TForm_Config::Edit(const TCommConfig& config)
@@ -172,7 +156,7 @@ void TForm_Config::Load(const TCommConfig& config, const QStringList& ports)
     for (const Quantity quantity : kQuantities)
         for (size_t i = 0; i < KnobSteps::kSteps.size(); ++i)
             stepGroup(quantity).entries[i]->load(config.knobSteps[quantity].*KnobSteps::kSteps[i]);
-    m_stepSizeMessage->hide();
+    m_refusal->hide();
 }
 
 std::optional<TCommConfig> TForm_Config::Result(const TCommConfig& config) const
@@ -188,26 +172,42 @@ std::optional<TCommConfig> TForm_Config::Result(const TCommConfig& config) const
     for (const Quantity quantity : kQuantities)
         for (size_t i = 0; i < KnobSteps::kSteps.size(); ++i)
             edited.knobSteps[quantity].*KnobSteps::kSteps[i] =
-                stepGroup(quantity).entries[i]->stepSize();
+                stepGroup(quantity).entries[i]->enteredValue();
     return edited;
 }
 
 void TForm_Config::accept()
 {
+    m_refusal->setVisible(refuseLongPortName() || refuseUnusableStepSize());
+    if (m_refusal->isHidden())
+        QDialog::accept();
+}
+
+bool TForm_Config::refuseLongPortName()
+{
+    // A longer name would be cut, and "/dev/ttyUSB10" would open /dev/ttyUSB1.
+    const QString portName = m_portName->currentText();
+    if (portName.size() <= TCommConfig::PortNameSize)
+        return false;
+    m_refusal->setText(
+        m_portNameRefusal.arg(portName).arg(portName.size()).arg(TCommConfig::PortNameSize));
+    m_portName->setFocus();
+    return true;
+}
+
+bool TForm_Config::refuseUnusableStepSize()
+{
     for (const Quantity quantity : kQuantities) {
         const StepGroup& group = stepGroup(quantity);
         for (size_t i = 0; i < group.entries.size(); ++i) {
-            const double step = group.entries[i]->stepSize();
+            const double step = group.entries[i]->enteredValue();
             if (IsUsableStepSize(step))
                 continue;
-            m_stepSizeMessage->setText(
-                tr("%1 %2: '%3' is not a valid step size.\nA knob steps by a number above 0.")
-                    .arg(group.box->title(), group.labels[i]->text(), FormatGeneralLocal(step)));
-            m_stepSizeMessage->show();
+            m_refusal->setText(m_stepSizeRefusal.arg(group.box->title(), group.labels[i]->text(),
+                                                     FormatGeneralLocal(step)));
             group.entries[i]->setFocus();
-            return;
+            return true;
         }
     }
-    m_stepSizeMessage->hide();
-    QDialog::accept();
+    return false;
 }

@@ -10,8 +10,8 @@
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class DecimalEntry;
 class QPushButton;
-class StepSizeEntry;
 class TextTable;
 
 // The configuration dialog: serial port, baud rate and the knobs' step sizes. It edits a copy
@@ -32,17 +32,22 @@ public:
     void Load(const TCommConfig& config, const QStringList& ports);
     std::optional<TCommConfig> Result(const TCommConfig& config) const;
 
-    // Ok closes the dialog only when every step size is usable; otherwise the dialog says which
-    // one is not and stays open with that entry focused.
+    // Ok closes the dialog only when the port name fits the settings (11 characters) and every
+    // step size is usable; otherwise the dialog says what is wrong and stays open with that
+    // entry focused.
     void accept() override;
 
 private:
+    // Each shows why Ok is refused and focuses the entry at fault; false when nothing is.
+    bool refuseLongPortName();
+    bool refuseUnusableStepSize();
+
     // One group of step entries, for the voltage or the current knobs; entries and labels in
     // the order of KnobSteps::kSteps.
     struct StepGroup
     {
         QGroupBox* box = nullptr;
-        std::array<StepSizeEntry*, 3> entries{};
+        std::array<DecimalEntry*, 3> entries{};
         std::array<QLabel*, 3> labels{};
     };
     StepGroup buildStepGroup(Quantity quantity);
@@ -56,7 +61,9 @@ private:
     QComboBox* m_portName;
     StepGroup m_voltageSteps;
     StepGroup m_currentSteps;
-    QLabel* m_stepSizeMessage;
+    QLabel* m_refusal;
+    QString m_stepSizeRefusal; // %1 group, %2 entry, %3 value
+    QString m_portNameRefusal; // %1 name, %2 its length, %3 the most that fits
     QPushButton* m_ok;
     QPushButton* m_cancel;
 };

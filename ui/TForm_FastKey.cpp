@@ -19,11 +19,13 @@ constexpr int kCancelText = 72;
 constexpr int kFirstVoltageLabelText = 153;
 constexpr int kFirstCurrentLabelText = 156;
 constexpr int kDecimals = 3;
-// Presets are never negative: the caption grammar reads no sign back. Upwards there is no
-// practical limit for a bench supply; the bound also keeps the entries a sensible width.
+// Presets are never typed negative: the caption grammar reads no sign back. Upwards there is no
+// practical limit for a bench supply; the bound also keeps the entries a sensible width. A value
+// a caption gives is kept as it is until its entry is edited, beyond the bound or the decimals
+// shown as well.
 constexpr double kMaximumEntry = 99999.999;
 
-QDoubleSpinBox* newEntry(const QString& name, const QString& unitSuffix)
+DecimalEntry* newEntry(const QString& name, const QString& unitSuffix)
 {
     auto* entry = new DecimalEntry;
     entry->setObjectName(name);
@@ -112,9 +114,9 @@ void TForm_FastKey::SetEntries(const PresetReading& reading)
 {
     for (int i = 0; i < kChannelCount; ++i) {
         if (reading[i].voltage)
-            m_rows[i].voltage->setValue(*reading[i].voltage);
+            m_rows[i].voltage->load(*reading[i].voltage);
         if (reading[i].current)
-            m_rows[i].current->setValue(*reading[i].current);
+            m_rows[i].current->load(*reading[i].current);
     }
 }
 
@@ -122,7 +124,7 @@ PresetValues TForm_FastKey::Entries() const
 {
     PresetValues values;
     for (int i = 0; i < kChannelCount; ++i)
-        values[i] = {m_rows[i].voltage->value(), m_rows[i].current->value()};
+        values[i] = {m_rows[i].voltage->enteredValue(), m_rows[i].current->enteredValue()};
     return values;
 }
 

@@ -6,7 +6,7 @@
 
 #include <array>
 
-class QDoubleSpinBox;
+class DecimalEntry;
 class QLabel;
 class QPushButton;
 class TextTable;
@@ -24,6 +24,7 @@ public:
 
     // Puts the values a caption gives into the entries; entries without a value keep theirs.
     void SetEntries(const PresetReading& reading);
+    // the entries: each value as it was put in until the operator edits that entry
     PresetValues Entries() const;
 
 protected:
@@ -33,9 +34,9 @@ private:
     struct ChannelRow
     {
         QLabel* voltageLabel = nullptr;
-        QDoubleSpinBox* voltage = nullptr;
+        DecimalEntry* voltage = nullptr;
         QLabel* currentLabel = nullptr;
-        QDoubleSpinBox* current = nullptr;
+        DecimalEntry* current = nullptr;
     };
 
     void buildLayout();

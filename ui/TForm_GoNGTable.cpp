@@ -24,6 +24,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -143,10 +147,40 @@ void TForm_GoNGTable::buildLayout()
     commands->addWidget(TeThemeButton3);
     commands->addWidget(TeThemeButton5);
 
-    auto* column = new QVBoxLayout(this);
+    auto* tables = new QWidget;
+    auto* column = new QVBoxLayout(tables);
     column->addLayout(choice);
     column->addWidget(DBGrid1, 1);
     column->addLayout(commands);
+    // The result tables alone show no tab.
+    m_pages = new QTabWidget;
+    m_pages->setDocumentMode(true);
+    m_pages->setTabBarAutoHide(true);
+    m_pages->addTab(tables, tr("Tables"));
+    m_pages->setToolTip(tr("The result tables and the run history"));
+    auto* window = new QVBoxLayout(this);
+    window->setContentsMargins(0, 0, 0, 0);
+    window->addWidget(m_pages);
+}
+
+void TForm_GoNGTable::addPage(QWidget* page, const QString& title)
+{
+    // In a scroll area, so that a large page does not make the result tables' page larger.
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(page);
+    scroll->setAccessibleName(title);
+    m_pages->addTab(scroll, title);
+    connect(m_pages, &QTabWidget::currentChanged, this, [this, scroll, page](int index) {
+        if (m_pages->widget(index) != scroll)
+            return;
+        const QSize wanted = page->sizeHint() + QSize(0, m_pages->tabBar()->sizeHint().height());
+        QSize room = wanted;
+        if (const QScreen* screen = this->screen())
+            room = screen->availableGeometry().size() * 9 / 10;
+        resize(size().expandedTo(wanted).boundedTo(room));
+    });
 }
 
 void TForm_GoNGTable::LoadCaptions(const TextTable& texts)
@@ -168,7 +202,7 @@ void TForm_GoNGTable::LoadCaptions(const TextTable& texts)
 
 void TForm_GoNGTable::nameControls()
 {
-    NameAfterCaptions({Label4, TeThemeComboBox1, TeThemeButton6, TeThemeButton7, DBGrid1,
+    NameAfterCaptions({m_pages, Label4, TeThemeComboBox1, TeThemeButton6, TeThemeButton7, DBGrid1,
                        TeThemeRadioButton4, TeThemeRadioButton3, TeThemeButton2, TeThemeButton3,
                        TeThemeButton5});
     // "..." says nothing to a screen reader

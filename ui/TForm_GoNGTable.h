@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
 class QTableView;
 class QToolButton;
 class TDBGridExport;
@@ -39,6 +40,9 @@ public:
     void FillTableList();
     // How the window asks before it deletes; a message box unless replaced (tests answer).
     void setConfirmation(Confirmation confirm) { m_confirm = std::move(confirm); }
+    // Adds a page beside the result tables, which the window then offers as tabs; the window
+    // grows to the page's size when the page is shown.
+    void addPage(QWidget* page, const QString& title);
     // How the window asks for the workbook folder; a folder dialog unless replaced.
     void setFolderQuestion(FolderQuestion ask) { m_askFolder = std::move(ask); }
     TDBGridExport& exporter() const { return *m_exporter; }
@@ -69,6 +73,7 @@ private:
     WorkbookFolderSetting m_workbookFolder;
     TDBGridExport* m_exporter;
 
+    QTabWidget* m_pages;
     QLabel* Label4;
     QComboBox* TeThemeComboBox1;
     QPushButton* TeThemeButton6;

@@ -3,6 +3,7 @@
 #include "Instrument.h"
 #include "TForm_Main.h"
 #include "support/FakeSerialPort.h"
+#include "support/InstrumentProbe.h"
 
 #include <QTemporaryDir>
 
@@ -26,9 +27,9 @@ struct MainWindowOnFakePort
     // flight, then what was appended.
     QByteArrayList answer(const QByteArray& command, const QByteArray& reply)
     {
-        instrument.Pipeline().Start({command, "next\n"});
+        InstrumentProbe::startExchange(instrument, {command, "next\n"});
         port->receive(reply + '\n');
-        return instrument.Pipeline().CommandQueue();
+        return instrument.pipeline().CommandQueue();
     }
 
     QTemporaryDir programDir;

@@ -30,10 +30,19 @@ the simulator answers every control line with "ok <line>" or "error <reason>"):
   --flood BYTES         write BYTES bytes without a line feed
   --load CH=OHMS[,...]  resistive load per channel (default 10 ohms each);
                         control line: load CH OHMS
-  --idn TEXT            identity returned by *IDN?
+  --output CH=on|off[,...]
+                        output state per channel as if set at the front panel (default
+                        off); control line: output CH on|off
+  --idn TEXT            the whole identity line returned by *IDN? (any number of fields,
+                        e.g. "A,BC,1" or "ACME,PS3,123,1.0,2")
+  --eol END             end replies with lf (default) or crlf
+  --errors WORDING      word error-queue lines as scpi: 0,"No error" (default),
+                        plus: +0,"No error", unquoted: 0,No error, or text: No error;
+                        refusals follow the same wording
   --log FILE            append every received command line to FILE
   --link PATH           make PATH a symbolic link to the port (replacing a symbolic link
-                        there) and print PATH as the port name; removed at exit
+                        there) and print PATH as the port name; removed at exit; warns
+                        when PATH is longer than the 11 characters psu-control keeps
   --help                show this help
 
 Control lines only:
@@ -48,23 +57,25 @@ namespace {
 constexpr std::string_view optionPrefix = "--";
 constexpr std::string_view controlOptions[] = {"delay", "refuse", "silence", "split", "garble",
                                                "send",  "flood",  "idn",     "log",   "baud",
-                                               "extra", "late",   "link"};
+                                               "extra", "late",   "link",    "eol",   "errors"};
+// Options that take a list CH=VALUE[,...] and become one control line per channel.
+constexpr std::string_view perChannelOptions[] = {"load", "output"};
 
-bool isControlOption(std::string_view name)
+template <std::size_t N> bool isOneOf(std::string_view name, const std::string_view (&names)[N])
 {
-    return std::find(std::begin(controlOptions), std::end(controlOptions), name) !=
-           std::end(controlOptions);
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
-// "1=10,3=100" -> "load 1 10", "load 3 100"
-std::vector<std::string> loadLines(std::string_view list)
+// "load", "1=10,3=100" -> "load 1 10", "load 3 100"
+std::vector<std::string> perChannelLines(std::string_view name, std::string_view list)
 {
     std::vector<std::string> lines;
     for (const std::string_view entry : text::split(list, ',')) {
         const std::size_t equals = entry.find('=');
         if (equals == std::string_view::npos)
-            throw std::invalid_argument("--load expects CH=OHMS, got '" + std::string(entry) + "'");
-        lines.push_back("load " + std::string(entry.substr(0, equals)) + ' ' +
+            throw std::invalid_argument("--" + std::string(name) + " expects CH=VALUE, got '" +
+                                        std::string(entry) + "'");
+        lines.push_back(std::string(name) + ' ' + std::string(entry.substr(0, equals)) + ' ' +
                         std::string(entry.substr(equals + 1)));
     }
     return lines;
@@ -86,7 +97,8 @@ CommandLine parseCommandLine(int argc, const char* const argv[])
         option.remove_prefix(optionPrefix.size());
         const std::size_t equals = option.find('=');
         const std::string_view name = option.substr(0, equals);
-        if (name != "load" && !isControlOption(name))
+        const bool perChannel = isOneOf(name, perChannelOptions);
+        if (!perChannel && !isOneOf(name, controlOptions))
             throw std::invalid_argument("unknown option '--" + std::string(name) + "'");
 
         std::string value;
@@ -97,8 +109,8 @@ CommandLine parseCommandLine(int argc, const char* const argv[])
         else
             throw std::invalid_argument("option '--" + std::string(name) + "' needs a value");
 
-        if (name == "load") {
-            const auto lines = loadLines(value);
+        if (perChannel) {
+            const auto lines = perChannelLines(name, value);
             commandLine.controlLines.insert(commandLine.controlLines.end(), lines.begin(),
                                             lines.end());
         } else {

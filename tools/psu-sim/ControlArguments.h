@@ -13,6 +13,8 @@ public:
     bool atEnd() const { return next_ == words_.size(); }
     double number(const char* name, double min, double max);
     long integer(const char* name, long min, long max);
+    // the next value as it is written
+    std::string_view word(const char* name) { return take(name); }
     // Throws when values are left over.
     void finish() const;
 

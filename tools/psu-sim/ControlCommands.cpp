@@ -3,6 +3,7 @@
 #include "CommandLog.h"
 #include "Connector.h"
 #include "ControlArguments.h"
+#include "Dialect.h"
 #include "ExtraLine.h"
 #include "LineReceiver.h"
 #include "PowerSupply.h"
@@ -10,6 +11,7 @@
 #include "ResponsePolicy.h"
 #include "Text.h"
 
+#include <cstdio>
 #include <stdexcept>
 #include <utility>
 
@@ -21,6 +23,8 @@ constexpr long maxCount = 1'000'000'000;
 constexpr long maxSplitParts = 1000;
 constexpr double defaultSplitGapMs = 20.0;
 constexpr long maxFloodBytes = 64L * 1024 * 1024;
+// psu-control keeps at most this many characters of a port name.
+constexpr std::size_t clientPortNameLimit = 11;
 
 double milliseconds(ControlArguments& arguments)
 {
@@ -71,10 +75,12 @@ ControlCommands::Handler ControlCommands::handlerFor(std::string_view name)
         {"refuse", &ControlCommands::refuse}, {"silence", &ControlCommands::silence},
         {"split", &ControlCommands::split},   {"garble", &ControlCommands::garble},
         {"send", &ControlCommands::send},     {"flood", &ControlCommands::flood},
-        {"load", &ControlCommands::load},     {"idn", &ControlCommands::idn},
-        {"log", &ControlCommands::log},       {"extra", &ControlCommands::extra},
-        {"late", &ControlCommands::late},     {"link", &ControlCommands::link},
-        {"unplug", &ControlCommands::unplug}, {"plug", &ControlCommands::plug},
+        {"load", &ControlCommands::load},     {"output", &ControlCommands::output},
+        {"eol", &ControlCommands::eol},       {"errors", &ControlCommands::errors},
+        {"idn", &ControlCommands::idn},       {"log", &ControlCommands::log},
+        {"extra", &ControlCommands::extra},   {"late", &ControlCommands::late},
+        {"link", &ControlCommands::link},     {"unplug", &ControlCommands::unplug},
+        {"plug", &ControlCommands::plug},
     };
     for (const auto& [handlerName, handler] : handlers)
         if (handlerName == name)
@@ -152,6 +158,32 @@ void ControlCommands::load(std::string_view text, TimePoint)
     targets_.supply.setLoad(static_cast<int>(channel), ohms);
 }
 
+// "output CH on|off": the output as the front panel left it, before any client connects.
+void ControlCommands::output(std::string_view text, TimePoint)
+{
+    ControlArguments arguments(text);
+    const long channel = arguments.integer("CH", 1, PowerSupply::channelCount);
+    const std::string_view state = arguments.word("STATE");
+    arguments.finish();
+    if (state != "on" && state != "off")
+        throw std::invalid_argument("STATE must be on or off");
+    targets_.supply.setOutputEnabled(static_cast<int>(channel), state == "on");
+}
+
+void ControlCommands::eol(std::string_view text, TimePoint)
+{
+    ControlArguments arguments(text);
+    targets_.dialect.setLineEnd(arguments.word("END"));
+    arguments.finish();
+}
+
+void ControlCommands::errors(std::string_view text, TimePoint)
+{
+    ControlArguments arguments(text);
+    targets_.dialect.setErrorWording(arguments.word("WORDING"));
+    arguments.finish();
+}
+
 void ControlCommands::idn(std::string_view text, TimePoint)
 {
     targets_.supply.setIdentity(std::string(text::trim(requireText(text, "TEXT"))));
@@ -181,7 +213,14 @@ void ControlCommands::late(std::string_view text, TimePoint)
 
 void ControlCommands::link(std::string_view text, TimePoint)
 {
-    targets_.connector.setLink(std::string(text::trim(requireText(text, "PATH"))));
+    const std::string path(text::trim(requireText(text, "PATH")));
+    targets_.connector.setLink(path);
+    if (path.size() > clientPortNameLimit)
+        std::fprintf(stderr,
+                     "psu-sim: warning: the link \"%s\" is %zu characters long, but psu-control "
+                     "keeps at most %zu characters of a port name; choose a shorter one, such as "
+                     "a name relative to the folder psu-control starts in (./psu)\n",
+                     path.c_str(), path.size(), clientPortNameLimit);
 }
 
 // Whatever was still on its way in either direction is lost with the device.

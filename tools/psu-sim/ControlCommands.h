@@ -8,6 +8,7 @@
 
 class CommandLog;
 class Connector;
+class Dialect;
 class ExtraLine;
 class LineReceiver;
 class PowerSupply;
@@ -21,6 +22,7 @@ public:
     struct Targets
     {
         PowerSupply& supply;
+        Dialect& dialect;
         ResponsePolicy& policy;
         LineReceiver& receiver;
         ReplyTransmitter& transmitter;
@@ -47,6 +49,9 @@ private:
     void send(std::string_view arguments, TimePoint now);
     void flood(std::string_view arguments, TimePoint now);
     void load(std::string_view arguments, TimePoint now);
+    void output(std::string_view arguments, TimePoint now);
+    void eol(std::string_view arguments, TimePoint now);
+    void errors(std::string_view arguments, TimePoint now);
     void idn(std::string_view arguments, TimePoint now);
     void log(std::string_view arguments, TimePoint now);
     void extra(std::string_view arguments, TimePoint now);

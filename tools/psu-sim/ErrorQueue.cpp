@@ -1,18 +1,18 @@
 #include "ErrorQueue.h"
 
-#include <utility>
+#include "Dialect.h"
 
 void ErrorQueue::push(const ScpiError& error)
 {
     if (entries_.size() < capacity)
-        entries_.push_back(error.entry());
+        entries_.push_back(error);
 }
 
 std::string ErrorQueue::pop()
 {
     if (entries_.empty())
-        return "0,\"No error\"";
-    std::string entry = std::move(entries_.front());
+        return dialect_.errorLine(0, "No error");
+    const ScpiError entry = entries_.front();
     entries_.pop_front();
-    return entry;
+    return dialect_.errorLine(entry.code(), entry.what());
 }

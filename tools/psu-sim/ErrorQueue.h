@@ -5,12 +5,17 @@
 #include <deque>
 #include <string>
 
+class Dialect;
+
 // The instrument's error queue, read oldest first through SYST:ERR?.
 class ErrorQueue
 {
 public:
+    explicit ErrorQueue(const Dialect& dialect) : dialect_(dialect) {}
+
     void push(const ScpiError& error);
-    // Removes and returns the oldest entry, or 0,"No error" when the queue is empty.
+    // Removes and returns the oldest entry, or the no-error line when the queue is empty, both
+    // worded as the dialect words them.
     std::string pop();
     void clear() { entries_.clear(); }
 
@@ -19,5 +24,6 @@ private:
     // errors beyond the bound are dropped.
     static constexpr std::size_t capacity = 20;
 
-    std::deque<std::string> entries_;
+    const Dialect& dialect_;
+    std::deque<ScpiError> entries_;
 };

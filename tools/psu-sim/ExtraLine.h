@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,9 +14,9 @@ public:
     // `header` is compared, ignoring case, with the text of a command line up to its first
     // space; `reply` >= 1 counts the matching replies from now on; `line` has no line feed.
     void schedule(std::string_view header, long reply, std::string line);
-    // Counts a reply to `commandLine`; returns what follows that reply on the wire: the extra
-    // line with its line feed when this is the chosen reply, otherwise nothing.
-    std::string follow(std::string_view commandLine);
+    // Counts a reply to `commandLine`; returns the extra line (without its line end) when this
+    // is the chosen reply.
+    std::optional<std::string> follow(std::string_view commandLine);
 
 private:
     std::string header_;

@@ -31,8 +31,6 @@ public:
     // length while garbling is pending. Neither contains the line feed.
     std::string disguise(std::string reply);
 
-    static std::string refusal() { return "-100,\"Command error\""; }
-
 private:
     Duration replyDelay_{};
     long linesToRefuse_ = 0;

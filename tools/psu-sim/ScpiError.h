@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-// A refused command part, as it is reported through SYST:ERR?.
+// A refused command part, as it is reported through SYST:ERR? (worded by the Dialect).
 class ScpiError : public std::runtime_error
 {
 public:
@@ -12,8 +12,7 @@ public:
     static ScpiError valueTooLarge() { return {-222, "Data out of range, value too large"}; }
     static ScpiError valueTooSmall() { return {-222, "Data out of range, value too small"}; }
 
-    // The error-queue form: -222,"Data out of range, value too large"
-    std::string entry() const { return std::to_string(code_) + ",\"" + what() + '"'; }
+    int code() const { return code_; }
 
 private:
     ScpiError(int code, const char* message) : std::runtime_error(message), code_(code) {}

@@ -52,7 +52,8 @@ template <typename ValueOf> std::string perChannelList(ValueOf valueOf)
 
 } // namespace
 
-ScpiInterpreter::ScpiInterpreter(PowerSupply& supply) : supply_(supply), commands_(buildCommands())
+ScpiInterpreter::ScpiInterpreter(PowerSupply& supply, const Dialect& dialect)
+    : supply_(supply), errors_(dialect), commands_(buildCommands())
 {
 }
 

@@ -9,12 +9,14 @@
 #include <string_view>
 #include <vector>
 
+class Dialect;
+
 // Executes SCPI command lines against the supply. A line holds ';'-separated parts; queries
 // contribute to the reply, refused parts go to the error queue.
 class ScpiInterpreter
 {
 public:
-    explicit ScpiInterpreter(PowerSupply& supply);
+    ScpiInterpreter(PowerSupply& supply, const Dialect& dialect);
 
     // Returns the replies of the line's queries joined by ';' (without line feed), or nothing
     // when the line held no answered query.

@@ -1,5 +1,6 @@
 #include "Simulator.h"
 
+#include "ScpiError.h"
 #include "TerminationSignals.h"
 #include "Text.h"
 
@@ -28,9 +29,10 @@ timespec timeoutUntil(TimePoint deadline)
 } // namespace
 
 Simulator::Simulator()
-    : start_(Clock::now()), connector_(terminal_), interpreter_(supply_), transmitter_(terminal_),
-      log_(start_),
-      controlCommands_({supply_, policy_, receiver_, transmitter_, log_, extraLine_, connector_})
+    : start_(Clock::now()), connector_(terminal_), interpreter_(supply_, dialect_),
+      transmitter_(terminal_), log_(start_),
+      controlCommands_(
+          {supply_, dialect_, policy_, receiver_, transmitter_, log_, extraLine_, connector_})
 {
 }
 
@@ -101,14 +103,19 @@ void Simulator::answer(const ReceivedLine& line)
     switch (policy_.handlingOf(line.completedAt)) {
     case ResponsePolicy::Handling::Ignore:
         return;
-    case ResponsePolicy::Handling::Refuse:
-        reply = ResponsePolicy::refusal();
+    case ResponsePolicy::Handling::Refuse: {
+        const ScpiError refusal = ScpiError::commandError();
+        reply = dialect_.errorLine(refusal.code(), refusal.what());
         break;
+    }
     case ResponsePolicy::Handling::Answer:
         reply = interpreter_.execute(line.text);
         break;
     }
-    if (reply)
-        transmitter_.queueReply(policy_.disguise(*reply) + '\n' + extraLine_.follow(line.text),
-                                policy_.replyTime(line.completedAt));
+    if (!reply)
+        return;
+    std::string bytes = policy_.disguise(*reply) + dialect_.lineEnd();
+    if (const auto extra = extraLine_.follow(line.text))
+        bytes += *extra + dialect_.lineEnd();
+    transmitter_.queueReply(bytes, policy_.replyTime(line.completedAt));
 }

@@ -5,6 +5,7 @@
 #include "Connector.h"
 #include "ControlChannel.h"
 #include "ControlCommands.h"
+#include "Dialect.h"
 #include "ExtraLine.h"
 #include "LineReceiver.h"
 #include "PowerSupply.h"
@@ -45,6 +46,7 @@ private:
     PseudoTerminal terminal_;
     Connector connector_;
     PowerSupply supply_;
+    Dialect dialect_;
     ScpiInterpreter interpreter_;
     ResponsePolicy policy_;
     ExtraLine extraLine_;

@@ -1,0 +1,626 @@
+#include "HistoryDatabase.h"
+
+#include "SqlErrorCause.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("HistoryDatabase", text);
+}
+
+// The tables and the indexes the searches need: a time range alone, a recorder name with a time
+// range, a serial number. The first two hold what the counts per recorder name read, so that
+// counting the runs of part of a day needs no visit to the table's rows; whole days are counted
+// in gong_run_days, kept with every run stored.
+const char* const kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS history_schema (version INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS gong_runs ("
+    " run_id VARCHAR(36) NOT NULL PRIMARY KEY,"
+    " started_utc_ms BIGINT NOT NULL,"
+    " ended_utc_ms BIGINT NOT NULL,"
+    " recorder_name TEXT NOT NULL,"
+    " serial_number TEXT NOT NULL,"
+    " operator_name TEXT NOT NULL,"
+    " station TEXT NOT NULL,"
+    " verdict VARCHAR(6) NOT NULL,"
+    " stopped SMALLINT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS gong_run_rows ("
+    " run_id VARCHAR(36) NOT NULL REFERENCES gong_runs (run_id),"
+    " step INTEGER NOT NULL,"
+    " channel SMALLINT NOT NULL,"
+    " setting_v DOUBLE PRECISION,"
+    " measured_a DOUBLE PRECISION,"
+    " max_a DOUBLE PRECISION,"
+    " min_a DOUBLE PRECISION,"
+    " verdict VARCHAR(6) NOT NULL,"
+    " PRIMARY KEY (run_id, step, channel))",
+    "CREATE TABLE IF NOT EXISTS gong_run_days ("
+    " recorder_name TEXT NOT NULL,"
+    " day BIGINT NOT NULL,"
+    " runs BIGINT NOT NULL,"
+    " stopped BIGINT NOT NULL,"
+    " passed BIGINT NOT NULL,"
+    " failed BIGINT NOT NULL,"
+    " PRIMARY KEY (recorder_name, day))",
+    "CREATE INDEX IF NOT EXISTS gong_runs_by_time"
+    " ON gong_runs (started_utc_ms, recorder_name, stopped, verdict)",
+    "CREATE INDEX IF NOT EXISTS gong_runs_by_recorder"
+    " ON gong_runs (recorder_name, started_utc_ms, stopped, verdict)",
+    "CREATE INDEX IF NOT EXISTS gong_runs_by_serial ON gong_runs (serial_number, started_utc_ms)",
+};
+
+const QString kRunColumns = QStringLiteral(
+    "run_id, started_utc_ms, ended_utc_ms, recorder_name, serial_number, operator_name, station, "
+    "verdict, stopped");
+
+// how long an SQLite statement waits for another connection's write to end
+const QString kSqliteOptions = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
+
+// Tried again when two benches make the tables of a new server at the same moment: one of them
+// fails and then finds the other's tables.
+constexpr int kSchemaAttempts = 3;
+
+QString NewConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("GoNGHistory:%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+QString ServerOptions(const HistoryServer& server)
+{
+    return QStringLiteral("sslmode=%1;connect_timeout=%2;application_name=psu-control;"
+                          "keepalives_idle=30;keepalives_interval=10;keepalives_count=3")
+        .arg(server.tlsMode)
+        .arg(kServerConnectTimeoutSeconds);
+}
+
+QVariant Nullable(const std::optional<double>& value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+std::optional<double> OptionalNumber(const QVariant& value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    return value.toDouble();
+}
+
+QSqlError Execute(QSqlQuery& query, const QVariantList& values)
+{
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    return query.exec() ? QSqlError() : query.lastError();
+}
+
+// A statement without values is executed as it is: PostgreSQL prepares no table definitions.
+QSqlError Run(QSqlQuery& query, const QString& statement, const QVariantList& values = {})
+{
+    query.setForwardOnly(true);
+    if (values.isEmpty())
+        return query.exec(statement) ? QSqlError() : query.lastError();
+    if (!query.prepare(statement))
+        return query.lastError();
+    return Execute(query, values);
+}
+
+// Texts go in as texts, never as NULL, which a null QString would bind.
+QVariant Text(const QString& text)
+{
+    return text.isNull() ? QString(QLatin1String("")) : text;
+}
+
+// The conditions of a filter, each value bound.
+struct Condition
+{
+    QStringList parts;
+    QVariantList values;
+
+    void add(const char* part, const QVariantList& partValues)
+    {
+        parts << QLatin1String(part);
+        values << partValues;
+    }
+    QString where() const
+    {
+        return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(" AND ");
+    }
+};
+
+Condition ConditionOf(const HistoryFilter& filter)
+{
+    Condition condition;
+    if (filter.from.isValid())
+        condition.add("started_utc_ms >= ?", {filter.from.toMSecsSinceEpoch()});
+    if (filter.to.isValid())
+        condition.add("started_utc_ms < ?", {filter.to.toMSecsSinceEpoch()});
+    if (!filter.recorderName.isEmpty())
+        condition.add("recorder_name = ?", {filter.recorderName});
+    if (!filter.serialNumber.isEmpty())
+        condition.add("serial_number = ?", {filter.serialNumber});
+    switch (filter.outcome) {
+    case HistoryFilter::Outcome::Any:
+        break;
+    case HistoryFilter::Outcome::Pass:
+        condition.add("stopped = ? AND verdict = ?", {0, QLatin1String(HistoryRun::Pass)});
+        break;
+    case HistoryFilter::Outcome::NoPass:
+        condition.add("stopped = ? AND verdict = ?", {0, QLatin1String(HistoryRun::NoPass)});
+        break;
+    case HistoryFilter::Outcome::Stopped:
+        condition.add("stopped = ?", {1});
+        break;
+    }
+    return condition;
+}
+
+constexpr qint64 kDayMs = qint64{24} * 3600 * 1000;
+
+qint64 FloorDiv(qint64 value, qint64 divisor)
+{
+    return value / divisor - (value % divisor != 0 && value < 0 ? 1 : 0);
+}
+
+qint64 CeilDiv(qint64 value, qint64 divisor)
+{
+    return -FloorDiv(-value, divisor);
+}
+
+// the day, counted in UTC days since 1970, whose counts a run goes into
+qint64 DayOf(const QDateTime& started)
+{
+    return FloorDiv(started.toMSecsSinceEpoch(), kDayMs);
+}
+
+using Tallies = QMap<QString, RunTally>;
+
+// The counts a search shows for the runs of a name that end as the filter asks.
+RecorderYield YieldOf(const QString& name, const RunTally& tally, HistoryFilter::Outcome outcome)
+{
+    switch (outcome) {
+    case HistoryFilter::Outcome::Pass:
+        return {name, tally.passed, 0, tally.passed, tally.passed};
+    case HistoryFilter::Outcome::NoPass:
+        return {name, tally.failed, 0, tally.failed, 0};
+    case HistoryFilter::Outcome::Stopped:
+        return {name, tally.stopped, tally.stopped, 0, 0};
+    case HistoryFilter::Outcome::Any:
+        break;
+    }
+    return {name, tally.runs, tally.stopped, tally.passed + tally.failed, tally.passed};
+}
+
+QVariantList RunValues(const HistoryRun& run)
+{
+    return {Text(run.id),
+            run.startedUtc.toMSecsSinceEpoch(),
+            run.endedUtc.toMSecsSinceEpoch(),
+            Text(run.recorderName),
+            Text(run.serialNumber),
+            Text(run.operatorName),
+            Text(run.station),
+            Text(run.verdict),
+            run.stopped ? 1 : 0};
+}
+
+// A run from a query over kRunColumns, without its rows.
+HistoryRun RunAt(const QSqlQuery& query)
+{
+    HistoryRun run;
+    run.id = query.value(0).toString();
+    run.startedUtc = QDateTime::fromMSecsSinceEpoch(query.value(1).toLongLong(), Qt::UTC);
+    run.endedUtc = QDateTime::fromMSecsSinceEpoch(query.value(2).toLongLong(), Qt::UTC);
+    run.recorderName = query.value(3).toString();
+    run.serialNumber = query.value(4).toString();
+    run.operatorName = query.value(5).toString();
+    run.station = query.value(6).toString();
+    run.verdict = query.value(7).toString();
+    run.stopped = query.value(8).toInt() != 0;
+    return run;
+}
+
+QSqlError WriteRun(QSqlDatabase& database, const HistoryRun& run)
+{
+    QSqlQuery insert(database);
+    if (QSqlError error = Run(insert,
+                              QStringLiteral("INSERT INTO gong_runs (%1) VALUES "
+                                             "(?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                                             "ON CONFLICT (run_id) DO NOTHING")
+                                  .arg(kRunColumns),
+                              RunValues(run));
+        error.isValid())
+        return error;
+    // stored before: its rows and counts came with it
+    if (insert.numRowsAffected() == 0)
+        return {};
+    const bool completed = !run.stopped;
+    QSqlQuery count(database);
+    if (QSqlError error =
+            Run(count,
+                QStringLiteral(
+                    "INSERT INTO gong_run_days (recorder_name, day, runs, stopped, passed, failed) "
+                    "VALUES (?, ?, 1, ?, ?, ?) ON CONFLICT (recorder_name, day) DO UPDATE SET "
+                    "runs = gong_run_days.runs + 1, "
+                    "stopped = gong_run_days.stopped + excluded.stopped, "
+                    "passed = gong_run_days.passed + excluded.passed, "
+                    "failed = gong_run_days.failed + excluded.failed"),
+                {Text(run.recorderName), DayOf(run.startedUtc), run.stopped ? 1 : 0,
+                 completed && run.verdict == QLatin1String(HistoryRun::Pass) ? 1 : 0,
+                 completed && run.verdict == QLatin1String(HistoryRun::NoPass) ? 1 : 0});
+        error.isValid())
+        return error;
+    QSqlQuery row(database);
+    if (!row.prepare(QStringLiteral(
+            "INSERT INTO gong_run_rows (run_id, step, channel, setting_v, measured_a, max_a, "
+            "min_a, verdict) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")))
+        return row.lastError();
+    for (const HistoryRow& r : run.rows) {
+        if (QSqlError error =
+                Execute(row, {run.id, r.step, r.channel, Nullable(r.settingVolts),
+                              Nullable(r.measuredAmperes), Nullable(r.upperLimitAmperes),
+                              Nullable(r.lowerLimitAmperes), Text(r.verdict)});
+            error.isValid())
+            return error;
+    }
+    return {};
+}
+
+} // namespace
+
+HistoryDatabase::HistoryDatabase(HistoryTarget target)
+    : m_target(std::move(target)), m_connectionName(NewConnectionName())
+{
+}
+
+HistoryDatabase::~HistoryDatabase()
+{
+    close();
+}
+
+bool HistoryDatabase::isOpen() const
+{
+    return m_database.isOpen() && !m_broken;
+}
+
+void HistoryDatabase::close()
+{
+    m_broken = false;
+    if (!m_database.isValid())
+        return;
+    m_database.close();
+    m_database = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QString HistoryDatabase::failure(const QString& cause)
+{
+    return Tr("GO/NG run history in %1: %2").arg(m_target.describe(), cause.trimmed());
+}
+
+QString HistoryDatabase::failure(const QSqlError& error)
+{
+    // Whatever went wrong, the next use starts on a fresh connection; this one is closed then,
+    // once the queries of the failed operation are gone. A transaction ends now, so that it holds
+    // no lock meanwhile.
+    if (m_inTransaction)
+        m_database.rollback();
+    m_inTransaction = false;
+    m_broken = true;
+    return failure(SqlErrorCause(error));
+}
+
+QString HistoryDatabase::open()
+{
+    if (isOpen())
+        return {};
+    close();
+    if (QString error = connect(); !error.isEmpty())
+        return error;
+    return makeSchema();
+}
+
+QString HistoryDatabase::connect()
+{
+    if (m_target.isServer()) {
+        const ServerProbe probe = ProbeServer(*m_target.server, m_target.password);
+        m_lastProbe = probe.outcome;
+        if (probe.outcome != ServerProbe::Connected)
+            return failure(probe.message);
+        m_database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+        const HistoryServer& server = *m_target.server;
+        m_database.setHostName(server.host);
+        m_database.setPort(server.port);
+        m_database.setDatabaseName(server.database);
+        m_database.setUserName(server.user);
+        m_database.setPassword(m_target.password);
+        m_database.setConnectOptions(ServerOptions(server));
+        if (!m_database.open())
+            return failure(m_database.lastError());
+        // "already exists, skipping" and other notices are no news to the operator
+        QSqlQuery quiet(m_database);
+        if (QSqlError error = Run(quiet, QStringLiteral("SET client_min_messages TO warning"));
+            error.isValid())
+            return failure(error);
+        return {};
+    }
+    QDir().mkpath(QFileInfo(m_target.filePath).absolutePath());
+    m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    m_database.setDatabaseName(m_target.filePath);
+    m_database.setConnectOptions(kSqliteOptions);
+    if (!m_database.open())
+        return failure(m_database.lastError());
+    // Readers go on while a bench writes; a completed transaction survives a power cut.
+    QSqlQuery pragma(m_database);
+    for (const char* statement : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+        if (QSqlError error = Run(pragma, QLatin1String(statement)); error.isValid())
+            return failure(error);
+    }
+    return {};
+}
+
+QString HistoryDatabase::makeSchema()
+{
+    for (int attempt = 1;; ++attempt) {
+        {
+            QSqlQuery version(m_database);
+            if (!Run(version, QStringLiteral("SELECT version FROM history_schema")).isValid() &&
+                version.next()) {
+                const int found = version.value(0).toInt();
+                if (found <= SchemaVersion)
+                    return {};
+                const QString cause =
+                    Tr("its tables are of version %1, which this program (version %2) does not "
+                       "know")
+                        .arg(found)
+                        .arg(SchemaVersion);
+                m_broken = true;
+                return failure(cause);
+            }
+        }
+        if (!beginWrite())
+            return failure(m_database.lastError());
+        QSqlError error;
+        QSqlQuery ddl(m_database);
+        for (const char* statement : kSchema) {
+            error = Run(ddl, QLatin1String(statement));
+            if (error.isValid())
+                break;
+        }
+        if (!error.isValid())
+            error = Run(ddl,
+                        QStringLiteral("INSERT INTO history_schema (version) SELECT ? WHERE NOT "
+                                       "EXISTS (SELECT version FROM history_schema)"),
+                        {SchemaVersion});
+        if (!error.isValid() && commit())
+            return {};
+        if (!error.isValid())
+            error = m_database.lastError();
+        if (attempt == kSchemaAttempts)
+            return failure(error);
+        m_database.rollback();
+        m_inTransaction = false;
+    }
+}
+
+bool HistoryDatabase::beginWrite()
+{
+    if (m_target.isServer()) {
+        m_inTransaction = m_database.transaction();
+        return m_inTransaction;
+    }
+    // Takes the write lock at once: a transaction that reads first and writes later cannot
+    // wait for another writer without the risk of a deadlock, so SQLite would give up at once.
+    QSqlQuery begin(m_database);
+    m_inTransaction = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    return m_inTransaction;
+}
+
+bool HistoryDatabase::commit()
+{
+    m_inTransaction = !m_database.commit();
+    return !m_inTransaction;
+}
+
+QString HistoryDatabase::storeRun(const HistoryRun& run)
+{
+    if (QString error = open(); !error.isEmpty())
+        return error;
+    if (!beginWrite())
+        return failure(m_database.lastError());
+    QSqlError error = WriteRun(m_database, run);
+    if (!error.isValid() && !commit())
+        error = m_database.lastError();
+    return error.isValid() ? failure(error) : QString();
+}
+
+QString HistoryDatabase::readRun(const QString& id, HistoryRun* run, bool* found)
+{
+    *found = false;
+    if (QString error = open(); !error.isEmpty())
+        return error;
+    QSqlQuery query(m_database);
+    if (QSqlError error =
+            Run(query, QStringLiteral("SELECT %1 FROM gong_runs WHERE run_id = ?").arg(kRunColumns),
+                {id});
+        error.isValid())
+        return failure(error);
+    if (!query.next())
+        return {};
+    *run = RunAt(query);
+    *found = true;
+    return rows(id, &run->rows);
+}
+
+QString HistoryDatabase::runIds(QStringList* ids)
+{
+    ids->clear();
+    if (QString error = open(); !error.isEmpty())
+        return error;
+    QSqlQuery query(m_database);
+    if (QSqlError error = Run(
+            query, QStringLiteral("SELECT run_id FROM gong_runs ORDER BY started_utc_ms, run_id"));
+        error.isValid())
+        return failure(error);
+    while (query.next())
+        *ids << query.value(0).toString();
+    return {};
+}
+
+QString HistoryDatabase::removeRun(const QString& id)
+{
+    if (QString error = open(); !error.isEmpty())
+        return error;
+    if (!beginWrite())
+        return failure(m_database.lastError());
+    QSqlQuery remove(m_database);
+    QSqlError error =
+        Run(remove, QStringLiteral("DELETE FROM gong_run_rows WHERE run_id = ?"), {id});
+    if (!error.isValid())
+        error = Run(remove, QStringLiteral("DELETE FROM gong_runs WHERE run_id = ?"), {id});
+    if (!error.isValid() && !commit())
+        error = m_database.lastError();
+    return error.isValid() ? failure(error) : QString();
+}
+
+QString HistoryDatabase::yields(const HistoryFilter& filter, QVector<RecorderYield>* yields)
+{
+    yields->clear();
+    if (QString error = open(); !error.isEmpty())
+        return error;
+    Tallies tallies;
+    QString error =
+        filter.serialNumber.isEmpty() ? tallyByDays(filter, &tallies) : tallyRuns(filter, &tallies);
+    if (!error.isEmpty())
+        return error;
+    for (auto name = tallies.cbegin(); name != tallies.cend(); ++name) {
+        const RecorderYield yield = YieldOf(name.key(), name.value(), filter.outcome);
+        if (yield.runs > 0)
+            yields->append(yield);
+    }
+    return {};
+}
+
+// The filter's runs counted one by one, by how they ended.
+QString HistoryDatabase::tallyRuns(HistoryFilter filter, Tallies* tallies)
+{
+    filter.outcome = HistoryFilter::Outcome::Any;
+    const Condition condition = ConditionOf(filter);
+    return addTallies(
+        QStringLiteral("SELECT recorder_name, COUNT(*),"
+                       " SUM(CASE WHEN stopped = 1 THEN 1 ELSE 0 END),"
+                       " SUM(CASE WHEN stopped = 0 AND verdict = 'Pass' THEN 1 ELSE 0 END),"
+                       " SUM(CASE WHEN stopped = 0 AND verdict = 'NoPass' THEN 1 ELSE 0 END)"
+                       " FROM gong_runs%1 GROUP BY recorder_name")
+            .arg(condition.where()),
+        condition.values, tallies);
+}
+
+// Whole days from their counts, the part days at the ends of the time range run by run, so that
+// counting a year takes as long as counting a day.
+QString HistoryDatabase::tallyByDays(const HistoryFilter& filter, Tallies* tallies)
+{
+    // the whole days in the range: from firstDay to before endDay
+    std::optional<qint64> firstDay;
+    std::optional<qint64> endDay;
+    if (filter.from.isValid())
+        firstDay = CeilDiv(filter.from.toMSecsSinceEpoch(), kDayMs);
+    if (filter.to.isValid())
+        endDay = FloorDiv(filter.to.toMSecsSinceEpoch(), kDayMs);
+    if (firstDay && endDay && *firstDay >= *endDay)
+        return tallyRuns(filter, tallies);
+    if (firstDay) {
+        HistoryFilter head = filter;
+        head.to = QDateTime::fromMSecsSinceEpoch(*firstDay * kDayMs, Qt::UTC);
+        if (QString error = tallyRuns(head, tallies); !error.isEmpty())
+            return error;
+    }
+    if (endDay) {
+        HistoryFilter tail = filter;
+        tail.from = QDateTime::fromMSecsSinceEpoch(*endDay * kDayMs, Qt::UTC);
+        if (QString error = tallyRuns(tail, tallies); !error.isEmpty())
+            return error;
+    }
+    Condition condition;
+    if (firstDay)
+        condition.add("day >= ?", {*firstDay});
+    if (endDay)
+        condition.add("day < ?", {*endDay});
+    if (!filter.recorderName.isEmpty())
+        condition.add("recorder_name = ?", {filter.recorderName});
+    return addTallies(QStringLiteral("SELECT recorder_name, SUM(runs), SUM(stopped), SUM(passed), "
+                                     "SUM(failed) FROM gong_run_days%1 GROUP BY recorder_name")
+                          .arg(condition.where()),
+                      condition.values, tallies);
+}
+
+// Adds what a query of name, runs, stopped, passed and failed counts.
+QString HistoryDatabase::addTallies(const QString& statement, const QVariantList& values,
+                                    Tallies* tallies)
+{
+    QSqlQuery query(m_database);
+    if (QSqlError error = Run(query, statement, values); error.isValid())
+        return failure(error);
+    while (query.next()) {
+        RunTally& tally = (*tallies)[query.value(0).toString()];
+        tally.runs += query.value(1).toLongLong();
+        tally.stopped += query.value(2).toLongLong();
+        tally.passed += query.value(3).toLongLong();
+        tally.failed += query.value(4).toLongLong();
+    }
+    return {};
+}
+
+QString HistoryDatabase::runs(const HistoryFilter& filter, const std::optional<RunKey>& after,
+                              int limit, QVector<HistoryRun>* runs)
+{
+    runs->clear();
+    if (QString error = open(); !error.isEmpty())
+        return error;
+    Condition condition = ConditionOf(filter);
+    if (after)
+        condition.add("(started_utc_ms < ? OR (started_utc_ms = ? AND run_id < ?))",
+                      {after->startedUtcMs, after->startedUtcMs, after->runId});
+    QSqlQuery query(m_database);
+    if (QSqlError error =
+            Run(query,
+                QStringLiteral("SELECT %1 FROM gong_runs%2 ORDER BY started_utc_ms DESC, run_id "
+                               "DESC LIMIT ?")
+                    .arg(kRunColumns, condition.where()),
+                condition.values + QVariantList{limit});
+        error.isValid())
+        return failure(error);
+    while (query.next())
+        runs->append(RunAt(query));
+    return {};
+}
+
+QString HistoryDatabase::rows(const QString& runId, QVector<HistoryRow>* rows)
+{
+    rows->clear();
+    if (QString error = open(); !error.isEmpty())
+        return error;
+    QSqlQuery query(m_database);
+    if (QSqlError error =
+            Run(query,
+                QStringLiteral("SELECT step, channel, setting_v, measured_a, max_a, min_a, verdict "
+                               "FROM gong_run_rows WHERE run_id = ? ORDER BY step, channel"),
+                {runId});
+        error.isValid())
+        return failure(error);
+    while (query.next())
+        rows->append({query.value(0).toInt(), query.value(1).toInt(),
+                      OptionalNumber(query.value(2)), OptionalNumber(query.value(3)),
+                      OptionalNumber(query.value(4)), OptionalNumber(query.value(5)),
+                      query.value(6).toString()});
+    return {};
+}

@@ -1,0 +1,109 @@
+#include "HistorySettings.h"
+
+#include "GoNGResultStore.h"
+#include "WorkbookFolderSetting.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+
+namespace {
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("HistorySettings", text);
+}
+
+} // namespace
+
+bool HistoryServer::operator==(const HistoryServer& other) const
+{
+    return host == other.host && port == other.port && database == other.database &&
+           user == other.user && tlsMode == other.tlsMode;
+}
+
+const QStringList& TlsModes()
+{
+    static const QStringList modes = {QStringLiteral("disable"),   QStringLiteral("allow"),
+                                      QStringLiteral("prefer"),    QStringLiteral("require"),
+                                      QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+    return modes;
+}
+
+QString HistorySettingsPath(const QString& dataFolder)
+{
+    return QDir(dataFolder).filePath(QLatin1String(WorkbookFolderSetting::FileName));
+}
+
+HistorySettings ReadHistorySettings(const QString& path)
+{
+    const QSettings file(path, QSettings::IniFormat);
+    HistorySettings settings;
+    const HistoryServer defaults;
+    settings.useServer = file.value(QStringLiteral("History/UseServer"), false).toBool();
+    settings.server.host = file.value(QStringLiteral("History/Host")).toString();
+    bool portRead = false;
+    const int port = file.value(QStringLiteral("History/Port")).toInt(&portRead);
+    settings.server.port = portRead && port > 0 && port <= 65535 ? port : defaults.port;
+    settings.server.database =
+        file.value(QStringLiteral("History/Database"), defaults.database).toString();
+    settings.server.user = file.value(QStringLiteral("History/User")).toString();
+    const QString tlsMode = file.value(QStringLiteral("History/TlsMode")).toString();
+    settings.server.tlsMode = TlsModes().contains(tlsMode) ? tlsMode : defaults.tlsMode;
+    settings.askSerialEachRun =
+        file.value(QStringLiteral("History/AskSerialEachRun"), false).toBool();
+    return settings;
+}
+
+QString WriteHistorySettings(const QString& path, const HistorySettings& settings)
+{
+    QSettings file(path, QSettings::IniFormat);
+    file.setValue(QStringLiteral("History/UseServer"), settings.useServer);
+    file.setValue(QStringLiteral("History/Host"), settings.server.host);
+    file.setValue(QStringLiteral("History/Port"), settings.server.port);
+    file.setValue(QStringLiteral("History/Database"), settings.server.database);
+    file.setValue(QStringLiteral("History/User"), settings.server.user);
+    file.setValue(QStringLiteral("History/TlsMode"), settings.server.tlsMode);
+    file.setValue(QStringLiteral("History/AskSerialEachRun"), settings.askSerialEachRun);
+    file.sync();
+    if (file.status() == QSettings::NoError)
+        return {};
+    return Tr("Cannot write the history settings \"%1\".").arg(QDir::toNativeSeparators(path));
+}
+
+QString HistoryTarget::describe() const
+{
+    if (!server)
+        return Tr("the file %1").arg(QDir::toNativeSeparators(filePath));
+    const QString host = server->host.isEmpty() ? QStringLiteral("localhost") : server->host;
+    return Tr("%1 on %2:%3").arg(server->database, host).arg(server->port);
+}
+
+bool HistoryTarget::operator==(const HistoryTarget& other) const
+{
+    return filePath == other.filePath && server == other.server && password == other.password;
+}
+
+QString LocalHistoryPath(const QString& dataFolder)
+{
+    return QDir(GoNGResultStore::ResultFolder(dataFolder)).filePath(QStringLiteral("History.db"));
+}
+
+QString HistoryOutboxPath(const QString& dataFolder)
+{
+    return QDir(GoNGResultStore::ResultFolder(dataFolder))
+        .filePath(QStringLiteral("HistoryOutbox.db"));
+}
+
+HistoryTarget LocalTarget(const QString& path)
+{
+    return {path, std::nullopt, QString()};
+}
+
+HistoryTarget TargetOf(const HistorySettings& settings, const QString& dataFolder,
+                       const QString& password)
+{
+    if (!settings.useServer)
+        return LocalTarget(LocalHistoryPath(dataFolder));
+    return {QString(), settings.server, password};
+}

@@ -1,0 +1,577 @@
+// The GO/NG run history against the real stores: an SQLite file and a PostgreSQL server that the
+// test starts itself.
+
+#include "GoNGHistory.h"
+#include "GoNGListModel.h"
+#include "GoNGRunCapture.h"
+#include "HistoryBrowser.h"
+#include "HistoryDatabase.h"
+#include "HistoryRecorder.h"
+#include "support/PostgresServer.h"
+#include "support/SampleRuns.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(HistoryFilter)
+
+namespace {
+
+const QString kSqlite = QStringLiteral("sqlite");
+const QString kPostgres = QStringLiteral("postgresql");
+
+QDateTime Utc(const char* iso)
+{
+    return QDateTime::fromString(QLatin1String(iso), Qt::ISODateWithMs).toUTC();
+}
+
+QStringList Ids(const QVector<HistoryRun>& runs)
+{
+    QStringList ids;
+    for (const HistoryRun& run : runs)
+        ids << run.id.right(2);
+    return ids;
+}
+
+QStringList YieldTexts(const QVector<RecorderYield>& yields)
+{
+    QStringList texts;
+    for (const RecorderYield& y : yields)
+        texts << QStringLiteral("%1 %2 %3 %4 %5")
+                     .arg(y.recorderName)
+                     .arg(y.runs)
+                     .arg(y.stopped)
+                     .arg(y.judged)
+                     .arg(y.passed);
+    return texts;
+}
+
+} // namespace
+
+class TestHistory : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void runStoredAndReadBack_data();
+    void runStoredAndReadBack();
+    void searchesCountAndYield_data();
+    void searchesCountAndYield();
+    void browserPagesThroughASearch();
+    void serverStoppedDuringRun();
+    void twoBenchesWriteAtOnce_data();
+    void twoBenchesWriteAtOnce();
+    void serverPasswordFromSessionOrPasswordFile();
+    void localHistoryOnItsOwnThreadKeepsWhatItCannotStore();
+    void newerTablesAreRefused();
+    void settingsFileKeepsNoPassword();
+    void captureKeepsWhatThisRunJudged_data();
+    void captureKeepsWhatThisRunJudged();
+
+private:
+    // a history of its own for a test row
+    HistoryTarget newHistory(const QString& backend);
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<PostgresServer> m_server;
+    int m_databases = 0;
+};
+
+void TestHistory::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+    // the user's own password file stays out of the test
+    qputenv("PGPASSFILE", m_folder.filePath(QStringLiteral("no-pgpass")).toLocal8Bit());
+    m_server = std::make_unique<PostgresServer>();
+    QVERIFY2(m_server->isRunning(), qPrintable(m_server->error()));
+}
+
+HistoryTarget TestHistory::newHistory(const QString& backend)
+{
+    const QString name = QStringLiteral("history_%1").arg(++m_databases);
+    if (backend == kSqlite)
+        return LocalTarget(m_folder.filePath(name + QStringLiteral(".db")));
+    const QString error = m_server->createDatabase(name);
+    if (!error.isEmpty())
+        qWarning("%s", qPrintable(error));
+    return {QString(), m_server->server(name), QString()};
+}
+
+void TestHistory::runStoredAndReadBack_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::newRow("SQLite") << kSqlite;
+    QTest::newRow("PostgreSQL") << kPostgres;
+}
+
+// Everything comes back as it went in: texts with quotes, backslashes and SQL in them, times to
+// the millisecond, numbers to the last bit, absent values; a second store keeps one copy.
+void TestHistory::runStoredAndReadBack()
+{
+    QFETCH(QString, backend);
+    HistoryDatabase database(newHistory(backend));
+    HistoryRun run = SampleRun(1, QStringLiteral("Line \"2\" O'Neil"),
+                               QStringLiteral("x'); DROP TABLE gong_runs; -- \\' \\\\ %_ 序列号 é"),
+                               Utc("2026-03-01T10:15:30.123Z"), QStringLiteral("NoPass"), true);
+    run.rows.append({2, 3, 0.1 + 0.2, 1e-5, 3.1, 0, QStringLiteral("NoPass")});
+    QCOMPARE(database.storeRun(run), QString());
+    QCOMPARE(database.storeRun(run), QString());
+
+    HistoryDatabase reader(database.target());
+    HistoryRun back;
+    bool found = false;
+    QCOMPARE(reader.readRun(run.id, &back, &found), QString());
+    QVERIFY(found);
+    QCOMPARE(back, run);
+    QStringList ids;
+    QCOMPARE(reader.runIds(&ids), QString());
+    QCOMPARE(ids, QStringList{run.id});
+    QVector<HistoryRun> bySerial;
+    HistoryFilter filter;
+    filter.serialNumber = run.serialNumber;
+    QCOMPARE(reader.runs(filter, std::nullopt, 10, &bySerial), QString());
+    QCOMPARE(bySerial.size(), 1);
+}
+
+void TestHistory::searchesCountAndYield_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<HistoryFilter>("filter");
+    QTest::addColumn<QStringList>("runs");   // the last two digits of their ids, in order
+    QTest::addColumn<QStringList>("yields"); // name, runs, stopped, judged, passed
+
+    struct Case
+    {
+        const char* name;
+        HistoryFilter filter;
+        QStringList runs;
+        QStringList yields;
+    };
+    HistoryFilter day;
+    day.from = Utc("2026-01-11T00:00:00Z");
+    day.to = Utc("2026-01-12T00:00:00Z");
+    HistoryFilter partDays;
+    partDays.from = Utc("2026-01-10T08:30:00Z");
+    partDays.to = Utc("2026-01-12T08:30:00Z");
+    HistoryFilter lineB;
+    lineB.recorderName = QStringLiteral("LineB");
+    HistoryFilter serial;
+    serial.serialNumber = QStringLiteral("SN-1");
+    HistoryFilter injected;
+    injected.serialNumber = QStringLiteral("x' OR '1'='1");
+    HistoryFilter pass;
+    pass.outcome = HistoryFilter::Outcome::Pass;
+    HistoryFilter noPass;
+    noPass.outcome = HistoryFilter::Outcome::NoPass;
+    HistoryFilter stopped;
+    stopped.outcome = HistoryFilter::Outcome::Stopped;
+    const Case cases[] = {
+        {"everything",
+         {},
+         {"06", "05", "04", "03", "02", "01"},
+         {"LineA 3 1 2 1", "LineB 3 0 2 2"}},
+        {"one day", day, {"04", "03"}, {"LineA 1 1 0 0", "LineB 1 0 1 1"}},
+        {"part days at both ends",
+         partDays,
+         {"06", "05", "04", "03", "02"},
+         {"LineA 2 1 1 0", "LineB 3 0 2 2"}},
+        {"recorder name", lineB, {"06", "05", "04"}, {"LineB 3 0 2 2"}},
+        {"serial number", serial, {"04", "01"}, {"LineA 1 0 1 1", "LineB 1 0 1 1"}},
+        {"serial number with SQL in it", injected, {"05"}, {"LineB 1 0 1 1"}},
+        {"passed", pass, {"05", "04", "01"}, {"LineA 1 0 1 1", "LineB 2 0 2 2"}},
+        {"failed", noPass, {"02"}, {"LineA 1 0 1 0"}},
+        {"stopped", stopped, {"03"}, {"LineA 1 1 0 0"}},
+    };
+    for (const QString& backend : {kSqlite, kPostgres}) {
+        for (const Case& c : cases)
+            QTest::addRow("%s, %s", qPrintable(backend), c.name)
+                << backend << c.filter << c.runs << c.yields;
+    }
+}
+
+// Runs 5 and 6 start in the same millisecond: the later id comes first, on every page.
+void TestHistory::searchesCountAndYield()
+{
+    QFETCH(QString, backend);
+    QFETCH(HistoryFilter, filter);
+    QFETCH(QStringList, runs);
+    QFETCH(QStringList, yields);
+    HistoryDatabase database(newHistory(backend));
+    const HistoryRun fixture[] = {
+        SampleRun(1, "LineA", "SN-1", Utc("2026-01-10T08:00:00Z"), "Pass"),
+        SampleRun(2, "LineA", "SN-2", Utc("2026-01-10T09:00:00Z"), "NoPass"),
+        SampleRun(3, "LineA", "SN-3", Utc("2026-01-11T08:00:00Z"), "NoPass", true),
+        SampleRun(4, "LineB", "SN-1", Utc("2026-01-11T09:00:00Z"), "Pass"),
+        SampleRun(5, "LineB", "x' OR '1'='1", Utc("2026-01-12T08:00:00Z"), "Pass"),
+        SampleRun(6, "LineB", "SN-6", Utc("2026-01-12T08:00:00Z"), ""),
+    };
+    for (const HistoryRun& run : fixture)
+        QCOMPARE(database.storeRun(run), QString());
+
+    QVector<RecorderYield> counted;
+    QCOMPARE(database.yields(filter, &counted), QString());
+    QCOMPARE(YieldTexts(counted), yields);
+    // read in pages of two, each after the last run of the one before
+    QVector<HistoryRun> all;
+    std::optional<RunKey> after;
+    for (int page = 0; page < 4; ++page) {
+        QVector<HistoryRun> read;
+        QCOMPARE(database.runs(filter, after, 2, &read), QString());
+        all += read;
+        if (read.size() < 2)
+            break;
+        after = RunKey{read.last().startedUtc.toMSecsSinceEpoch(), read.last().id};
+    }
+    QCOMPARE(Ids(all), runs);
+}
+
+// The browser reads the first page with the counts, the next as a view scrolls to the end, and
+// all of them for an export; a run's rows on request.
+void TestHistory::browserPagesThroughASearch()
+{
+    HistoryDatabase database(newHistory(kSqlite));
+    for (int number = 1; number <= 7; ++number)
+        QCOMPARE(database.storeRun(SampleRun(number, "LineA", QStringLiteral("SN-%1").arg(number),
+                                             Utc("2026-01-10T08:00:00Z").addSecs(number), "Pass")),
+                 QString());
+    HistoryBrowser browser(3);
+    QSignalSpy searched(&browser, &HistoryBrowser::searched);
+    browser.search(database.target(), {});
+    QVERIFY(searched.wait(10000));
+    QCOMPARE(searched.takeFirst().value(0).toString(), QString());
+    HistoryRunsModel& runs = *browser.runs();
+    QCOMPARE(runs.rowCount(), 3);
+    QCOMPARE(browser.yields()->yields().size(), 1);
+    QCOMPARE(browser.yields()->yields().first().passed, qint64(7));
+
+    QVERIFY(runs.canFetchMore({}));
+    runs.fetchMore({});
+    QVERIFY(!runs.canFetchMore({})); // asked once until the page comes
+    QTRY_COMPARE(runs.rowCount(), 6);
+
+    QSignalSpy loaded(&browser, &HistoryBrowser::loadFinished);
+    browser.loadAll();
+    QVERIFY(loaded.wait(10000));
+    QCOMPARE(loaded.first().value(0).toBool(), true);
+    QCOMPARE(runs.rowCount(), 7);
+    QVERIFY(!runs.canFetchMore({}));
+    QCOMPARE(runs.index(6, HistoryRunsModel::SerialColumn).data().toString(),
+             QStringLiteral("SN-1"));
+
+    browser.showRun(6);
+    QTRY_COMPARE(browser.rows()->rowCount(), 2);
+    QCOMPARE(browser.rows()->index(0, HistoryRowsModel::MeasuredColumn).data().toString(),
+             QLocale().toString(0.5));
+    QCOMPARE(browser.rows()->index(1, HistoryRowsModel::SettingColumn).data().toString(),
+             QStringLiteral("N"));
+}
+
+// The server goes away while a unit is tested: its run waits in the outbox on disk and reaches
+// the server once it is back, once, also when delivered a second time.
+void TestHistory::serverStoppedDuringRun()
+{
+    const HistoryTarget server = newHistory(kPostgres);
+    const QString outboxPath = m_folder.filePath(QStringLiteral("outbox-stopped.db"));
+    HistoryRecorder recorder(outboxPath, server);
+    recorder.deliver();
+    QCOMPARE(recorder.reason(), QString());
+
+    GoNGListModel list;
+    list.SetDefaults();
+    GoNGRunCapture capture(QStringLiteral("op"), QStringLiteral("bench-1"));
+    capture.begin(QStringLiteral("GoNG"), QStringLiteral("SN-77"), QDateTime::currentDateTimeUtc());
+    for (int channel = 1; channel <= 3; ++channel)
+        capture.judged(0, channel, 0.5, true);
+    QVERIFY2(m_server->stop(), qPrintable(m_server->error()));
+    const HistoryRun run = capture.finish(list, true, QDateTime::currentDateTimeUtc());
+    QCOMPARE(run.verdict, QStringLiteral("Pass"));
+    recorder.record(run);
+    QCOMPARE(recorder.waiting(), 1);
+    QVERIFY(!recorder.reason().isEmpty());
+    QStringList inOutbox;
+    QCOMPARE(HistoryDatabase(LocalTarget(outboxPath)).runIds(&inOutbox), QString());
+    QCOMPARE(inOutbox, QStringList{run.id});
+
+    QVERIFY2(m_server->start(), qPrintable(m_server->error()));
+    recorder.deliver();
+    QCOMPARE(recorder.reason(), QString());
+    QCOMPARE(recorder.waiting(), 0);
+    HistoryDatabase check(server);
+    QStringList delivered;
+    QCOMPARE(check.runIds(&delivered), QString());
+    QCOMPARE(delivered, QStringList{run.id});
+    HistoryRun back;
+    bool found = false;
+    QCOMPARE(check.readRun(run.id, &back, &found), QString());
+    QCOMPARE(back, run);
+
+    // an outbox that could not remove the run after the server took it delivers it again
+    QCOMPARE(HistoryDatabase(LocalTarget(outboxPath)).storeRun(run), QString());
+    recorder.deliver();
+    QCOMPARE(recorder.waiting(), 0);
+    QCOMPARE(check.runIds(&delivered), QString());
+    QCOMPARE(delivered, QStringList{run.id});
+    QVector<HistoryRow> rows;
+    QCOMPARE(check.rows(run.id, &rows), QString());
+    QCOMPARE(rows.size(), 3);
+}
+
+void TestHistory::twoBenchesWriteAtOnce_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::newRow("SQLite") << kSqlite;
+    QTest::newRow("PostgreSQL") << kPostgres;
+}
+
+// Two benches, each with its own connections on its own thread, store runs into one history at
+// the same time, from a history whose tables neither has made yet.
+void TestHistory::twoBenchesWriteAtOnce()
+{
+    QFETCH(QString, backend);
+    constexpr int kRunsPerBench = 40;
+    const HistoryTarget target = newHistory(backend);
+    int waiting[2] = {-1, -1};
+    QString reasons[2];
+    std::unique_ptr<QThread> benches[2];
+    for (int bench = 0; bench < 2; ++bench) {
+        benches[bench].reset(QThread::create([&, bench] {
+            HistoryRecorder recorder(
+                m_folder.filePath(QStringLiteral("outbox-%1-%2.db").arg(backend).arg(bench)),
+                target);
+            for (int i = 0; i < kRunsPerBench; ++i) {
+                HistoryRun run = SampleRun(bench * 1000 + i, QStringLiteral("Bench%1").arg(bench),
+                                           QStringLiteral("SN-%1").arg(i),
+                                           QDateTime::currentDateTimeUtc(), "Pass");
+                recorder.record(run);
+            }
+            waiting[bench] = recorder.waiting();
+            reasons[bench] = recorder.reason();
+        }));
+    }
+    for (auto& bench : benches)
+        bench->start();
+    for (auto& bench : benches)
+        QVERIFY(bench->wait(120000));
+    for (int bench = 0; bench < 2; ++bench) {
+        QVERIFY2(reasons[bench].isEmpty(), qPrintable(reasons[bench]));
+        QCOMPARE(waiting[bench], 0);
+    }
+    HistoryDatabase check(target);
+    QVector<RecorderYield> yields;
+    QCOMPARE(check.yields({}, &yields), QString());
+    QCOMPARE(YieldTexts(yields), (QStringList{"Bench0 40 0 40 40", "Bench1 40 0 40 40"}));
+    QVector<HistoryRow> rows;
+    QCOMPARE(check.rows(SampleRun(1039, "", "", {}, "").id, &rows), QString());
+    QCOMPARE(rows.size(), 2);
+}
+
+// A server that wants a password: none in the session and none in the password file keeps the
+// run waiting and asks the operator once; a refused one asks again; the session's password or
+// the password file lets the run through. The password is never written by the program.
+void TestHistory::serverPasswordFromSessionOrPasswordFile()
+{
+    const QString name = QStringLiteral("guarded");
+    QCOMPARE(m_server->createDatabase(name), QString());
+    QTemporaryDir data;
+    HistorySettings settings;
+    settings.useServer = true;
+    settings.server = m_server->server(name, QLatin1String(PostgresServer::PasswordUser));
+    QCOMPARE(WriteHistorySettings(HistorySettingsPath(data.path()), settings), QString());
+
+    GoNGHistory history(data.path());
+    QSignalSpy wanted(&history, &GoNGHistory::passwordWanted);
+    history.record(SampleRun(1, "LineA", "SN-1", QDateTime::currentDateTimeUtc(), "Pass"));
+    QTRY_VERIFY_WITH_TIMEOUT(!history.isBusy(), 20000);
+    QCOMPARE(history.waiting(), 1);
+    QCOMPARE(wanted.size(), 1);
+    history.retry();
+    QTRY_VERIFY_WITH_TIMEOUT(!history.isBusy(), 20000);
+    QCOMPARE(wanted.size(), 1); // asked once
+
+    history.setPassword(QStringLiteral("wrong"));
+    QTRY_VERIFY_WITH_TIMEOUT(!history.isBusy(), 20000);
+    QCOMPARE(history.waiting(), 1);
+    QCOMPARE(wanted.size(), 2);
+
+    history.setPassword(QLatin1String(PostgresServer::Password));
+    QTRY_VERIFY_WITH_TIMEOUT(!history.isBusy(), 20000);
+    QCOMPARE(history.waiting(), 0);
+    const QByteArray settingsFile = [&] {
+        QFile file(HistorySettingsPath(data.path()));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QVERIFY(settingsFile.contains("bench_with_password"));
+    QVERIFY(!settingsFile.contains("secret"));
+
+    // a password file of the operator's, which libpq reads itself
+    const QString passwordFile = data.filePath(QStringLiteral("pgpass"));
+    QFile pgpass(passwordFile);
+    QVERIFY(pgpass.open(QIODevice::WriteOnly));
+    pgpass.write(QByteArray("*:*:*:") + PostgresServer::PasswordUser + ':' +
+                 PostgresServer::Password + '\n');
+    pgpass.close();
+    pgpass.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray noFile = qgetenv("PGPASSFILE");
+    qputenv("PGPASSFILE", passwordFile.toLocal8Bit());
+    HistoryRecorder recorder(data.filePath(QStringLiteral("outbox-pgpass.db")),
+                             {QString(), settings.server, QString()});
+    recorder.record(SampleRun(2, "LineA", "SN-2", QDateTime::currentDateTimeUtc(), "Pass"));
+    qputenv("PGPASSFILE", noFile);
+    QCOMPARE(recorder.reason(), QString());
+    QCOMPARE(recorder.waiting(), 0);
+}
+
+// Without a server the history is the file db/History.db in write-ahead-log mode, written on a
+// thread of its own. A run it cannot take waits in the outbox and is stored once it can.
+void TestHistory::localHistoryOnItsOwnThreadKeepsWhatItCannotStore()
+{
+    QTemporaryDir data;
+    const QString path = LocalHistoryPath(data.path());
+    // a folder where the file belongs: no store can open it
+    QVERIFY(QDir().mkpath(path));
+    GoNGHistory history(data.path());
+    QSignalSpy waitingChanged(&history, &GoNGHistory::waitingChanged);
+    const HistoryRun run = SampleRun(1, "LineA", "SN-1", QDateTime::currentDateTimeUtc(), "Pass");
+    history.record(run);
+    QTRY_VERIFY(!history.isBusy());
+    QCOMPARE(history.waiting(), 1);
+    QVERIFY(history.waitingReason().contains(QStringLiteral("History.db")));
+    QCOMPARE(waitingChanged.size(), 1);
+
+    QVERIFY(QDir(path).removeRecursively());
+    history.retry();
+    QTRY_VERIFY(!history.isBusy());
+    QCOMPARE(history.waiting(), 0);
+    QCOMPARE(waitingChanged.size(), 2);
+    QStringList ids;
+    QCOMPARE(HistoryDatabase(LocalTarget(path)).runIds(&ids), QString());
+    QCOMPARE(ids, QStringList{run.id});
+    {
+        QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "journal");
+        file.setDatabaseName(path);
+        QVERIFY(file.open());
+        QSqlQuery mode(file);
+        QVERIFY(mode.exec(QStringLiteral("PRAGMA journal_mode")) && mode.next());
+        QCOMPARE(mode.value(0).toString(), QStringLiteral("wal"));
+    }
+    QSqlDatabase::removeDatabase("journal");
+}
+
+// A history whose tables a newer program made is left alone, with an error that says so.
+void TestHistory::newerTablesAreRefused()
+{
+    const HistoryTarget target = newHistory(kSqlite);
+    {
+        QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "newer");
+        file.setDatabaseName(target.filePath);
+        QVERIFY(file.open());
+        QSqlQuery query(file);
+        QVERIFY(query.exec(QStringLiteral("CREATE TABLE history_schema (version INTEGER)")));
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO history_schema VALUES (2)")));
+    }
+    QSqlDatabase::removeDatabase("newer");
+    HistoryDatabase database(target);
+    const QString error =
+        database.storeRun(SampleRun(1, "LineA", "SN-1", QDateTime::currentDateTimeUtc(), "Pass"));
+    QVERIFY2(error.contains(QStringLiteral("version 2")), qPrintable(error));
+    QStringList ids;
+    QVERIFY(!database.runIds(&ids).isEmpty());
+}
+
+void TestHistory::settingsFileKeepsNoPassword()
+{
+    QTemporaryDir data;
+    const QString path = HistorySettingsPath(data.path());
+    HistorySettings settings;
+    settings.useServer = true;
+    settings.server = {QStringLiteral("db1.plant"), 6543, QStringLiteral("line_history"),
+                       QStringLiteral("bench"), QStringLiteral("verify-full")};
+    settings.askSerialEachRun = true;
+    QCOMPARE(WriteHistorySettings(path, settings), QString());
+    const HistorySettings back = ReadHistorySettings(path);
+    QCOMPARE(back.useServer, true);
+    QCOMPARE(back.server, settings.server);
+    QCOMPARE(back.askSerialEachRun, true);
+
+    // values no connection can use give the defaults
+    QSettings file(path, QSettings::IniFormat);
+    file.setValue(QStringLiteral("History/Port"), 70000);
+    file.setValue(QStringLiteral("History/TlsMode"), QStringLiteral("maybe"));
+    file.sync();
+    const HistorySettings fallback = ReadHistorySettings(path);
+    QCOMPARE(fallback.server.port, 5432);
+    QCOMPARE(fallback.server.tlsMode, QStringLiteral("prefer"));
+    QCOMPARE(ReadHistorySettings(data.filePath(QStringLiteral("missing.ini"))).useServer, false);
+}
+
+void TestHistory::captureKeepsWhatThisRunJudged_data()
+{
+    QTest::addColumn<QStringList>("judged"); // "step:channel:current:P|F"
+    QTest::addColumn<bool>("completed");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<QString>("rowVerdicts"); // of the six rows
+
+    QTest::newRow("every judged row passed")
+        << QStringList{"0:1:0.5:P", "0:2:0.2:P", "1:1:0.7:P", "1:2:0.4:P"} << true << "Pass"
+        << "Pass Pass - Pass Pass -";
+    QTest::newRow("one row failed")
+        << QStringList{"0:1:0.5:P", "0:2:1.5:F", "1:1:0.7:P", "1:2:0.4:P"} << true << "NoPass"
+        << "Pass NoPass - Pass Pass -";
+    QTest::newRow("a step no reply reached keeps no result of an earlier run")
+        << QStringList{"0:1:0.5:P", "0:2:0.2:P"} << true << "NoPass"
+        << "Pass Pass - - - -";
+    QTest::newRow("stopped in the first step") << QStringList{"0:1:0.5:P"} << false << "NoPass"
+                                               << "Pass - - - - -";
+}
+
+// A two-step list whose third channel takes no part; the list still shows "Pass" everywhere from
+// an earlier run.
+void TestHistory::captureKeepsWhatThisRunJudged()
+{
+    QFETCH(QStringList, judged);
+    QFETCH(bool, completed);
+    QFETCH(QString, verdict);
+    QFETCH(QString, rowVerdicts);
+    GoNGListModel list;
+    list.SetDefaults();
+    list.Append();
+    for (int row = 0; row < 6; ++row) {
+        if (row % 3 == 2)
+            list.setData(list.index(row, GoNGListModel::MaxColumn), QStringLiteral("N"));
+        else
+            list.setData(list.index(row, GoNGListModel::SettingColumn), QStringLiteral("5,5"));
+        list.setReading(row / 3, row % 3 + 1, GoNGReading{0.1, true});
+    }
+    GoNGRunCapture capture(QStringLiteral("op"), QStringLiteral("bench-1"));
+    const QDateTime started = QDateTime::currentDateTimeUtc();
+    capture.begin(QStringLiteral("GoNG"), QString::fromLatin1("SN\0-1", 5), started);
+    for (const QString& judgement : judged) {
+        const QStringList parts = judgement.split(':');
+        capture.judged(parts[0].toInt(), parts[1].toInt(), parts[2].toDouble(), parts[3] == "P");
+    }
+    const HistoryRun run = capture.finish(list, completed, started.addSecs(2));
+    QCOMPARE(run.verdict, verdict);
+    QCOMPARE(run.stopped, !completed);
+    QCOMPARE(run.serialNumber, QStringLiteral("SN-1"));
+    QStringList verdicts;
+    for (const HistoryRow& row : run.rows)
+        verdicts << (row.verdict.isEmpty() ? QStringLiteral("-") : row.verdict);
+    QCOMPARE(verdicts.join(' '), rowVerdicts);
+    const HistoryRow& first = run.rows.first();
+    QCOMPARE(first.settingVolts, std::optional<double>(5.5));
+    QCOMPARE(first.upperLimitAmperes, std::optional<double>(1));
+    QCOMPARE(first.lowerLimitAmperes, std::optional<double>(0));
+    QVERIFY(!run.rows[2].upperLimitAmperes);
+    QVERIFY(!run.rows[2].measuredAmperes);
+}
+
+QTEST_GUILESS_MAIN(TestHistory)
+#include "tst_history.moc"
