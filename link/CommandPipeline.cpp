@@ -86,7 +86,7 @@ void CommandPipeline::receive()
             fallOutOfStep();
             return;
         }
-        const Verdict verdict = m_handler(head, *line);
+        const Verdict verdict = m_judge ? m_judge(head, *line) : m_handler(head, *line);
         if (verdict == Verdict::Stray) {
             LINK_LOG << "line" << linkText(*line) << "after" << milliseconds(sinceWrite)
                      << "stray: answers another kind of command";
@@ -104,6 +104,8 @@ void CommandPipeline::receive()
                                ? (outOfStep ? "taken; more follows it" : "taken")
                                : (outOfStep ? "refusal; out of step: more follows it" : "refusal");
         LINK_LOG << "line" << linkText(*line) << "after" << milliseconds(sinceWrite) << what;
+        if (verdict == Verdict::Taken && m_judge)
+            m_handler(head, *line);
         if (verdict == Verdict::Taken)
             takeReply(*line, sinceWrite, outOfStep);
         else

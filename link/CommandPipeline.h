@@ -103,6 +103,10 @@ public:
     void setReplyTimeoutMs(int ms) { Timer_OverTime.setInterval(ms); }
     void setSettleMs(int ms) { m_settleTimer.setInterval(ms); }
     void setClock(Clock clock) { m_clock = std::move(clock); }
+    // Judges a line as the handler would, but without taking anything in. With a judge, a line
+    // found out of step (more right behind it) is never handed to the handler, so nothing of it
+    // is taken in, not even what a handler takes in at once (an output state that is echoed).
+    void setJudge(ReplyHandler judge) { m_judge = std::move(judge); }
 
     // Queues a complete command behind the others.
     void append(const QByteArray& command);
@@ -168,6 +172,7 @@ private:
 
     SerialPort* m_port;
     ReplyHandler m_handler;
+    ReplyHandler m_judge;
     QByteArrayList m_idleCommands;
     QByteArrayList m_queue;
     LineAssembler m_lines;

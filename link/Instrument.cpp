@@ -28,6 +28,19 @@ QString GiveUpReason(CommandPipeline::GiveUpCause cause)
     return Instrument::tr("its replies could not be told from stray lines");
 }
 
+// What the pipeline does with a line of this meaning.
+CommandPipeline::Verdict VerdictOn(const ReplyMeaning& reply)
+{
+    switch (reply.kind) {
+    case ReplyMeaning::Refusal:
+        return CommandPipeline::Verdict::Refused;
+    case ReplyMeaning::Stray:
+        return CommandPipeline::Verdict::Stray;
+    default:
+        return CommandPipeline::Verdict::Taken;
+    }
+}
+
 } // namespace
 
 Instrument::Instrument(SerialPort* port, const Timing& timing, QObject* parent)
@@ -60,10 +73,9 @@ Instrument::Instrument(SerialPort* port, const Timing& timing, QObject* parent)
             [this](const QByteArray& command, CommandPipeline::GiveUpCause cause) {
                 Q_EMIT commandGivenUp(command, GiveUpReason(cause));
             });
-    connect(&m_pipeline, &CommandPipeline::fellOutOfStep, this, [this] {
-        // the line judged last was not taken after all
-        m_replyToShow.reset();
-        Q_EMIT readingsInDoubt();
+    connect(&m_pipeline, &CommandPipeline::fellOutOfStep, this, &Instrument::readingsInDoubt);
+    m_pipeline.setJudge([](const QByteArray& head, const QByteArray& line) {
+        return VerdictOn(InterpretReply(head, line));
     });
     connect(&m_connectTimer, &QTimer::timeout, this, &Instrument::connectStageEnded);
     connect(&m_portWatch, &QTimer::timeout, this, &Instrument::watchPort);
@@ -306,9 +318,8 @@ CommandPipeline::Verdict Instrument::DispatchReply(const QByteArray& head, const
     const ReplyMeaning reply = InterpretReply(head, line);
     switch (reply.kind) {
     case ReplyMeaning::Refusal:
-        return CommandPipeline::Verdict::Refused;
     case ReplyMeaning::Stray:
-        return CommandPipeline::Verdict::Stray;
+        return VerdictOn(reply);
     case ReplyMeaning::OutputState:
         takeOutputState(reply.outputOn);
         break;

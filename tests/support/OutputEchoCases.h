@@ -22,6 +22,10 @@ inline void AddOutputEchoRows()
     QTest::newRow("on, reply ON") << true << QByteArray("ON") << true << QByteArrayList{"next\n"};
     QTest::newRow("off, reply on")
         << false << QByteArray("on") << true << QByteArrayList{"next\n", "OUTP 1;:Syst:Err?\n"};
+    // a second line right behind the reply: it may be a late line, so neither is taken and
+    // OUTP? goes out again; a live output is not switched off by it
+    QTest::newRow("on, reply 0 with a line behind it")
+        << true << QByteArray("0\n1") << true << QByteArrayList{"OUTP?\n", "next\n"};
     QTest::newRow("on, reply OFF")
         << true << QByteArray("OFF") << false << QByteArrayList{"next\n", "OUTP 0;:Syst:Err?\n"};
 }
