@@ -175,6 +175,8 @@ void TForm_Main::CloseForSignal()
 
 void TForm_Main::FormClose()
 {
+    // A GO/NG run cut short by the close ends as stopped, so that the run history keeps it.
+    m_goNG.Stop();
     m_instrument.BeginClose();
     // From here on no one may be left to click a box: errors go to standard error, apart from
     // a failed write of the settings when the operator closed the window.

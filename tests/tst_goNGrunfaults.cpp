@@ -1,5 +1,8 @@
 #include "ErrorReport.h"
+#include "GoNGHistory.h"
 #include "GoNGListModel.h"
+#include "HistoryDatabase.h"
+#include "HistorySettings.h"
 #include "ProgramListModel.h"
 #include "ScpiCommands.h"
 #include "SequenceGrid.h"
@@ -200,6 +203,7 @@ private Q_SLOTS:
     void goNGRunThroughAFault_data();
     void goNGRunThroughAFault();
     void programRunAppliesItsStepAgainAfterReconnect();
+    void goNGRunCutShortByTheCloseIsKeptAsStopped();
 
 private:
     QStringList m_told;
@@ -229,6 +233,10 @@ void TestGoNGRunFaults::goNGRunThroughAFault_data()
         << "stray" << QStringList{"0.5", "Pass"} << QStringList{"0.3", "Pass"} << "";
     QTest::newRow("the step's setting refused")
         << "refused" << QStringList() << QStringList()
+        << "stopped at step 2: its setting \"APP:VOLT 5,N,N;:Syst:Err?\" was not taken: the "
+           "instrument refused it";
+    QTest::newRow("the step's setting refused in other words")
+        << "conflict" << QStringList() << QStringList()
         << "stopped at step 2: its setting \"APP:VOLT 5,N,N;:Syst:Err?\" was not taken: the "
            "instrument refused it";
     QTest::newRow("link lost across the step boundary")
@@ -300,10 +308,13 @@ void TestGoNGRunFaults::goNGRunThroughAFault()
         // the last poll of the step comes back with stray lines in the same read
         QVERIFY(bench.serveUntilInFlight(Scpi::MeasureCurrents));
         bench.port->receive("7.777,7.777,7.777\n0.500,0.000,0.000\n7.777,7.777,7.777\n");
-    } else if (fault == QLatin1String("refused")) {
+    } else if (fault == QLatin1String("refused") || fault == QLatin1String("conflict")) {
+        const QByteArray refusal = fault == QLatin1String("refused")
+                                       ? "-222,\"Data out of range, value too large\"\n"
+                                       : "-221,\"Settings conflict\"\n";
         QVERIFY(bench.serveUntilInFlight(settings[1]));
         for (int i = 0; i < 4; ++i)
-            bench.port->receive("-222,\"Data out of range, value too large\"\n");
+            bench.port->receive(refusal);
     } else if (fault == QLatin1String("link lost")) {
         QVERIFY(bench.serveUntilAnswered(settings[1]));
         QVERIFY(bench.serve(2));
@@ -371,6 +382,37 @@ void TestGoNGRunFaults::programRunAppliesItsStepAgainAfterReconnect()
         bench.statusNote().contains(QStringLiteral("Link back: step 2 of pass 1 applied again")),
         qPrintable(bench.statusNote()));
     QCOMPARE(m_told, QStringList{QStringLiteral("fake port stopped working")});
+}
+
+// The program closed in the middle of a GO/NG run: the run history keeps the run as stopped,
+// with what it judged before the close; the result table keeps its rows.
+void TestGoNGRunFaults::goNGRunCutShortByTheCloseIsKeptAsStopped()
+{
+    QTemporaryDir dataFolder;
+    {
+        GoNGHistory history(dataFolder.path());
+        Bench bench;
+        bench.window.attachHistory(history);
+        FillGoNG(ListOf<GoNGListModel>(bench, "TeThemeStringGridGoNg"));
+        bench.find<QPushButton>("TeThemeButton_GoNGRun")->click();
+        QVERIFY(PlayStep(bench, "APP:VOLT 2,N,N;:Syst:Err?\n"));
+        bench.endStep();
+        QVERIFY(bench.window.GoNGRunning());
+        bench.window.close();
+        QVERIFY(!QFile::exists(bench.resultTable()));
+    }
+    HistoryDatabase stored(LocalTarget(LocalHistoryPath(dataFolder.path())));
+    QStringList ids;
+    QCOMPARE(stored.runIds(&ids), QString());
+    QCOMPARE(ids.size(), 1);
+    HistoryRun run;
+    bool found = false;
+    QCOMPARE(stored.readRun(ids.first(), &run, &found), QString());
+    QVERIFY(found && run.stopped);
+    QCOMPARE(run.rows.size(), 9);
+    QCOMPARE(run.rows[0].measuredAmperes, std::optional<double>(0.2));
+    QCOMPARE(run.rows[0].verdict, QStringLiteral("Pass"));
+    QCOMPARE(run.rows[3].verdict, QString()); // step 2 was never judged
 }
 
 QTEST_MAIN(TestGoNGRunFaults)
