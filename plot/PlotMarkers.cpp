@@ -64,7 +64,7 @@ private:
 
 QString PeakPeakText(double y1, double y2)
 {
-    return QStringLiteral("Peak-Peak: %1").arg(ValueText(std::fabs(y1 - y2)));
+    return QStringLiteral("Peak-Peak: %1").arg(valueText(std::fabs(y1 - y2)));
 }
 
 QString PeriodText(double x1, double x2)
@@ -80,7 +80,7 @@ QString PeriodText(double x1, double x2)
 
 QString ValueXYText(double x, double y, bool withDate)
 {
-    return QStringLiteral("Value X-Y: %1, %2").arg(TimeText(x, withDate), ValueText(y));
+    return QStringLiteral("Value X-Y: %1, %2").arg(timeText(x, withDate), valueText(y));
 }
 
 // Draws the shown markers over the canvas with the plot's current scale maps.
@@ -205,7 +205,7 @@ QString PlotMarkers::cursorText(int cursor) const
         return PeriodText(lines[0]->xValue(), lines[1]->xValue());
     default:
         return ValueXYText(lines[0]->xValue(), lines[0]->yValue(),
-                           TimesNeedDate(m_plot.axisInterval(QwtPlot::xBottom).width()));
+                           timesNeedDate(m_plot.axisInterval(QwtPlot::xBottom).width()));
     }
 }
 
@@ -284,7 +284,7 @@ void PlotMarkers::refreshLabels()
         m_cursors[size_t(cursor - 1)][0]->setLabel(label);
     }
     for (LimitLine* line : m_limits) {
-        QwtText label(ValueText(line->yValue()));
+        QwtText label(valueText(line->yValue()));
         // lighter than the line, to read on the black canvas; in the canvas's font, which the
         // label's place is worked out with
         label.setColor(line->linePen().color().lighter(160));
