@@ -301,9 +301,9 @@ void TestHotkeys::dialogKeepsEntriesNotGiven()
     TForm_FastKey& dialog = fixture->dialog;
     QCOMPARE(entryValues(dialog), (QVector<double>{0, 0, 0, 0, 0, 0}));
     setEntryValues(dialog, {1, 0.1, 2, 0.2, 3, 0.3});
-    dialog.SetEntries(ReadPreset("10V/A;20V/2A"));
+    dialog.setEntries(readPreset("10V/A;20V/2A"));
     QCOMPARE(entryValues(dialog), (QVector<double>{10, 0.1, 2, 0.2, 20, 2}));
-    dialog.SetEntries(ReadPreset("31.5V/1.25A;0V/0A;99999V/0.001A"));
+    dialog.setEntries(readPreset("31.5V/1.25A;0V/0A;99999V/0.001A"));
     QCOMPARE(entryValues(dialog), (QVector<double>{31.5, 1.25, 0, 0, 99999, 0.001}));
 }
 
@@ -446,7 +446,7 @@ void TestHotkeys::snapshots()
     QVERIFY(panel.grab().save(output.filePath(QStringLiteral("hotkey-panel.png"))));
 
     TForm_FastKey& dialog = fixture->dialog;
-    dialog.SetEntries(ReadPreset("5V/1.5A;12V/0.2A;3.3V/1A"));
+    dialog.setEntries(readPreset("5V/1.5A;12V/0.2A;3.3V/1A"));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QVERIFY(dialog.grab().save(output.filePath(QStringLiteral("hotkey-dialog.png"))));
