@@ -235,7 +235,8 @@ void BenchSearches(const char* store, const HistoryTarget& target)
             clock.start();
             QString error = database.yields(search.filter, &yields);
             if (error.isEmpty())
-                error = database.runs(search.filter, std::nullopt, HistoryBrowser::PageRuns, &runs);
+                error =
+                    database.runs(search.filter, std::nullopt, HistoryBrowser::kPageRuns, &runs);
             ms.push_back(double(clock.nsecsElapsed()) / 1e6);
             if (!error.isEmpty())
                 std::fprintf(stderr, "error: %s\n", qPrintable(error));
@@ -257,11 +258,11 @@ void BenchSearches(const char* store, const HistoryTarget& target)
         QVector<HistoryRun> runs;
         QElapsedTimer clock;
         clock.start();
-        database.runs({}, deep, HistoryBrowser::PageRuns, &runs);
+        database.runs({}, deep, HistoryBrowser::kPageRuns, &runs);
         ms.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     std::printf("  %-10s %-28s         page of %d runs after 100000:  p50 %7.2f ms\n", store,
-                "the whole history", HistoryBrowser::PageRuns, Percentile(ms, 0.5));
+                "the whole history", HistoryBrowser::kPageRuns, Percentile(ms, 0.5));
 }
 
 void PrintSqlitePlans(const QString& path)

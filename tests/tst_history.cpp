@@ -384,7 +384,7 @@ void TestHistory::serverPasswordFromSessionOrPasswordFile()
     HistorySettings settings;
     settings.useServer = true;
     settings.server = m_server->server(name, QLatin1String(PostgresServer::PasswordUser));
-    QCOMPARE(WriteHistorySettings(HistorySettingsPath(data.path()), settings), QString());
+    QCOMPARE(writeHistorySettings(historySettingsPath(data.path()), settings), QString());
 
     GoNGHistory history(data.path());
     QSignalSpy wanted(&history, &GoNGHistory::passwordWanted);
@@ -405,7 +405,7 @@ void TestHistory::serverPasswordFromSessionOrPasswordFile()
     QTRY_VERIFY_WITH_TIMEOUT(!history.isBusy(), 20000);
     QCOMPARE(history.waiting(), 0);
     const QByteArray settingsFile = [&] {
-        QFile file(HistorySettingsPath(data.path()));
+        QFile file(historySettingsPath(data.path()));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
     QVERIFY(settingsFile.contains("bench_with_password"));
@@ -489,14 +489,14 @@ void TestHistory::newerTablesAreRefused()
 void TestHistory::settingsFileKeepsNoPassword()
 {
     QTemporaryDir data;
-    const QString path = HistorySettingsPath(data.path());
+    const QString path = historySettingsPath(data.path());
     HistorySettings settings;
     settings.useServer = true;
     settings.server = {QStringLiteral("db1.plant"), 6543, QStringLiteral("line_history"),
                        QStringLiteral("bench"), QStringLiteral("verify-full")};
     settings.askSerialEachRun = true;
-    QCOMPARE(WriteHistorySettings(path, settings), QString());
-    const HistorySettings back = ReadHistorySettings(path);
+    QCOMPARE(writeHistorySettings(path, settings), QString());
+    const HistorySettings back = readHistorySettings(path);
     QCOMPARE(back.useServer, true);
     QCOMPARE(back.server, settings.server);
     QCOMPARE(back.askSerialEachRun, true);
@@ -506,10 +506,10 @@ void TestHistory::settingsFileKeepsNoPassword()
     file.setValue(QStringLiteral("History/Port"), 70000);
     file.setValue(QStringLiteral("History/TlsMode"), QStringLiteral("maybe"));
     file.sync();
-    const HistorySettings fallback = ReadHistorySettings(path);
+    const HistorySettings fallback = readHistorySettings(path);
     QCOMPARE(fallback.server.port, 5432);
     QCOMPARE(fallback.server.tlsMode, QStringLiteral("prefer"));
-    QCOMPARE(ReadHistorySettings(data.filePath(QStringLiteral("missing.ini"))).useServer, false);
+    QCOMPARE(readHistorySettings(data.filePath(QStringLiteral("missing.ini"))).useServer, false);
 }
 
 void TestHistory::captureKeepsWhatThisRunJudged_data()
