@@ -13,7 +13,7 @@ const QString kKey = QStringLiteral("Export/WorkbookFolder");
 } // namespace
 
 WorkbookFolderSetting::WorkbookFolderSetting(const QString& folder)
-    : m_path(QDir(folder).filePath(QLatin1String(FileName)))
+    : m_path(QDir(folder).filePath(QLatin1String(kFileName)))
 {
 }
 

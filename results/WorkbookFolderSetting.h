@@ -9,7 +9,7 @@
 class WorkbookFolderSetting
 {
 public:
-    static constexpr char FileName[] = "psu-control.ini";
+    static constexpr char kFileName[] = "psu-control.ini";
 
     // `folder` holds the settings file
     explicit WorkbookFolderSetting(const QString& folder);
