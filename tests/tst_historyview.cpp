@@ -156,7 +156,7 @@ void TestHistoryView::runsOfTheMainWindowReachTheHistoryWithTheirSerialNumber()
     // each Run asks: cancelled, nothing starts; answered, the run goes with that number
     askEachRun->click();
     QVERIFY(bench.history.settings().askSerialEachRun);
-    QVERIFY(ReadHistorySettings(HistorySettingsPath(bench.historyDir.path())).askSerialEachRun);
+    QVERIFY(readHistorySettings(historySettingsPath(bench.historyDir.path())).askSerialEachRun);
     serialBar->setPrompt([](QWidget*) { return std::optional<QString>(); });
     run->click();
     QVERIFY(!window.GoNGRunning());
@@ -249,7 +249,7 @@ void TestHistoryView::historyPageShowsYieldRowsAndExportsTheFilteredList()
     QTemporaryDir handedOn;
     const QString textFile = handedOn.filePath(QStringLiteral("runs.txt"));
     QStringList workbooks;
-    manager.exporter().SetDesktop({[&](QWidget*) { return textFile; },
+    manager.exporter().setDesktop({[&](QWidget*) { return textFile; },
                                    [&](const QString& path) {
                                        workbooks << path;
                                        return true;

@@ -8,7 +8,7 @@ class TForm_About : public QDialog
 {
     Q_OBJECT
 public:
-    static constexpr char WebAddress[] = "http://www.example.com/";
+    static constexpr char kWebAddress[] = "http://www.example.com/";
 
     explicit TForm_About(QWidget* parent = nullptr);
 
