@@ -103,7 +103,7 @@ bool SaveDialog(QDialog* dialog, const QDir& output, const QString& name)
 // whose output is off, fails its lower limit of 0.2 A in the first step, channel 3 takes no part.
 bool RecordGoNGRun(TForm_Main& window)
 {
-    window.findChild<StepListMenu*>(QStringLiteral("PopupMenuGoNg"))->Append();
+    window.findChild<StepListMenu*>(QStringLiteral("PopupMenuGoNg"))->appendStep();
     QAbstractItemModel* goNG =
         window.findChild<SequenceGrid*>(QStringLiteral("TeThemeStringGridGoNg"))->model();
     const char* rows[][4] = {{"5", "1", "0.2", "1"}, {"5", "0.5", "0.2", ""}, {"N", "N", "N", ""},

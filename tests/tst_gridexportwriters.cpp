@@ -459,7 +459,7 @@ void TestGridExportWriters::newWorkbookPath()
     for (const QString& file : existing)
         QVERIFY(WriteFile(dir.filePath(file), "x"));
     const QDateTime time(QDate(2026, 12, 12), QTime(22, 15, 0));
-    QCOMPARE(newWorkbookPath(dir.path(), time), dir.filePath(name));
+    QCOMPARE(::newWorkbookPath(dir.path(), time), dir.filePath(name));
 }
 
 QTEST_GUILESS_MAIN(TestGridExportWriters)

@@ -78,7 +78,7 @@ TExportProgressForm::TExportProgressForm(Kind kind, Clock clock)
     if (kind == Progress) {
         m_bar = newBar(panel);
         m_cancel = newCancelButton(panel);
-        connect(m_cancel, &QPushButton::clicked, this, &TExportProgressForm::Cancel);
+        connect(m_cancel, &QPushButton::clicked, this, &TExportProgressForm::cancel);
         setWindowModality(Qt::ApplicationModal);
     } else {
         // the operator's window keeps the keyboard while the short step runs
