@@ -1,6 +1,7 @@
 #include "PlotDataFile.h"
 
 #include "FileWriter.h"
+#include "PlotFileReader.h"
 #include "PlotTimeText.h"
 #include "PlotValueText.h"
 #include "TrendSpan.h"
@@ -10,7 +11,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <charconv>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -19,38 +21,18 @@ constexpr int kChannels = TrendSpan::kChannels;
 constexpr qint64 kProgressRows = 1 << 16;
 // bytes gathered before each write
 constexpr int kWriteChunk = 1 << 20;
-// the longest line a valid file holds is well under 200 characters
-constexpr int kLongestLine = 1024;
 
 QString Tr(const char* text)
 {
     return QCoreApplication::translate("PlotDataFile", text);
 }
 
-constexpr PlotFileColumns kEveryColumns[] = {PlotFileColumns::Voltages, PlotFileColumns::Currents,
-                                             PlotFileColumns::VoltagesAndCurrents};
 // the note the writer puts where the rows break
 const QByteArray kBreakNote("# break in the readings\n");
 
 PlotFileColumns ColumnsOf(Quantity quantity)
 {
     return quantity == Quantity::Voltage ? PlotFileColumns::Voltages : PlotFileColumns::Currents;
-}
-
-// the store column of a file's first value column, and how many value columns it has
-int FirstStoreColumn(PlotFileColumns columns)
-{
-    return columns == PlotFileColumns::Currents ? kChannels : 0;
-}
-
-int ValueColumnCount(PlotFileColumns columns)
-{
-    return columns == PlotFileColumns::VoltagesAndCurrents ? kTrendColumns : kChannels;
-}
-
-QString ColumnCountText(int count)
-{
-    return count == 1 ? Tr("1 column") : Tr("%1 columns").arg(count);
 }
 
 void AppendValue(QByteArray& out, double value)
@@ -177,222 +159,6 @@ ContentWritten WriteLines(QIODevice& file, const TrendSpan& span, Quantity quant
     return file.write(chunk) == chunk.size() ? ContentWritten::Done : ContentWritten::Failed;
 }
 
-// Reads the lines of a plot data file one by one.
-class FileLines
-{
-public:
-    explicit FileLines(QFile& file) : m_file(file) {}
-
-    // The next line without its line end; false at the end of the file or on an error. Of a
-    // line longer than kLongestLine, the start is kept and the rest skipped.
-    bool next()
-    {
-        const qint64 length = m_file.readLine(m_line, sizeof(m_line));
-        if (length <= 0)
-            return false;
-        ++m_number;
-        m_terminated = m_line[length - 1] == '\n';
-        m_overlong = !m_terminated && length > kLongestLine;
-        if (m_overlong)
-            skipRest();
-        m_length = int(qMin<qint64>(length, kLongestLine));
-        while (m_length > 0 && (m_line[m_length - 1] == '\n' || m_line[m_length - 1] == '\r'))
-            --m_length;
-        return true;
-    }
-
-    const char* text() const { return m_line; }
-    int length() const { return m_length; }
-    bool isNote() const { return m_length > 0 && m_line[0] == '#'; }
-    bool overlong() const { return m_overlong; }
-    // false for a last line that the file ends in the middle of
-    bool terminated() const { return m_terminated; }
-    qint64 number() const { return m_number; }
-
-private:
-    void skipRest()
-    {
-        char rest[4096];
-        qint64 length = 0;
-        while ((length = m_file.readLine(rest, sizeof(rest))) > 0) {
-            if (rest[length - 1] == '\n') {
-                m_terminated = true;
-                return;
-            }
-        }
-    }
-
-    QFile& m_file;
-    char m_line[kLongestLine + 2];
-    int m_length = 0;
-    bool m_terminated = true;
-    bool m_overlong = false;
-    qint64 m_number = 0;
-};
-
-class PlotFileReader
-{
-public:
-    PlotFileReader(const QString& path, const PlotFileProgress& progress)
-        : m_path(path), m_file(path), m_lines(m_file), m_progress(progress)
-    {
-    }
-
-    PlotFileContent read();
-
-private:
-    QString lineError(const QString& what) const
-    {
-        // an empty file lacks its first line
-        return Tr("\"%1\", line %2: %3")
-            .arg(QFileInfo(m_path).absoluteFilePath())
-            .arg(qMax<qint64>(m_lines.number(), 1))
-            .arg(what);
-    }
-    QString readColumnLine();
-    QString readRow(TrendValues& values, qint64& time);
-    QString readError() const;
-
-    QString m_path;
-    QFile m_file;
-    FileLines m_lines;
-    const PlotFileProgress& m_progress;
-    PlotFileContent m_content;
-};
-
-QString PlotFileReader::readError() const
-{
-    return Tr("Cannot read \"%1\": %2")
-        .arg(QFileInfo(m_path).absoluteFilePath(), m_file.errorString());
-}
-
-QString PlotFileReader::readColumnLine()
-{
-    while (m_lines.next()) {
-        if (m_lines.overlong())
-            return lineError(Tr("the line is longer than %1 characters").arg(kLongestLine));
-        if (m_lines.isNote())
-            continue;
-        const QByteArray line(m_lines.text(), m_lines.length());
-        for (const PlotFileColumns columns : kEveryColumns) {
-            if (line == PlotFileColumnLine(columns)) {
-                m_content.columns = columns;
-                return {};
-            }
-        }
-        break;
-    }
-    if (m_file.error() != QFile::NoError)
-        return readError();
-    return lineError(Tr("this is no plot data file: the line naming the columns is missing"));
-}
-
-QString PlotFileReader::readRow(TrendValues& values, qint64& time)
-{
-    if (m_lines.overlong())
-        return lineError(Tr("the line is longer than %1 characters").arg(kLongestLine));
-    const int valueColumns = ValueColumnCount(m_content.columns);
-    const char* text = m_lines.text();
-    const char* end = text + m_lines.length();
-    const char* fields[kTrendColumns + 2];
-    int count = 0;
-    fields[count++] = text;
-    for (const char* at = text; at < end; ++at) {
-        if (*at != '\t')
-            continue;
-        if (count > valueColumns) {
-            // too many: only their number matters
-            count += int(1 + std::count(at + 1, end, '\t'));
-            break;
-        }
-        fields[count++] = at + 1;
-    }
-    if (count != valueColumns + 1)
-        return lineError(
-            Tr("%1 where %2 are expected").arg(ColumnCountText(count)).arg(valueColumns + 1));
-    fields[count] = end + 1;
-
-    const int timeLength = int(fields[1] - fields[0] - 1);
-    const std::optional<qint64> parsed = ParsePlotTime(fields[0], timeLength);
-    if (!parsed)
-        return lineError(Tr("\"%1\" is no time of the form 2026-12-13T01:02:03.456+01:00")
-                             .arg(QString::fromUtf8(fields[0], timeLength)));
-    time = *parsed;
-    const int firstColumn = FirstStoreColumn(m_content.columns);
-    for (int column = 0; column < valueColumns; ++column) {
-        const char* first = fields[column + 1];
-        const char* last = fields[column + 2] - 1;
-        double value = qQNaN();
-        if (first != last) {
-            const auto result = std::from_chars(first, last, value);
-            if (result.ec != std::errc() || result.ptr != last)
-                return lineError(Tr("\"%1\" in column %2 is no number")
-                                     .arg(QString::fromUtf8(first, int(last - first)))
-                                     .arg(column + 2));
-        }
-        values[size_t(firstColumn + column)] = value;
-    }
-    return {};
-}
-
-PlotFileContent PlotFileReader::read()
-{
-    // Opening a named pipe or a device would wait for a writer, and the program with it.
-    if (QFileInfo(m_path).exists() && !QFileInfo(m_path).isFile()) {
-        m_content.error = Tr("Cannot read \"%1\": it is not a regular file.")
-                              .arg(QFileInfo(m_path).absoluteFilePath());
-        return std::move(m_content);
-    }
-    if (!m_file.open(QIODevice::ReadOnly)) {
-        m_content.error = readError();
-        return std::move(m_content);
-    }
-    m_content.error = readColumnLine();
-    if (!m_content.error.isEmpty())
-        return std::move(m_content);
-    auto store = std::make_unique<TrendStore>(LoadedFileRetention());
-    TrendValues values;
-    values.fill(qQNaN());
-    const qint64 size = m_file.size();
-    qint64 time = 0;
-    while (m_lines.next()) {
-        if (!m_lines.terminated()) {
-            // the file ends in the middle of this line: what it holds may be cut anywhere
-            if (!m_lines.isNote())
-                m_content.notice =
-                    Tr("\"%1\" ends in the middle of line %2, as a file does that a crash or a "
-                       "full disk cut short: that line was left out, the lines before it are "
-                       "shown.")
-                        .arg(QFileInfo(m_path).absoluteFilePath())
-                        .arg(m_lines.number());
-            break;
-        }
-        if (m_lines.isNote() && !m_lines.overlong()) {
-            store->markGap();
-            continue;
-        }
-        const qint64 previous = store->isEmpty() ? time : store->lastTime();
-        m_content.error = readRow(values, time);
-        if (m_content.error.isEmpty() && !store->isEmpty() && time < previous)
-            m_content.error = lineError(Tr("the time lies before the line above"));
-        if (!m_content.error.isEmpty())
-            return std::move(m_content);
-        store->append(time, values);
-        if (m_progress && store->rowCount() % kProgressRows == 0 &&
-            !m_progress(m_file.pos(), size)) {
-            m_content.cancelled = true;
-            return std::move(m_content);
-        }
-    }
-    if (m_file.error() != QFile::NoError) {
-        m_content.error = readError();
-        m_content.notice.clear();
-        return std::move(m_content);
-    }
-    m_content.store = std::move(store);
-    return std::move(m_content);
-}
-
 } // namespace
 
 int QuantityColumn(Quantity quantity)
@@ -440,7 +206,222 @@ QString WritePlotFile(const QString& path, const TrendSpan& span, Quantity quant
         path, [&](QIODevice& file) { return WriteLines(file, span, quantity, progress); });
 }
 
+namespace {
+
+// A file of those to be read together, with what was read of it ahead of its rows.
+struct FileAhead
+{
+    QString path;
+    qint64 size;
+    PlotFileColumns columns;
+    std::optional<qint64> firstTime; // of its first row; nothing for a file without rows
+};
+
+// Reads the head and the first row of each file. A file that cannot be read, or whose head or
+// first row is damaged, is left out and its error added to `errors`.
+std::vector<FileAhead> ReadAhead(const QStringList& paths, QStringList& errors)
+{
+    std::vector<FileAhead> files;
+    for (const QString& path : paths) {
+        PlotFileReader reader(path);
+        std::optional<qint64> firstTime;
+        QString error = reader.open();
+        if (error.isEmpty())
+            error = reader.readFirstTime(firstTime);
+        if (error.isEmpty())
+            files.push_back({path, reader.size(), reader.columns(), firstTime});
+        else
+            errors << error;
+    }
+    return files;
+}
+
+// The first file of voltages and the first of currents among files, where there are such.
+struct Quantities
+{
+    const FileAhead* voltages = nullptr;
+    const FileAhead* currents = nullptr;
+};
+
+Quantities QuantitiesOf(const std::vector<FileAhead>& files)
+{
+    Quantities found;
+    for (const FileAhead& file : files) {
+        if (file.columns == PlotFileColumns::Voltages && !found.voltages)
+            found.voltages = &file;
+        if (file.columns == PlotFileColumns::Currents && !found.currents)
+            found.currents = &file;
+    }
+    return found;
+}
+
+// Voltages and currents cannot share one view: an empty text, or why the files do not go
+// together.
+QString MixedQuantities(const std::vector<FileAhead>& files)
+{
+    const Quantities found = QuantitiesOf(files);
+    if (!found.voltages || !found.currents)
+        return {};
+    return Tr("\"%1\" holds voltages and \"%2\" currents: only files of the same quantity are "
+              "shown together.")
+        .arg(QFileInfo(found.voltages->path).absoluteFilePath(),
+             QFileInfo(found.currents->path).absoluteFilePath());
+}
+
+// The columns files of one quantity have in common: a recording's voltages or currents go with
+// a file of that quantity alone.
+PlotFileColumns CommonColumns(const std::vector<FileAhead>& files)
+{
+    const Quantities found = QuantitiesOf(files);
+    if (found.voltages)
+        return PlotFileColumns::Voltages;
+    return found.currents ? PlotFileColumns::Currents : PlotFileColumns::VoltagesAndCurrents;
+}
+
+// Files in the order of their first rows (files without rows first, as they add no row); files
+// of the same time keep the order they were given in.
+void OrderByTime(std::vector<FileAhead>& files)
+{
+    std::stable_sort(files.begin(), files.end(), [](const FileAhead& a, const FileAhead& b) {
+        return a.firstTime.value_or(std::numeric_limits<qint64>::min()) <
+               b.firstTime.value_or(std::numeric_limits<qint64>::min());
+    });
+}
+
+qint64 TotalSize(const std::vector<FileAhead>& files)
+{
+    qint64 total = 0;
+    for (const FileAhead& file : files)
+        total += file.size;
+    return total;
+}
+
+// The progress of reading several files, in bytes. Where a damaged file is left out and the
+// files before it are read again, the bytes read again count as well, so the figure never goes
+// back.
+class BytesProgress
+{
+public:
+    BytesProgress(const PlotFileProgress& progress, qint64 total)
+        : m_progress(progress), m_total(total)
+    {
+    }
+
+    bool report(qint64 doneInFile) const
+    {
+        return !m_progress || m_progress(m_done + doneInFile, m_total);
+    }
+    void fileRead(qint64 size) { m_done += size; }
+    // A file of `size` bytes was left out after `read` of its bytes, and `again` bytes of the
+    // files before it are to be read again.
+    void fileLeftOut(qint64 size, qint64 read, qint64 again)
+    {
+        m_done += read;
+        m_total += read - size + again;
+    }
+
+private:
+    const PlotFileProgress& m_progress;
+    qint64 m_done = 0;
+    qint64 m_total;
+};
+
+// The rows of files joined into one store, or where joining them stopped.
+struct JoinedFiles
+{
+    std::unique_ptr<TrendStore> store;
+    QStringList files;
+    QStringList notices;
+    bool cancelled = false;
+    // a file damaged beyond its first row: its index, its error and the bytes read of it
+    std::optional<size_t> damaged;
+    QString error;
+    qint64 damagedBytesRead = 0;
+};
+
+// Reads the rows of `files` in the order given into one store, each file a piece of its own.
+JoinedFiles JoinFiles(const std::vector<FileAhead>& files, BytesProgress& progress)
+{
+    JoinedFiles joined;
+    joined.store = std::make_unique<TrendStore>(LoadedFileRetention());
+    for (size_t index = 0; index < files.size(); ++index) {
+        PlotFileReader reader(files[index].path);
+        QString error = reader.open();
+        PlotFileReader::Outcome outcome = PlotFileReader::Outcome::Failed;
+        if (error.isEmpty()) {
+            // a file's rows never join those of the file before it
+            joined.store->markGap();
+            outcome = reader.readRows(*joined.store,
+                                      [&progress](qint64 done) { return progress.report(done); });
+            error = reader.error();
+        }
+        if (outcome == PlotFileReader::Outcome::Cancelled) {
+            joined.cancelled = true;
+            return joined;
+        }
+        if (outcome == PlotFileReader::Outcome::Failed) {
+            joined.damaged = index;
+            joined.error = error;
+            joined.damagedBytesRead = reader.position();
+            return joined;
+        }
+        progress.fileRead(files[index].size);
+        joined.notices << reader.notices();
+        joined.files << reader.absolutePath();
+    }
+    return joined;
+}
+
+// The error of files chosen together: those that could not be read, and how many are shown.
+QString ErrorOfSeveral(const QStringList& errors, size_t shown)
+{
+    if (errors.isEmpty() || shown == 0)
+        return errors.join(QLatin1Char('\n'));
+    const QString rest = shown == 1 ? Tr("The other file is shown.")
+                                    : Tr("The other %1 files are shown.").arg(shown);
+    return errors.join(QLatin1Char('\n')) + QLatin1Char('\n') + rest;
+}
+
+} // namespace
+
 PlotFileContent ReadPlotFile(const QString& path, const PlotFileProgress& progress)
 {
-    return PlotFileReader(path, progress).read();
+    return ReadPlotFiles({path}, progress);
+}
+
+PlotFileContent ReadPlotFiles(const QStringList& paths, const PlotFileProgress& progress)
+{
+    PlotFileContent content;
+    QStringList errors;
+    std::vector<FileAhead> files = ReadAhead(paths, errors);
+    content.error = MixedQuantities(files);
+    if (!content.error.isEmpty())
+        return content;
+    OrderByTime(files);
+
+    BytesProgress bytes(progress, TotalSize(files));
+    JoinedFiles joined = JoinFiles(files, bytes);
+    // The rows a damaged file added cannot be taken out of the store again: the files before it
+    // are read anew without it. Damage is rare, and found once per file.
+    while (joined.damaged) {
+        const auto damaged = files.begin() + std::ptrdiff_t(*joined.damaged);
+        errors << joined.error;
+        bytes.fileLeftOut(damaged->size, joined.damagedBytesRead,
+                          TotalSize({files.begin(), damaged}));
+        files.erase(damaged);
+        joined = JoinFiles(files, bytes);
+    }
+    if (joined.cancelled) {
+        content.cancelled = true;
+        return content;
+    }
+    content.error = ErrorOfSeveral(errors, files.size());
+    if (files.empty())
+        return content;
+    // of the files shown, which may be fewer than those chosen
+    content.columns = CommonColumns(files);
+    content.notice = joined.notices.join(QLatin1String("\n\n"));
+    content.files = joined.files;
+    content.store = std::move(joined.store);
+    return content;
 }

@@ -4,6 +4,7 @@
 #include "TrendStore.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -26,7 +27,11 @@ class TrendSpan;
 // up to which time the file holds such pairs.
 //
 // A file that a crash or a full disk cut short ends in the middle of its last line: that line is
-// left out and the lines before it are read. Damage anywhere else refuses the whole file.
+// left out and the lines before it are read. In a recording, a row whose time lies before a row
+// read before it, as where the clock was set back while the file was written, is left out of
+// what was read (the file stays as it is), and the rows after it start new pieces of the curves;
+// in a file the window saved, whose rows are in the order of their times, such a row is damage.
+// Damage refuses the whole file.
 
 // The value columns of a file.
 enum class PlotFileColumns
@@ -55,9 +60,13 @@ struct PlotFileContent
     // marks; null when the file could not be read or the read was cancelled
     std::unique_ptr<TrendStore> store;
     PlotFileColumns columns = PlotFileColumns::Voltages;
-    QString error; // why the file could not be read: the line and what was wrong with it
-    // what the operator should know of a file that was read: its last line was left out
+    // why a file could not be read: the file, the line and what was wrong with it; of several
+    // files, one line for each file left out
+    QString error;
+    // what the operator should know of the files that were read: a last line or rows left out
     QString notice;
+    // the files read, with absolute paths, in the order their rows were joined
+    QStringList files;
     bool cancelled = false;
 
     // The quantity a window asked for `wanted` shows: the file's own, or `wanted` where the file
@@ -72,6 +81,13 @@ TrendRetention LoadedFileRetention();
 
 // Reads a file written by WritePlotFile.
 PlotFileContent ReadPlotFile(const QString& path, const PlotFileProgress& progress = {});
+// Reads several files as one view, as the files of a recording of many days: in the order of
+// their first rows' times, each file's rows a piece of their own. Rows that lie before rows of
+// the files read earlier (files that overlap) are left out as within a recording. Files of
+// voltages and of currents are not read together; a recording goes with either. The progress
+// counts the bytes of all files. A damaged file is left out and named in the error; the others
+// are read, and the store is null only when none could be.
+PlotFileContent ReadPlotFiles(const QStringList& paths, const PlotFileProgress& progress = {});
 
 // first store column of the quantity's channels
 int QuantityColumn(Quantity quantity);

@@ -5,15 +5,28 @@
 #include <QDateTime>
 #include <QDir>
 
+#include <chrono>
+
 namespace {
 
 constexpr int kStatusRefreshMs = 1000;
 
+qint64 MonotonicMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 } // namespace
 
-Recorder::Recorder(const QString& dataFolder, QObject* parent, Clock clock, const Timing& timing)
+Recorder::Recorder(const QString& dataFolder, QObject* parent, Clock clock, const Timing& timing,
+                   Clock monotonic)
     : QObject(parent), m_dataFolder(dataFolder), m_folder(folderIn(dataFolder)),
-      m_clock(clock ? std::move(clock) : Clock(&QDateTime::currentMSecsSinceEpoch)),
+      m_clock(clock ? clock : Clock(&QDateTime::currentMSecsSinceEpoch)),
+      m_monotonic(monotonic ? std::move(monotonic)
+                  : clock   ? std::move(clock)
+                            : Clock(&MonotonicMs)),
       m_timing(timing), m_settings(ReadRecordingSettings(RecordingSettingsPath(dataFolder))),
       m_pacer(m_settings.rowIntervalSeconds)
 {
@@ -93,7 +106,8 @@ void Recorder::start(const QString& note, bool closeUnfinished)
     m_pacer.restart();
     m_lastReadingTime.reset();
     m_noteSinceReading = false;
-    m_writer->begin(m_recordingNumber, m_clock(), note, closeUnfinished);
+    m_clockWatch.reset();
+    m_writer->begin(m_recordingNumber, readClock(), note, closeUnfinished);
     m_statusTimer.start();
     Q_EMIT recordingChanged(true);
     Q_EMIT statusChanged();
@@ -101,8 +115,9 @@ void Recorder::start(const QString& note, bool closeUnfinished)
 
 void Recorder::stop(const QString& note)
 {
+    const qint64 time = readClock();
     takePartialReading();
-    m_writer->end(m_clock(), note);
+    m_writer->end(time, note);
     m_recording = false;
     m_statusTimer.stop();
     Q_EMIT recordingChanged(false);
@@ -113,7 +128,7 @@ void Recorder::takeMeasured(Quantity quantity, const PerChannel<double>& values)
 {
     if (!m_recording)
         return;
-    const qint64 now = m_clock();
+    const qint64 now = readClock();
     // half a reading from before a pause is no part of the cycle that follows it
     if (const std::optional<qint64> begun = m_assembler.partialTime();
         begun && now - *begun > m_timing.gapMs)
@@ -145,10 +160,26 @@ void Recorder::takePartialReading()
 
 void Recorder::addNote(const QString& text)
 {
+    addNote(readClock(), text);
+}
+
+void Recorder::addNote(qint64 time, const QString& text)
+{
     takePartialReading();
-    m_writer->addNote(m_clock(), text);
+    m_writer->addNote(time, text);
     m_noteSinceReading = true;
     m_pacer.restart();
+}
+
+// A clock set back gives the rows after it earlier times than those before it: the note tells
+// a reader of the file why, and breaks the curves there.
+qint64 Recorder::readClock()
+{
+    const qint64 time = m_clock();
+    const std::optional<qint64> setBack = m_clockWatch.take(time, m_monotonic());
+    if (setBack && m_recording)
+        addNote(time, RecordingFormat::clockSetBack(*setBack));
+    return time;
 }
 
 void Recorder::takeLinkLost()

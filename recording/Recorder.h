@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Channels.h"
+#include "ClockWatch.h"
 #include "Quantity.h"
 #include "ReadingRows.h"
 #include "RecordingSettings.h"
@@ -25,7 +26,8 @@ struct RecorderTiming
 // It takes the polled readings and the link's losses and returns as they happen, pairs each
 // polling cycle's voltages and currents into one row, keeps every reading or one every N
 // seconds, and notes the start and end of a recording, the program's start and close, a lost
-// and a returned link and any pause in the readings longer than the reply time-out. All file
+// and a returned link, any pause in the readings longer than the reply time-out and a clock set
+// back (the rows after it have earlier times than those before it). All file
 // work runs on the writer's threads; this object, on the thread that serves the link, only
 // hands it over.
 //
@@ -49,9 +51,11 @@ public:
     };
 
     // Reads the settings of `dataFolder`; `clock` stamps the readings (the system's local
-    // clock unless given).
+    // clock unless given). `monotonic`, a clock that no setting of the time moves, tells when
+    // `clock` was set back: the system's monotonic clock unless given, or, where only `clock` is
+    // given, `clock` itself, which then never seems set back.
     explicit Recorder(const QString& dataFolder, QObject* parent = nullptr, Clock clock = {},
-                      const Timing& timing = Timing());
+                      const Timing& timing = Timing(), Clock monotonic = {});
     // Closes the recording as closeForExit() does.
     ~Recorder() override;
 
@@ -95,6 +99,9 @@ private:
     void stop(const QString& note);
     void takeReading(const TrendRow& reading);
     void takePartialReading();
+    // the time of a reading or note; notes a clock set back since the last time taken
+    qint64 readClock();
+    void addNote(qint64 time, const QString& text);
     void addNote(const QString& text);
     void saveSettings();
     void takeFailure(quint64 recording, const QString& error);
@@ -103,6 +110,8 @@ private:
     QString m_dataFolder;
     QString m_folder;
     Clock m_clock;
+    Clock m_monotonic;
+    ClockWatch m_clockWatch;
     Timing m_timing;
     RecordingSettings m_settings;
 

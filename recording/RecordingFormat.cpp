@@ -99,6 +99,11 @@ QString noReadings(qint64 ms)
     return QStringLiteral("No readings for %1 s").arg(double(ms) / 1000.0, 0, 'f', 1);
 }
 
+QString clockSetBack(qint64 ms)
+{
+    return QStringLiteral("Clock set back by %1 s").arg(double(ms) / 1000.0, 0, 'f', 1);
+}
+
 QString continuedIn(const QString& fileName)
 {
     return kContinuedIn + fileName;

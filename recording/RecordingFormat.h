@@ -41,6 +41,7 @@ QString programClosed();
 QString linkLost();
 QString linkBack();
 QString noReadings(qint64 ms);
+QString clockSetBack(qint64 ms);
 QString continuedIn(const QString& fileName);
 QString continuedFrom(const QString& fileName);
 QString notClosed();

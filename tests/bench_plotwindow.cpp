@@ -3,7 +3,9 @@
 //  - a replot with all three data cursors and both limit lines shown, the canvas 1000 pixels
 //    wide, against repainting only the markers' overlay, as dragging a line does;
 //  - saving and loading a plot data file of 10^6 rows;
-//  - loading a file of 10^7 rows: time, and the memory the loaded rows hold.
+//  - loading a file of 10^7 rows: time, and the memory the loaded rows hold;
+//  - loading the same rows from ten files of 10^6 rows chosen together (in reverse order), as
+//    the day files of a long recording: time and memory as a ratio to the one file.
 
 #include "PlotDataFile.h"
 #include "PlotMarkers.h"
@@ -31,6 +33,8 @@ namespace {
 
 constexpr qint64 kRows = 10000000;
 constexpr qint64 kFileRows = 1000000;
+// files a recording of kRows rows is loaded from
+constexpr qint64 kParts = 10;
 constexpr int kCanvasWidth = 1000;
 constexpr int kRepeats = 9;
 // two rows per polling cycle at 38400 baud
@@ -67,15 +71,16 @@ template <typename Work> double Milliseconds(const Work& work)
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
-// writes a plot data file of `rows` rows line by line, as the program writes them
-void WriteLargeFile(const QString& path, qint64 rows, qint64 startMs)
+// writes rows `firstRow` up to `endRow` to a plot data file line by line, as the program writes
+// them
+void WriteLargeFile(const QString& path, qint64 firstRow, qint64 endRow, qint64 startMs)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return;
     PlotTimeWriter times;
     QByteArray chunk = "Time\tCH1 Voltage(V)\tCH2 Voltage(V)\tCH3 Voltage(V)\n";
-    for (qint64 row = 0; row < rows; ++row) {
+    for (qint64 row = firstRow; row < endRow; ++row) {
         const TrendValues values = Reading(row);
         times.append(startMs + qint64(static_cast<double>(row) * kRowMs), chunk);
         for (int c = 0; c < 3; ++c)
@@ -164,7 +169,7 @@ int main(int argc, char* argv[])
                 loadMs / 1000, static_cast<long long>(window.Span().endRow()));
 
     const QString large = dir.filePath(QStringLiteral("ten-million.plt"));
-    WriteLargeFile(large, kRows, startMs);
+    WriteLargeFile(large, 0, kRows, startMs);
     window.Open(store, Quantity::Voltage); // the loaded million rows go
     const qint64 residentBeforeLoad = ResidentBytes();
     PlotFileContent content;
@@ -176,5 +181,26 @@ int main(int argc, char* argv[])
                 Mb(ResidentBytes() - residentBeforeLoad),
                 content.error.isEmpty() ? ""
                                         : qPrintable(QStringLiteral(" error: ") + content.error));
+    const qint64 largeBytes = content.store ? content.store->memoryBytes() : 0;
+    content = PlotFileContent();
+    QFile::remove(large);
+
+    QStringList parts;
+    for (qint64 part = kParts - 1; part >= 0; --part) {
+        parts << dir.filePath(QStringLiteral("part-%1.plt").arg(part));
+        WriteLargeFile(parts.last(), part * kRows / kParts, (part + 1) * kRows / kParts, startMs);
+    }
+    const qint64 residentBeforeParts = ResidentBytes();
+    const double partsMs = Milliseconds([&] { content = ReadPlotFiles(parts); });
+    std::printf(
+        "%lld files of %lld rows chosen together: load %.1f s (%.2f x the one file), the "
+        "loaded rows hold %.1f MB (%.2f x), resident memory added %.1f MB, %lld rows "
+        "loaded%s\n",
+        static_cast<long long>(kParts), static_cast<long long>(kRows / kParts), partsMs / 1000,
+        partsMs / largeMs, content.store ? Mb(content.store->memoryBytes()) : 0.0,
+        content.store ? double(content.store->memoryBytes()) / double(largeBytes) : 0.0,
+        Mb(ResidentBytes() - residentBeforeParts),
+        static_cast<long long>(content.store ? content.store->rowCount() : 0),
+        content.error.isEmpty() ? "" : qPrintable(QStringLiteral(" error: ") + content.error));
     return 0;
 }

@@ -291,15 +291,18 @@ bool SavePlotWindow(TForm_Main& window, const QDir& output, const QString& prefi
 }
 
 // A two-day recording made by the recorder on a clock of its own, one row a second: a burn-in
-// whose currents follow the room's temperature, channel 3 switched off for half an hour and the
-// link lost for 40 minutes on the second day. A recording has a file per day; the whole second
-// day is shown in the plot window opened from the current plot.
+// from 07:30 on the first day to 21:00 on the second, whose currents follow the room's
+// temperature, with channel 3 switched off for half an hour and the link lost for 40 minutes on
+// the second day. A recording has a file per day; both day files, chosen together, are shown in
+// the plot window opened from the current plot.
 bool SaveRecordingInPlotWindow(TForm_Main& window, const QDir& output, const QString& prefix)
 {
     constexpr qint64 kHourMs = 3600000;
     QTemporaryDir data;
     const qint64 start =
-        QDateTime(QDate::currentDate().addDays(-3), QTime(8, 0)).toMSecsSinceEpoch();
+        QDateTime(QDate::currentDate().addDays(-3), QTime(7, 30)).toMSecsSinceEpoch();
+    const qint64 end =
+        QDateTime(QDate::currentDate().addDays(-2), QTime(21, 0)).toMSecsSinceEpoch();
     const qint64 secondDay = QDate::currentDate().addDays(-2).startOfDay().toMSecsSinceEpoch();
     const auto during = [secondDay](qint64 time, double fromHour, double toHour) {
         return time >= secondDay + qint64(fromHour * kHourMs) &&
@@ -310,7 +313,7 @@ bool SaveRecordingInPlotWindow(TForm_Main& window, const QDir& output, const QSt
         Recorder recorder(data.path(), nullptr, [&now] { return now; });
         recorder.setRecording(true);
         bool linkLost = false;
-        for (; now < start + 48 * kHourMs; now += 1000) {
+        for (; now < end; now += 1000) {
             if (during(now, 14, 14 + 2.0 / 3) != linkLost) {
                 linkLost = !linkLost;
                 linkLost ? recorder.takeLinkLost() : recorder.takeLinkBack();
@@ -329,10 +332,13 @@ bool SaveRecordingInPlotWindow(TForm_Main& window, const QDir& output, const QSt
         }
         recorder.setRecording(false);
     }
-    const QStringList files = QDir(Recorder::folderIn(data.path()))
-                                  .entryList({QStringLiteral("*.plt")}, QDir::Files, QDir::Name);
-    if (files.size() != 3) {
-        std::fprintf(stderr, "the two-day recording has %d files, not 3\n", int(files.size()));
+    const QDir recordings(Recorder::folderIn(data.path()));
+    QStringList files;
+    for (const QString& name :
+         recordings.entryList({QStringLiteral("*.plt")}, QDir::Files, QDir::Name))
+        files << recordings.filePath(name);
+    if (files.size() != 2) {
+        std::fprintf(stderr, "the two-day recording has %d files, not 2\n", int(files.size()));
         return false;
     }
     auto* plotWindow = window.findChild<TFormVAWindow*>();
@@ -343,7 +349,7 @@ bool SaveRecordingInPlotWindow(TForm_Main& window, const QDir& output, const QSt
             if (auto* button = plotWindow->findChild<QToolButton*>(QLatin1String(name));
                 button->isChecked())
                 button->click();
-        plotWindow->LoadPlotFile(QDir(Recorder::folderIn(data.path())).filePath(files[1]));
+        plotWindow->LoadPlotFiles(files);
         PumpingWait(300);
         saved = Save(plotWindow, output, prefix + "plot-window-recording");
         plotWindow->reject();

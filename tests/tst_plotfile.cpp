@@ -58,6 +58,42 @@ struct SpanOfRows
 const QByteArray kHeader = "# psu-control plot data\nTime\tCH1 Voltage(V)\tCH2 Voltage(V)\t"
                            "CH3 Voltage(V)\n";
 
+// a line of a file of voltages: the time `seconds` after kStart and three times `value`
+QByteArray row(double seconds, double value = 1)
+{
+    QByteArray line;
+    PlotTimeWriter().append(kStart + qint64(seconds * 1000), line);
+    for (int channel = 0; channel < 3; ++channel)
+        line += '\t' + QByteArray::number(value);
+    return line + '\n';
+}
+
+// the start of a recording, and a row of it as `row` gives one of voltages
+const QByteArray kRecordingHeader =
+    "# psu-control plot data\nTime\tCH1 Voltage(V)\tCH2 Voltage(V)\tCH3 Voltage(V)\t"
+    "CH1 Current(A)\tCH2 Current(A)\tCH3 Current(A)\n";
+QByteArray recordingRow(double seconds)
+{
+    return row(seconds).chopped(1) + "\t0.5\t0.5\t0.5\n";
+}
+
+// the times of the rows, in seconds after kStart, and the rows that start a new piece
+QList<double> rowSeconds(const TrendStore& store)
+{
+    QList<double> seconds;
+    for (qint64 i = 0; i < store.rowCount(); ++i)
+        seconds << double(store.row(i).time - kStart) / 1000;
+    return seconds;
+}
+
+QList<qint64> gapRows(const TrendStore& store)
+{
+    QList<qint64> rows;
+    for (const TrendGap& gap : store.gaps())
+        rows << gap.row;
+    return rows;
+}
+
 bool sameValue(double a, double b)
 {
     return (std::isnan(a) && std::isnan(b)) || a == b;
@@ -83,6 +119,13 @@ private Q_SLOTS:
     void damagedFilesAreRefusedWithTheirLine();
     void fileCutShortLoadsAllButItsLastLine_data();
     void fileCutShortLoadsAllButItsLastLine();
+    void rowsWhoseTimeGoesBackAreLeftOut_data();
+    void rowsWhoseTimeGoesBackAreLeftOut();
+    void severalFilesJoinInTheOrderOfTheirTimes_data();
+    void severalFilesJoinInTheOrderOfTheirTimes();
+    void damagedFilesAmongSeveralAreLeftOut_data();
+    void damagedFilesAmongSeveralAreLeftOut();
+    void progressAndCancelSpanEveryFile();
     void failedOrCancelledWriteKeepsTheOldFile();
     void cancelledReadGivesNothing();
 };
@@ -313,8 +356,15 @@ void TestPlotFile::damagedFilesAreRefusedWithTheirLine_data()
                                 << "line 4: \"2,5\" in column 3 is no number";
     QTest::newRow("number with trailing text") << kHeader + "2023-11-14T22:13:21.000Z\t1V\t2\t3\n"
                                                << "line 3: \"1V\" in column 2 is no number";
+    // the window saves its rows in the order of their times
     QTest::newRow("time goes back") << kHeader + good + "2023-11-14T22:13:20.122Z\t1\t2\t3\n"
                                     << "line 4: the time lies before the line above";
+    QTest::newRow("time goes back after a break")
+        << kHeader + good + "# break in the readings\n2023-11-14T22:13:20.122Z\t1\t2\t3\n"
+        << "line 5: the time lies before the line above";
+    QTest::newRow("recording, damage after a row whose time goes back")
+        << recording + recordingRow(1) + recordingRow(0) + row(2).chopped(1) + "\t1\tx\t3\n"
+        << "line 4: \"x\" in column 6 is no number";
     QTest::newRow("overlong line") << kHeader + QByteArray(5000, 'x') + '\n'
                                    << "line 3: the line is longer than 1024 characters";
     QTest::newRow("damage before a line cut short")
@@ -374,6 +424,278 @@ void TestPlotFile::fileCutShortLoadsAllButItsLastLine()
     QVERIFY2(read.notice.contains(QFileInfo(path).absoluteFilePath()) &&
                  read.notice.contains(notice) && read.notice.contains("left out"),
              qPrintable(read.notice));
+}
+
+void TestPlotFile::rowsWhoseTimeGoesBackAreLeftOut_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QList<double>>("kept"); // seconds after kStart
+    QTest::addColumn<QList<qint64>>("gaps");
+    QTest::addColumn<QString>("notice"); // what the operator is told; empty: nothing
+    // lines 1 and 2 are the head: the rows start at line 3
+    const auto rows = [](std::initializer_list<double> seconds) {
+        QByteArray lines;
+        for (const double second : seconds)
+            lines += recordingRow(second);
+        return lines;
+    };
+    QTest::newRow("clock set back an hour, notes among the rows left out")
+        << kRecordingHeader + rows({0, 1}) +
+               "# 2023-11-14T22:13:21.500Z Clock set back by 3600.0 s\n" + rows({-3598}) +
+               "# link lost\n" + rows({-3597, 2, 3})
+        << QList<double>{0, 1, 2, 3} << QList<qint64>{2}
+        << "2 rows were left out of the view (lines 6 to 8): their times lie before";
+    QTest::newRow("a row a moment back")
+        << kRecordingHeader + rows({0, 1, 0.5, 2}) << QList<double>{0, 1, 2} << QList<qint64>{2}
+        << "1 row was left out of the view (line 5): its time lies before";
+    QTest::newRow("equal times are no step back")
+        << kRecordingHeader + rows({0, 1, 1, 2}) << QList<double>{0, 1, 1, 2} << QList<qint64>{}
+        << QString();
+    QByteArray seesaw = kRecordingHeader + recordingRow(0);
+    for (int step = 1; step <= 5; ++step)
+        seesaw += rows({10.0 * step, 10.0 * step - 5});
+    QTest::newRow("five stretches: four listed")
+        << seesaw << QList<double>{0, 10, 20, 30, 40, 50} << QList<qint64>{2, 3, 4, 5}
+        << "5 rows were left out of the view (lines 5, 7, 9, 11, ...)";
+}
+
+// A clock set back while a recording was written gives rows earlier than those before them:
+// they are left out and the operator learns which; the rest of the file loads, with a break where
+// rows were left out.
+void TestPlotFile::rowsWhoseTimeGoesBackAreLeftOut()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QList<double>, kept);
+    QFETCH(QList<qint64>, gaps);
+    QFETCH(QString, notice);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("clock.plt"));
+    writeFile(path, content);
+    const PlotFileContent read = ReadPlotFile(path);
+    QCOMPARE(read.error, QString());
+    QVERIFY(read.store);
+    QCOMPARE(rowSeconds(*read.store), kept);
+    QCOMPARE(gapRows(*read.store), gaps);
+    if (notice.isEmpty()) {
+        QCOMPARE(read.notice, QString());
+        return;
+    }
+    QVERIFY2(read.notice.startsWith('"' + QFileInfo(path).absoluteFilePath() + "\": " + notice) &&
+                 read.notice.contains("clock set back"),
+             qPrintable(read.notice));
+}
+
+void TestPlotFile::severalFilesJoinInTheOrderOfTheirTimes_data()
+{
+    QTest::addColumn<QByteArrayList>("files"); // given in this order, as f0.plt, f1.plt, ...
+    QTest::addColumn<QStringList>("order");    // the order they are joined in
+    QTest::addColumn<QList<double>>("kept");   // seconds after kStart
+    QTest::addColumn<QList<qint64>>("gaps");
+    QTest::addColumn<int>("shown"); // the quantity shown in a window opened on the currents
+    QTest::addColumn<QString>("notice");
+    const int voltage = int(Quantity::Voltage);
+    const int current = int(Quantity::Current);
+    const double day = 86400;
+    QTest::newRow("two days, the later one chosen first")
+        << QByteArrayList{kHeader + row(day) + row(day + 1), kHeader + row(0) + row(1)}
+        << QStringList{"f1.plt", "f0.plt"} << QList<double>{0, 1, day, day + 1} << QList<qint64>{2}
+        << voltage << QString();
+    QTest::newRow("a recording going on in the next file")
+        << QByteArrayList{kRecordingHeader + recordingRow(0) + recordingRow(1) +
+                              "# 2023-11-14T22:13:22.000Z Continued in f1.plt\n",
+                          kRecordingHeader + recordingRow(2) + recordingRow(3)}
+        << QStringList{"f0.plt", "f1.plt"} << QList<double>{0, 1, 2, 3} << QList<qint64>{2}
+        << current << QString();
+    QTest::newRow("a recording and a file of voltages")
+        << QByteArrayList{kRecordingHeader + recordingRow(0), kHeader + row(1)}
+        << QStringList{"f0.plt", "f1.plt"} << QList<double>{0, 1} << QList<qint64>{1} << voltage
+        << QString();
+    QTest::newRow("overlapping files: the later file's earlier rows are left out")
+        << QByteArrayList{kHeader + row(15) + row(25) + row(30),
+                          kHeader + row(0) + row(10) + row(20)}
+        << QStringList{"f1.plt", "f0.plt"} << QList<double>{0, 10, 20, 25, 30} << QList<qint64>{3}
+        << voltage << "f0.plt\": 1 row was left out of the view (line 3)";
+    QTest::newRow("a file without rows")
+        << QByteArrayList{kHeader + row(0) + row(1), kHeader + "# nothing recorded\n"}
+        << QStringList{"f1.plt", "f0.plt"} << QList<double>{0, 1} << QList<qint64>{} << voltage
+        << QString();
+    QTest::newRow("a file cut short before the next one")
+        << QByteArrayList{kHeader + row(0) + row(1) + row(2).left(12), kHeader + row(3)}
+        << QStringList{"f0.plt", "f1.plt"} << QList<double>{0, 1, 3} << QList<qint64>{2} << voltage
+        << "f0.plt\" ends in the middle of line 5";
+}
+
+// The files of a recording of many days, chosen together, show as one view: in the order of
+// their times whatever the order chosen, each file a piece of its own.
+void TestPlotFile::severalFilesJoinInTheOrderOfTheirTimes()
+{
+    QFETCH(QByteArrayList, files);
+    QFETCH(QStringList, order);
+    QFETCH(QList<double>, kept);
+    QFETCH(QList<qint64>, gaps);
+    QFETCH(int, shown);
+    QFETCH(QString, notice);
+    QTemporaryDir dir;
+    QStringList paths;
+    for (int i = 0; i < files.size(); ++i) {
+        paths << dir.filePath(QStringLiteral("f%1.plt").arg(i));
+        writeFile(paths.last(), files[i]);
+    }
+    const PlotFileContent read = ReadPlotFiles(paths);
+    QCOMPARE(read.error, QString());
+    QVERIFY(read.store);
+    QStringList joined;
+    for (const QString& file : read.files)
+        joined << QFileInfo(file).fileName();
+    QCOMPARE(joined, order);
+    QCOMPARE(QFileInfo(read.files.first()).absolutePath(),
+             QFileInfo(dir.path()).absoluteFilePath());
+    QCOMPARE(rowSeconds(*read.store), kept);
+    QCOMPARE(gapRows(*read.store), gaps);
+    QCOMPARE(read.shownQuantity(Quantity::Current), Quantity(shown));
+    if (notice.isEmpty())
+        QCOMPARE(read.notice, QString());
+    else
+        QVERIFY2(read.notice.contains(notice), qPrintable(read.notice));
+}
+
+void TestPlotFile::damagedFilesAmongSeveralAreLeftOut_data()
+{
+    QTest::addColumn<QByteArrayList>("files"); // as f0.plt, f1.plt, ...; "(none)": no file
+    QTest::addColumn<QStringList>("errors");   // "%1" stands for the folder
+    QTest::addColumn<QList<double>>("kept");   // seconds after kStart; empty: nothing shown
+    const QByteArray currents = "Time\tCH1 Current(A)\tCH2 Current(A)\tCH3 Current(A)\n";
+    QTest::newRow("voltages and currents: none shown")
+        << QByteArrayList{kHeader + row(0), kRecordingHeader + recordingRow(1), currents + row(2)}
+        << QStringList{"\"%1/f0.plt\" holds voltages and \"%1/f2.plt\" currents"}
+        << QList<double>{};
+    // the rows a damaged file added before its damage must not stay in the view
+    QTest::newRow("a damaged row in the later file")
+        << QByteArrayList{kHeader + row(2) + row(3) + "noon\t1\t2\t3\n", kHeader + row(0) + row(1)}
+        << QStringList{"\"%1/f0.plt\", line 5: \"noon\" is no time", "The other file is shown."}
+        << QList<double>{0, 1};
+    QTest::newRow("the middle one of three, its time going back")
+        << QByteArrayList{kHeader + row(0), kHeader + row(1) + row(2) + row(1.5), kHeader + row(3)}
+        << QStringList{"\"%1/f1.plt\", line 5: the time lies before the line above",
+                       "The other 2 files are shown."}
+        << QList<double>{0, 3};
+    QTest::newRow("a file of voltages and a recording, the voltages damaged")
+        << QByteArrayList{kHeader + row(0) + "noon\t1\t2\t3\n", kRecordingHeader + recordingRow(1)}
+        << QStringList{"\"%1/f0.plt\", line 4: \"noon\"", "The other file is shown."}
+        << QList<double>{1};
+    QTest::newRow("no column line in the second file")
+        << QByteArrayList{kHeader + row(0), "# psu-control plot data\n" + row(1)}
+        << QStringList{"\"%1/f1.plt\", line 2: this is no plot data file",
+                       "The other file is shown."}
+        << QList<double>{0};
+    QTest::newRow("a file gone") << QByteArrayList{kHeader + row(0), "(none)"}
+                                 << QStringList{"Cannot read \"%1/f1.plt\"",
+                                                "The other file is shown."}
+                                 << QList<double>{0};
+    QTest::newRow("every file damaged")
+        << QByteArrayList{kHeader + row(0) + "x\n", kHeader + "noon\t1\t2\t3\n"}
+        << QStringList{"\"%1/f0.plt\", line 4: 1 column", "\"%1/f1.plt\", line 3: \"noon\""}
+        << QList<double>{};
+}
+
+// A damaged file among several is named with its line and left out; the others are shown.
+void TestPlotFile::damagedFilesAmongSeveralAreLeftOut()
+{
+    QFETCH(QByteArrayList, files);
+    QFETCH(QStringList, errors);
+    QFETCH(QList<double>, kept);
+    QTemporaryDir dir;
+    QStringList paths;
+    for (int i = 0; i < files.size(); ++i) {
+        paths << dir.filePath(QStringLiteral("f%1.plt").arg(i));
+        if (files[i] != "(none)")
+            writeFile(paths.last(), files[i]);
+    }
+    const PlotFileContent read = ReadPlotFiles(paths);
+    QVERIFY(!read.cancelled);
+    const QString folder = QFileInfo(dir.path()).absoluteFilePath();
+    for (const QString& error : errors)
+        QVERIFY2(read.error.contains(error.contains("%1") ? error.arg(folder) : error),
+                 qPrintable(read.error));
+    QCOMPARE(read.error.count('\n'), errors.size() - 1);
+    if (kept.isEmpty()) {
+        QVERIFY(!read.store);
+        return;
+    }
+    QVERIFY(read.store);
+    QCOMPARE(rowSeconds(*read.store), kept);
+    QCOMPARE(read.files.size(), files.size() - 1);
+    // what a window opened on the currents shows is what the files left hold
+    const bool recordingsLeft = std::all_of(read.files.begin(), read.files.end(), [&](auto& f) {
+        return files[paths.indexOf(f)].startsWith(kRecordingHeader);
+    });
+    QCOMPARE(read.shownQuantity(Quantity::Current),
+             recordingsLeft ? Quantity::Current : Quantity::Voltage);
+}
+
+// The progress of reading several files counts the bytes of them all, and a cancel in a later
+// file gives nothing.
+void TestPlotFile::progressAndCancelSpanEveryFile()
+{
+    QTemporaryDir dir;
+    // progress is reported every 2^16 lines
+    constexpr int kRows = 100000;
+    PlotTimeWriter times;
+    QStringList paths;
+    qint64 total = 0;
+    for (int file = 0; file < 2; ++file) {
+        QByteArray content = kHeader;
+        for (int i = 0; i < kRows; ++i) {
+            times.append(kStart + (file * kRows + i) * 10, content);
+            content += "\t1\t2\t3\n";
+        }
+        paths << dir.filePath(QStringLiteral("part%1.plt").arg(file));
+        writeFile(paths.last(), content);
+        total += content.size();
+    }
+    const qint64 firstSize = QFileInfo(paths[0]).size();
+    QList<qint64> reports;
+    qint64 reportedTotal = 0;
+    const auto record = [&](qint64 done, qint64 all) {
+        reportedTotal = all;
+        reports << done;
+        return true;
+    };
+    const PlotFileContent whole = ReadPlotFiles(paths, record);
+    QVERIFY(whole.store);
+    QCOMPARE(whole.store->rowCount(), qint64(2 * kRows));
+    QCOMPARE(reportedTotal, total);
+    QVERIFY(std::is_sorted(reports.begin(), reports.end()));
+    QVERIFY(reports.first() < firstSize && reports.last() > firstSize);
+
+    const PlotFileContent cancelled =
+        ReadPlotFiles(paths, [firstSize](qint64 done, qint64) { return done <= firstSize; });
+    QVERIFY(cancelled.cancelled);
+    QVERIFY(!cancelled.store);
+    QCOMPARE(cancelled.error, QString());
+
+    // a third file damaged at its end: the first two are read again, and the figure goes on
+    QByteArray damaged = kHeader;
+    for (int i = 0; i < kRows; ++i) {
+        times.append(kStart + (2 * kRows + i) * 10, damaged);
+        damaged += "\t1\t2\t3\n";
+    }
+    paths << dir.filePath(QStringLiteral("part2.plt"));
+    writeFile(paths.last(), damaged + "noon\t1\t2\t3\n");
+    QList<std::pair<qint64, qint64>> figures;
+    const PlotFileContent withDamage = ReadPlotFiles(paths, [&](qint64 done, qint64 all) {
+        figures.append({done, all});
+        return true;
+    });
+    QVERIFY(withDamage.store);
+    QCOMPARE(withDamage.store->rowCount(), qint64(2 * kRows));
+    QVERIFY(withDamage.error.contains("part2.plt\", line 100003"));
+    QVERIFY(figures.size() > 4);
+    for (int i = 0; i < figures.size(); ++i) {
+        QVERIFY(figures[i].first <= figures[i].second);
+        QVERIFY(i == 0 || figures[i].first >= figures[i - 1].first);
+    }
+    QCOMPARE(figures.last().second, total + total + QFileInfo(paths[2]).size());
 }
 
 void TestPlotFile::failedOrCancelledWriteKeepsTheOldFile()

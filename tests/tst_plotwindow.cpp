@@ -99,6 +99,7 @@ private Q_SLOTS:
     void zoomRectangleZoomsToTheBox();
     void hiddenChannelStaysHiddenAfterReopening();
     void dataFilesSaveAndLoad();
+    void severalFilesLoadAsOneView();
     void recordingShowsTheQuantityOpenedOn_data();
     void recordingShowsTheQuantityOpenedOn();
     void fileDialogsStartInTheDataFolder_data();
@@ -654,6 +655,67 @@ void TestPlotWindow::dataFilesSaveAndLoad()
              qPrintable(g_errors.first()));
 }
 
+// The day files of a recording chosen together show as one view, in the order of their days,
+// with a break between them; the title says which files. A damaged file among them is reported
+// and the others shown; one file loads as before.
+void TestPlotWindow::severalFilesLoadAsOneView()
+{
+    const QByteArray head = "# psu-control plot data\nTime\tCH1 Voltage(V)\tCH2 Voltage(V)\t"
+                            "CH3 Voltage(V)\tCH1 Current(A)\tCH2 Current(A)\tCH3 Current(A)\n";
+    QTemporaryDir dir;
+    const auto write = [&dir](const char* name, const QByteArray& content) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(content);
+        return file.fileName();
+    };
+    const QString first = write("2026-03-01_08-00-00.plt",
+                                head + "2026-03-01T23:59:58.000Z\t12\t5\t3\t1\t0.5\t0.1\n"
+                                       "2026-03-01T23:59:59.000Z\t12\t5\t3\t2\t0.5\t0.1\n");
+    const QString second = write("2026-03-02_00-00-00.plt",
+                                 head + "2026-03-02T00:00:00.000Z\t12\t5\t3\t3\t0.5\t0.1\n");
+    const QString third = write("2026-03-03_00-00-00.plt",
+                                head + "2026-03-03T00:00:00.000Z\t12\t5\t3\t4\t0.5\t0.1\n");
+    Window w(Quantity::Current);
+    w.feed({7, 8});
+    w.window.LoadPlotFiles({third, second, first});
+    QCOMPARE(g_errors, QStringList());
+    QCOMPARE(w.plot().title().text(),
+             QStringLiteral("Current(A) \u2014 2026-03-01_08-00-00.plt + 2 files"));
+    const TrendSpan& span = w.window.Span();
+    QCOMPARE(span.endRow(), qint64(4));
+    QCOMPARE(span.statistics(1).min, 1.0);
+    QCOMPARE(span.statistics(1).max, 4.0);
+    QCOMPARE(span.store()->gaps().size(), size_t(2));
+    QVERIFY(w.plot().showsRows());
+
+    // the damaged file's rows before its damage stay out of the view
+    const QString damaged =
+        write("damaged.plt", head + "2026-03-04T00:00:00.000Z\t1\t1\t1\t9\t9\t9\n"
+                                    "2026-03-04T00:00:01.000Z\t1\n");
+    w.window.LoadPlotFiles({first, damaged, second});
+    QCOMPARE(g_errors.size(), 1);
+    QVERIFY2(g_errors.first().startsWith("Error Loading Data - \"" + damaged + "\", line 4: "),
+             qPrintable(g_errors.first()));
+    QVERIFY2(g_errors.first().endsWith("\nThe other 2 files are shown."),
+             qPrintable(g_errors.first()));
+    QCOMPARE(w.window.Span().endRow(), qint64(3));
+    QCOMPARE(w.window.Span().statistics(1).max, 3.0);
+    QCOMPARE(w.plot().title().text(),
+             QStringLiteral("Current(A) \u2014 2026-03-01_08-00-00.plt + 1 file"));
+
+    w.window.LoadPlotFiles({second, first});
+    QCOMPARE(w.plot().title().text(),
+             QStringLiteral("Current(A) \u2014 2026-03-01_08-00-00.plt + 1 file"));
+    w.window.LoadPlotFile(first);
+    QCOMPARE(w.plot().title().text(), QStringLiteral("Current(A)"));
+    QCOMPARE(w.window.Span().endRow(), qint64(2));
+    w.window.LoadPlotFiles({second, first});
+    w.window.Open(w.store, Quantity::Current);
+    QCOMPARE(w.plot().title().text(), QStringLiteral("Current(A)"));
+    QCOMPARE(g_errors.size(), 1);
+}
+
 void TestPlotWindow::recordingShowsTheQuantityOpenedOn_data()
 {
     QTest::addColumn<int>("quantity");
@@ -680,7 +742,7 @@ void TestPlotWindow::recordingShowsTheQuantityOpenedOn()
 
 // Both data file dialogs start in the folder the window was given (where Config.dat lives), not
 // beside the program, which an installed program cannot write to; they list plot files and all
-// files.
+// files. The open dialog takes several files at once.
 void TestPlotWindow::fileDialogsStartInTheDataFolder_data()
 {
     QTest::addColumn<QString>("button");
@@ -705,6 +767,10 @@ void TestPlotWindow::fileDialogsStartInTheDataFolder()
         // a file saved under a name without extension can be found
         if (!dialog->nameFilters().contains(QStringLiteral("All files (*)")))
             shownFolder += QStringLiteral(" (no filter for all files)");
+        // the day files of a recording are loaded together
+        if (dialog->acceptMode() == QFileDialog::AcceptOpen &&
+            dialog->fileMode() != QFileDialog::ExistingFiles)
+            shownFolder += QStringLiteral(" (one file at a time)");
         dialog->reject();
     });
     window.findChild<QToolButton*>(button)->click();

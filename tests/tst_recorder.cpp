@@ -47,7 +47,8 @@ struct Bench
     {
         recorder.reset();
         recorder = std::make_unique<Recorder>(
-            folder, nullptr, [this] { return now; }, QuickTiming());
+            folder, nullptr, [this] { return now; }, QuickTiming(),
+            [this] { return now - wallAhead; });
     }
     void voltages(qint64 time, const PerChannel<double>& values)
     {
@@ -78,6 +79,8 @@ struct Bench
     }
     // Plays events of the form "V<ms>" (voltages), "I<ms>" (currents), "c<ms>" (both), "lost<ms>"
     // and "back<ms>" (the link), at `t0` plus the milliseconds; channel 1 reads the milliseconds.
+    // "setback<ms>" sets the wall clock back by the milliseconds: the times of the events after
+    // it are that much earlier, while the monotonic clock goes on.
     void play(qint64 t0, const QStringList& events)
     {
         for (const QString& event : events) {
@@ -87,7 +90,11 @@ struct Bench
             const qint64 ms = event.mid(digits).toLongLong();
             const QString kind = event.left(digits);
             const PerChannel<double> values{double(ms), 0, 0};
-            now = t0 + ms;
+            if (kind == QLatin1String("setback")) {
+                wallAhead -= ms;
+                continue;
+            }
+            now = t0 + ms + wallAhead;
             if (kind == QLatin1String("V"))
                 voltages(now, values);
             else if (kind == QLatin1String("I"))
@@ -114,6 +121,7 @@ struct Bench
     QTemporaryDir temporary;
     QString folder;
     qint64 now = 0;
+    qint64 wallAhead = 0; // of the monotonic clock
     std::unique_ptr<Recorder> recorder;
 };
 
@@ -129,6 +137,8 @@ private Q_SLOTS:
     void fileHoldsRowsAndNotes();
     void rowsOfReadings_data();
     void rowsOfReadings();
+    void clockSetBackIsNoted_data();
+    void clockSetBackIsNoted();
     void newFileAtLocalMidnight_data();
     void newFileAtLocalMidnight();
     void newFileBeforeTheSizeLimit();
@@ -233,22 +243,81 @@ void TestRecorder::rowsOfReadings_data()
         << QStringList{"0 0 0", "# Link lost", "# Link back", "4000 4000 4000"};
 }
 
+namespace {
+
+// Records the events from `t0` on, with one row every `intervalSeconds` (0: every reading), to
+// one file and returns its path.
+QString Record(Bench& bench, int intervalSeconds, const QStringList& events, qint64 t0)
+{
+    RecordingSettings settings = bench.recorder->settings();
+    settings.rowIntervalSeconds = intervalSeconds;
+    bench.recorder->changeSettings(settings);
+    bench.start(t0);
+    bench.play(t0, events);
+    bench.stop(bench.now + 100);
+    return bench.files().size() == 1 ? bench.files().first() : QString();
+}
+
+} // namespace
+
 void TestRecorder::rowsOfReadings()
 {
     QFETCH(int, intervalSeconds);
     QFETCH(QStringList, events);
     QFETCH(QStringList, body);
     Bench bench;
-    RecordingSettings settings = bench.recorder->settings();
-    settings.rowIntervalSeconds = intervalSeconds;
-    bench.recorder->changeSettings(settings);
     const qint64 t0 = LocalTime({2026, 3, 1}, {10, 0});
-    bench.start(t0);
-    bench.play(t0, events);
-    bench.stop(bench.now + 100);
-    const RecordingContent content = ReadRecording(bench.files().value(0));
+    const RecordingContent content = ReadRecording(Record(bench, intervalSeconds, events, t0));
     QVERIFY2(content.isValid(), qPrintable(content.error));
     QCOMPARE(Body(content, t0), body + QStringList{"# Recording stopped"});
+}
+
+void TestRecorder::clockSetBackIsNoted_data()
+{
+    QTest::addColumn<int>("intervalSeconds");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QStringList>("body");
+    QTest::addColumn<int>("loaded"); // rows the plot window's reader takes
+    QTest::newRow("an hour back") << 0
+                                  << QStringList{"c0", "c1000", "setback3600000", "c2000", "c3000"}
+                                  << QStringList{"0 0 0", "1000 1000 1000",
+                                                 "# Clock set back by 3600.0 s",
+                                                 "-3598000 2000 2000", "-3597000 3000 3000"}
+                                  << 2;
+    QTest::newRow("back between the two replies of a cycle: the half before stands alone")
+        << 0 << QStringList{"c0", "V1000", "setback60000", "I1050"}
+        << QStringList{"0 0 0", "1000 1000 -", "# Clock set back by 60.0 s", "-58950 - 1050"} << 2;
+    QTest::newRow("back while the link is lost")
+        << 0 << QStringList{"c0", "lost1000", "setback60000", "back5000", "c6000"}
+        << QStringList{"0 0 0", "# Link lost", "# Clock set back by 60.0 s", "# Link back",
+                       "-54000 6000 6000"}
+        << 1;
+    QTest::newRow("one row every 10 s: the rows go on at once")
+        << 10 << QStringList{"c0", "c1000", "setback3600000", "c2000", "c3000", "c8000", "c13000"}
+        << QStringList{"0 0 0", "# Clock set back by 3600.0 s", "-3598000 2000 2000",
+                       "-3587000 13000 13000"}
+        << 1;
+    QTest::newRow("less than a second back is no news")
+        << 0 << QStringList{"c0", "c1000", "setback500", "c1300"}
+        << QStringList{"0 0 0", "1000 1000 1000", "800 1300 1300"} << 2;
+}
+
+// A clock set back (a time server's step, the operator setting the time) is found against the
+// monotonic clock and noted among the rows; the plot window's reader leaves out the rows that
+// lie before those above them and loads the rest.
+void TestRecorder::clockSetBackIsNoted()
+{
+    QFETCH(int, intervalSeconds);
+    QFETCH(QStringList, events);
+    QFETCH(QStringList, body);
+    QFETCH(int, loaded);
+    Bench bench;
+    const qint64 t0 = LocalTime({2026, 3, 1}, {10, 0});
+    const QString path = Record(bench, intervalSeconds, events, t0);
+    QCOMPARE(Body(ReadRecording(path), t0), body + QStringList{"# Recording stopped"});
+    const PlotFileContent content = ReadPlotFile(path);
+    QVERIFY2(content.store, qPrintable(content.error));
+    QCOMPARE(content.store->rowCount(), qint64(loaded));
 }
 
 void TestRecorder::newFileAtLocalMidnight_data()

@@ -14,6 +14,7 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QKeyEvent>
@@ -301,13 +302,17 @@ void TFormVAWindow::Open(const TrendStore& store, Quantity quantity)
     m_quantity = quantity;
     m_span.open(store, QuantityColumn(quantity));
     m_loaded.reset();
+    m_loadedFiles.clear();
     showTitle();
     iPlotScanValue->spanReplaced();
 }
 
 void TFormVAWindow::showTitle()
 {
-    iPlotScanValue->setTitle(m_titles[m_quantity == Quantity::Voltage ? 0 : 1]);
+    const QString& quantity = m_titles[m_quantity == Quantity::Voltage ? 0 : 1];
+    iPlotScanValue->setTitle(m_loadedFiles.isEmpty()
+                                 ? quantity
+                                 : QStringLiteral("%1 \u2014 %2").arg(quantity, m_loadedFiles));
 }
 
 void TFormVAWindow::showEvent(QShowEvent* event)
@@ -485,11 +490,13 @@ void TFormVAWindow::TeThemeSpeedButton1Click()
         SavePlotFile(path);
 }
 
+// Several files may be chosen at once, as the day files of a long recording.
 void TFormVAWindow::TeThemeSpeedButton2Click()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QString(), m_fileFolder, kPlotFilters);
-    if (!path.isEmpty())
-        LoadPlotFile(path);
+    const QStringList paths =
+        QFileDialog::getOpenFileNames(this, QString(), m_fileFolder, kPlotFilters);
+    if (!paths.isEmpty())
+        LoadPlotFiles(paths);
 }
 
 void TFormVAWindow::SavePlotFile(const QString& path)
@@ -504,8 +511,17 @@ void TFormVAWindow::SavePlotFile(const QString& path)
 
 void TFormVAWindow::LoadPlotFile(const QString& path)
 {
-    QProgressDialog progress(tr("Loading %1").arg(path), tr("Cancel"), 0, 0, this);
-    PlotFileContent content = ReadPlotFile(path, ProgressOf(progress));
+    LoadPlotFiles({path});
+}
+
+void TFormVAWindow::LoadPlotFiles(const QStringList& paths)
+{
+    const QString loading = paths.size() == 1 ? tr("Loading %1").arg(paths.first())
+                                              : tr("Loading %1 files from %2")
+                                                    .arg(paths.size())
+                                                    .arg(QFileInfo(paths.first()).absolutePath());
+    QProgressDialog progress(loading, tr("Cancel"), 0, 0, this);
+    PlotFileContent content = ReadPlotFiles(paths, ProgressOf(progress));
     if (!content.error.isEmpty())
         ErrorReport::Show(QStringLiteral("Error Loading Data - ") + content.error);
     if (!content.store)
@@ -515,8 +531,17 @@ void TFormVAWindow::LoadPlotFile(const QString& path)
     m_span.open(*content.store, QuantityColumn(m_quantity));
     m_span.stopFollowing();
     m_loaded = std::move(content.store);
+    m_loadedFiles = content.files.size() > 1 ? filesTitle(content.files) : QString();
     showTitle();
     iPlotScanValue->spanReplaced();
     if (!content.notice.isEmpty())
         ErrorReport::Show(content.notice);
+}
+
+// the first file's name and how many files follow it
+QString TFormVAWindow::filesTitle(const QStringList& files)
+{
+    const int more = int(files.size()) - 1;
+    const QString name = QFileInfo(files.first()).fileName();
+    return more == 1 ? tr("%1 + 1 file").arg(name) : tr("%1 + %2 files").arg(name).arg(more);
 }

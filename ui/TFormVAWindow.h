@@ -63,9 +63,14 @@ public:
 
     // Writes the window's rows to `path` exactly as named / replaces the window's rows with the
     // file's; a failure is reported and leaves the file or the plot as it was. A file whose last
-    // line was cut short shows the lines before it, and the operator is told.
+    // line was cut short shows the lines before it, and rows of a recording whose times go back
+    // are left out; the operator is told.
     void SavePlotFile(const QString& path);
     void LoadPlotFile(const QString& path);
+    // Replaces the window's rows with those of several files, joined in the order of their
+    // times with a break between files, as the day files of a long recording; the title names
+    // the first file and how many follow it. A damaged file is reported and the others shown.
+    void LoadPlotFiles(const QStringList& paths);
     // Renders the plot into an image or document file of `format` ("png", "jpg", "bmp", "svg",
     // "pdf"); a failure is reported.
     void SavePlotImage(const QString& path, const QByteArray& format);
@@ -109,10 +114,12 @@ private:
     void editLimit(int line);
     void showTracking(bool tracking);
     void showTitle();
+    static QString filesTitle(const QStringList& files);
     void nameControls();
 
     TrendSpan m_span;
     std::unique_ptr<TrendStore> m_loaded; // the rows of a loaded file, while the span shows them
+    QString m_loadedFiles;                // in the title while the rows of several files are shown
     Quantity m_quantity = Quantity::Current;
     std::array<QString, 2> m_titles; // voltage and current
     QString m_fileFolder;
