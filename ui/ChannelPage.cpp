@@ -1,5 +1,6 @@
 #include "ChannelPage.h"
 
+#include "AccessibleNames.h"
 #include "Channels.h"
 #include "Instrument.h"
 #include "SetpointKnob.h"
@@ -31,12 +32,6 @@ constexpr GroupNames kNames[kChannelCount][2] = {
      {"TeThemeGroupBox2", "TeThemeLabel5", "TeThemeLabel4", "TeThemeLabel6"}},
     {{"TeThemeGroupBox3", "TeThemeLabel8", "TeThemeLabel7", "TeThemeLabel9"},
      {"TeThemeGroupBox4", "TeThemeLabel11", "TeThemeLabel10", "TeThemeLabel12"}}};
-
-template <typename Widget> Widget* named(Widget* widget, const QString& name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 } // namespace
 

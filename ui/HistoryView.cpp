@@ -27,12 +27,6 @@ namespace {
 const char* const kOutcomes[] = {QT_TRANSLATE_NOOP("HistoryView", "Any"), "Pass", "NoPass",
                                  QT_TRANSLATE_NOOP("HistoryView", "Stopped")};
 
-template <typename Widget> Widget* named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 QTableView* table(const char* name, QAbstractItemModel* model, const QString& hint)
 {
     auto* table = named(new QTableView, name);
@@ -194,7 +188,7 @@ QWidget* HistoryView::buildCommands()
     connect(m_export, &QPushButton::clicked, this, &HistoryView::exportClicked);
     connect(m_cancel, &QPushButton::clicked, &m_browser, &HistoryBrowser::cancelLoad);
     connect(m_server, &QPushButton::clicked, this, [this] {
-        EditHistorySettings(m_history, this);
+        editHistorySettings(m_history, this);
         search();
     });
 

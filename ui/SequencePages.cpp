@@ -22,12 +22,6 @@
 
 namespace {
 
-template <typename Widget> Widget* named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 QPushButton* button(const char* name, const QString& text, QLayout* row)
 {
     auto* button = named(new QPushButton(text), name);

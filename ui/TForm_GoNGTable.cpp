@@ -40,12 +40,6 @@ constexpr int kDropDownRows = 4;
 // pages of rows the report holds while it is shown or printed
 constexpr int kReportPages = 4;
 
-template <typename Widget> Widget* named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 QPushButton* button(const char* name, const QString& text)
 {
     auto* button = named(new QPushButton(text), name);
