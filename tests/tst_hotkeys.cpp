@@ -124,7 +124,7 @@ struct Fixture
     QVector<int> latched() const
     {
         QVector<int> down;
-        for (int i = 0; i < HotkeyPresets::Count; ++i) {
+        for (int i = 0; i < HotkeyPresets::kCount; ++i) {
             if (button(i)->isChecked())
                 down.append(i);
         }
@@ -179,7 +179,7 @@ void TestHotkeys::panelLayout()
     HotkeyPanel& panel = *fixture->panel;
     QCOMPARE(panel.objectName(), QStringLiteral("TeThemeGroupBoxFastKey"));
     QCOMPARE(panel.title(), QStringLiteral("HotKey(Right-click button to Setup)"));
-    for (int i = 0; i < HotkeyPresets::Count; ++i) {
+    for (int i = 0; i < HotkeyPresets::kCount; ++i) {
         const HotkeyButton* button = panel.button(i);
         QCOMPARE(button->objectName(), QStringLiteral("tbFastKey%1").arg(i + 1));
         QCOMPARE(button->caption(), QStringLiteral("0V/0A;0V/0A;0V/0A"));

@@ -156,7 +156,7 @@ void HistoryServerDialog::testServer()
     thread->start();
 }
 
-void EditHistorySettings(GoNGHistory& history, QWidget* parent)
+void editHistorySettings(GoNGHistory& history, QWidget* parent)
 {
     HistoryServerDialog dialog(parent);
     const std::optional<HistoryServerDialog::Choice> choice = dialog.Edit(history.settings());
@@ -167,7 +167,7 @@ void EditHistorySettings(GoNGHistory& history, QWidget* parent)
         ErrorReport::Show(error);
 }
 
-std::optional<QString> AskHistoryPassword(QWidget* parent, const QString& reason)
+std::optional<QString> askHistoryPassword(QWidget* parent, const QString& reason)
 {
     QInputDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("historyPasswordPrompt"));

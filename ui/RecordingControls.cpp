@@ -25,7 +25,7 @@ QPixmap redDot(int size)
 
 } // namespace
 
-QIcon RecordIcon()
+QIcon recordIcon()
 {
     QIcon icon;
     for (const int size : {16, 24, 32, 48})

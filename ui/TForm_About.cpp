@@ -102,7 +102,7 @@ void TForm_About::Label3Click()
     QDesktopServices::openUrl(QUrl(QLatin1String(kWebAddress)));
 }
 
-void ShowHelpFile(const QString& programDir)
+void showHelpFile(const QString& programDir)
 {
     const QString path = QDir(programDir).filePath(QStringLiteral("QL4720.chm"));
     if (!QFile::exists(path))

@@ -18,4 +18,4 @@ private:
 
 // Opens the help file "QL4720.chm" of the program folder with the desktop's default handler.
 // A missing file does nothing; a file that no handler can show is reported.
-void ShowHelpFile(const QString& programDir);
+void showHelpFile(const QString& programDir);
