@@ -78,7 +78,7 @@ HistoryRun GoNGRunCapture::finish(const GoNGListModel& list, bool completed,
 {
     m_capturing = false;
     HistoryRun run = m_run;
-    run.id = NewRunId();
+    run.id = newRunId();
     run.endedUtc = endedUtc.toUTC();
     run.stopped = !completed;
     for (int step = 0; step < list.stepCount(); ++step) {
@@ -93,11 +93,11 @@ HistoryRun GoNGRunCapture::finish(const GoNGListModel& list, bool completed,
             if (judgement != m_judged.constEnd()) {
                 row.measuredAmperes = judgement->current;
                 row.verdict =
-                    QLatin1String(judgement->pass ? HistoryRun::Pass : HistoryRun::NoPass);
+                    QLatin1String(judgement->pass ? HistoryRun::kPass : HistoryRun::kNoPass);
             }
             run.rows.append(row);
         }
     }
-    run.verdict = OverallVerdict(run.rows);
+    run.verdict = overallVerdict(run.rows);
     return run;
 }

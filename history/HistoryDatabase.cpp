@@ -152,10 +152,10 @@ Condition conditionOf(const HistoryFilter& filter)
     case HistoryFilter::Outcome::Any:
         break;
     case HistoryFilter::Outcome::Pass:
-        condition.add("stopped = ? AND verdict = ?", {0, QLatin1String(HistoryRun::Pass)});
+        condition.add("stopped = ? AND verdict = ?", {0, QLatin1String(HistoryRun::kPass)});
         break;
     case HistoryFilter::Outcome::NoPass:
-        condition.add("stopped = ? AND verdict = ?", {0, QLatin1String(HistoryRun::NoPass)});
+        condition.add("stopped = ? AND verdict = ?", {0, QLatin1String(HistoryRun::kNoPass)});
         break;
     case HistoryFilter::Outcome::Stopped:
         condition.add("stopped = ?", {1});
@@ -255,8 +255,8 @@ QSqlError writeRun(QSqlDatabase& database, const HistoryRun& run)
                 "passed = gong_run_days.passed + excluded.passed, "
                 "failed = gong_run_days.failed + excluded.failed"),
             {text(run.recorderName), dayOf(run.startedUtc), run.stopped ? 1 : 0,
-             completed && run.verdict == QLatin1String(HistoryRun::Pass) ? 1 : 0,
-             completed && run.verdict == QLatin1String(HistoryRun::NoPass) ? 1 : 0});
+             completed && run.verdict == QLatin1String(HistoryRun::kPass) ? 1 : 0,
+             completed && run.verdict == QLatin1String(HistoryRun::kNoPass) ? 1 : 0});
         error.isValid())
         return error;
     QSqlQuery row(database);

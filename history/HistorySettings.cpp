@@ -85,7 +85,7 @@ bool HistoryTarget::operator==(const HistoryTarget& other) const
     return filePath == other.filePath && server == other.server && password == other.password;
 }
 
-QString LocalHistoryPath(const QString& dataFolder)
+QString localHistoryPath(const QString& dataFolder)
 {
     return QDir(GoNGResultStore::ResultFolder(dataFolder)).filePath(QStringLiteral("History.db"));
 }
@@ -96,7 +96,7 @@ QString historyOutboxPath(const QString& dataFolder)
         .filePath(QStringLiteral("HistoryOutbox.db"));
 }
 
-HistoryTarget LocalTarget(const QString& path)
+HistoryTarget localTarget(const QString& path)
 {
     return {path, std::nullopt, QString()};
 }
@@ -105,6 +105,6 @@ HistoryTarget targetOf(const HistorySettings& settings, const QString& dataFolde
                        const QString& password)
 {
     if (!settings.useServer)
-        return LocalTarget(LocalHistoryPath(dataFolder));
+        return localTarget(localHistoryPath(dataFolder));
     return {QString(), settings.server, password};
 }

@@ -56,10 +56,10 @@ struct HistoryTarget
 };
 
 // "<data folder>/db/History.db": the history when no server is used.
-QString LocalHistoryPath(const QString& dataFolder);
+QString localHistoryPath(const QString& dataFolder);
 // "<data folder>/db/HistoryOutbox.db": runs on their way to the server.
 QString historyOutboxPath(const QString& dataFolder);
 
-HistoryTarget LocalTarget(const QString& path);
+HistoryTarget localTarget(const QString& path);
 HistoryTarget targetOf(const HistorySettings& settings, const QString& dataFolder,
                        const QString& password);

@@ -195,7 +195,7 @@ QString writeWorkbook(const ExportSource& source, const WorkbookExportOptions& o
     return RunToEnd(job, progress);
 }
 
-QString DefaultWorkbookFolder()
+QString defaultWorkbookFolder()
 {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
         .filePath(QCoreApplication::applicationName() + QStringLiteral(" exports"));

@@ -67,7 +67,7 @@ QString writeWorkbook(const ExportSource& source, const WorkbookExportOptions& o
 
 // Where the exporter puts workbooks unless the operator chooses another folder:
 // "<the user's documents>/<application name> exports".
-QString DefaultWorkbookFolder();
+QString defaultWorkbookFolder();
 
 // "<folder>/Export 2026-12-12 221500.xlsx" for the time, or that name with " (2)", " (3)", ...
 // before the suffix when a file of the name is there already.

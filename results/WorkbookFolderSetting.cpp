@@ -20,7 +20,7 @@ WorkbookFolderSetting::WorkbookFolderSetting(const QString& folder)
 QString WorkbookFolderSetting::folder() const
 {
     const QString chosen = QSettings(m_path, QSettings::IniFormat).value(kKey).toString();
-    return chosen.isEmpty() ? DefaultWorkbookFolder() : chosen;
+    return chosen.isEmpty() ? defaultWorkbookFolder() : chosen;
 }
 
 QString WorkbookFolderSetting::setFolder(const QString& folder)

@@ -5,7 +5,7 @@
 // The folder the operator has chosen for exported workbooks, kept in the program's own settings
 // file "psu-control.ini" (group Export, key WorkbookFolder), beside Config.dat and apart from it.
 // Until a folder is chosen, and when the one chosen is given up, workbooks go to
-// DefaultWorkbookFolder().
+// defaultWorkbookFolder().
 class WorkbookFolderSetting
 {
 public:

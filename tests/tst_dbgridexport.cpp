@@ -592,7 +592,7 @@ void TestDBGridExport::progressPaintingIsPaced()
     auto* bar = form.findChild<QProgressBar*>();
     PaintCount paints;
     bar->installEventFilter(&paints);
-    form.Present();
+    form.present();
     form.RecordsCounted(kRecords);
     QVERIFY(form.isVisible());
     const int paintedBefore = paints.count;
@@ -603,10 +603,10 @@ void TestDBGridExport::progressPaintingIsPaced()
     }
     QCOMPARE(form.written(), kRecords);
     const int painted = paints.count - paintedBefore;
-    QVERIFY2(painted >= 1 && painted <= 1000 / TExportProgressForm::PaintIntervalMs + 1,
+    QVERIFY2(painted >= 1 && painted <= 1000 / TExportProgressForm::kPaintIntervalMs + 1,
              qPrintable(QString::number(painted)));
     // the bar lags behind by no more than the records of one interval
-    QVERIFY(bar->value() >= kRecords - kRecords * TExportProgressForm::PaintIntervalMs / 1000);
+    QVERIFY(bar->value() >= kRecords - kRecords * TExportProgressForm::kPaintIntervalMs / 1000);
 }
 
 QTEST_MAIN(TestDBGridExport)

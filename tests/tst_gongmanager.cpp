@@ -717,7 +717,7 @@ void TestGoNGManager::ctrlEndReachesTheLastRowInOnePress()
 void TestGoNGManager::workbookFolderIsChosenOnceAndRemembered()
 {
     Manager manager;
-    QCOMPARE(manager.window.exporter().workbookFolder(), DefaultWorkbookFolder());
+    QCOMPARE(manager.window.exporter().workbookFolder(), defaultWorkbookFolder());
     const QString chosen = manager.programDir.filePath("workbooks");
     QString offered;
     manager.window.setFolderQuestion([&](QWidget*, const QString& current) {
@@ -728,7 +728,7 @@ void TestGoNGManager::workbookFolderIsChosenOnceAndRemembered()
     QVERIFY(folder);
     QCOMPARE(folder->accessibleName(), QStringLiteral("Workbook folder"));
     folder->click();
-    QCOMPARE(offered, DefaultWorkbookFolder());
+    QCOMPARE(offered, defaultWorkbookFolder());
     QCOMPARE(manager.window.exporter().workbookFolder(), chosen);
     QVERIFY(folder->toolTip().contains(QDir::toNativeSeparators(chosen)));
     QVERIFY(ReadFile(manager.programDir.filePath("psu-control.ini")).contains("WorkbookFolder"));

@@ -98,7 +98,7 @@ HistoryTarget TestHistory::newHistory(const QString& backend)
 {
     const QString name = QStringLiteral("history_%1").arg(++m_databases);
     if (backend == kSqlite)
-        return LocalTarget(m_folder.filePath(name + QStringLiteral(".db")));
+        return localTarget(m_folder.filePath(name + QStringLiteral(".db")));
     const QString error = m_server->createDatabase(name);
     if (!error.isEmpty())
         qWarning("%s", qPrintable(error));
@@ -297,7 +297,7 @@ void TestHistory::serverStoppedDuringRun()
     QCOMPARE(recorder.waiting(), 1);
     QVERIFY(!recorder.reason().isEmpty());
     QStringList inOutbox;
-    QCOMPARE(HistoryDatabase(LocalTarget(outboxPath)).runIds(&inOutbox), QString());
+    QCOMPARE(HistoryDatabase(localTarget(outboxPath)).runIds(&inOutbox), QString());
     QCOMPARE(inOutbox, QStringList{run.id});
 
     QVERIFY2(m_server->start(), qPrintable(m_server->error()));
@@ -314,7 +314,7 @@ void TestHistory::serverStoppedDuringRun()
     QCOMPARE(back, run);
 
     // an outbox that could not remove the run after the server took it delivers it again
-    QCOMPARE(HistoryDatabase(LocalTarget(outboxPath)).storeRun(run), QString());
+    QCOMPARE(HistoryDatabase(localTarget(outboxPath)).storeRun(run), QString());
     recorder.deliver();
     QCOMPARE(recorder.waiting(), 0);
     QCOMPARE(check.runIds(&delivered), QString());
@@ -434,7 +434,7 @@ void TestHistory::serverPasswordFromSessionOrPasswordFile()
 void TestHistory::localHistoryOnItsOwnThreadKeepsWhatItCannotStore()
 {
     QTemporaryDir data;
-    const QString path = LocalHistoryPath(data.path());
+    const QString path = localHistoryPath(data.path());
     // a folder where the file belongs: no store can open it
     QVERIFY(QDir().mkpath(path));
     GoNGHistory history(data.path());
@@ -452,7 +452,7 @@ void TestHistory::localHistoryOnItsOwnThreadKeepsWhatItCannotStore()
     QCOMPARE(history.waiting(), 0);
     QCOMPARE(waitingChanged.size(), 2);
     QStringList ids;
-    QCOMPARE(HistoryDatabase(LocalTarget(path)).runIds(&ids), QString());
+    QCOMPARE(HistoryDatabase(localTarget(path)).runIds(&ids), QString());
     QCOMPARE(ids, QStringList{run.id});
     {
         QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "journal");

@@ -49,7 +49,7 @@ struct ConnectedWindow
 
 QVector<HistoryRun> StoredRuns(const QString& dataFolder)
 {
-    HistoryDatabase database(LocalTarget(LocalHistoryPath(dataFolder)));
+    HistoryDatabase database(localTarget(localHistoryPath(dataFolder)));
     QVector<HistoryRun> runs;
     const QString error = database.runs({}, std::nullopt, 100, &runs);
     if (!error.isEmpty())
@@ -183,7 +183,7 @@ void TestHistoryView::statusBarNotesRunsThatWait()
     auto* note = bench.window.findChild<HistoryStatusNote*>();
     QVERIFY(note);
     QVERIFY(!note->isVisible());
-    const QString path = LocalHistoryPath(bench.historyDir.path());
+    const QString path = localHistoryPath(bench.historyDir.path());
     QVERIFY(QDir().mkpath(path));
     bench.history.record(Fixture(1, "GoNG", "SN-1", "Pass"));
     QTRY_VERIFY(note->isVisible());
@@ -201,7 +201,7 @@ void TestHistoryView::historyPageShowsYieldRowsAndExportsTheFilteredList()
 {
     QTemporaryDir data;
     {
-        HistoryDatabase database(LocalTarget(LocalHistoryPath(data.path())));
+        HistoryDatabase database(localTarget(localHistoryPath(data.path())));
         const HistoryRun runs[] = {
             Fixture(1, "LineA", "A-1", "Pass"),         Fixture(2, "LineA", "A-2", "NoPass"),
             Fixture(3, "LineA", "A-3", "Pass"),         Fixture(4, "LineB", "B-1", "Pass"),

@@ -115,9 +115,9 @@ bool onThread(const std::function<bool()>& work)
 
 } // namespace
 
-TDBGridExport::Desktop TDBGridExport::SystemDesktop()
+TDBGridExport::Desktop TDBGridExport::systemDesktop()
 {
-    return {askTextFileName, openWithDesktop, DefaultWorkbookFolder(), tellInBox};
+    return {askTextFileName, openWithDesktop, defaultWorkbookFolder(), tellInBox};
 }
 
 TDBGridExport::TDBGridExport(QObject* owner) : QObject(owner) {}
@@ -233,7 +233,7 @@ TDBGridExport::presentForm(TExportProgressForm::Kind kind) const
     if (!Show_Progress)
         return nullptr;
     auto form = std::make_unique<TExportProgressForm>(kind);
-    form->Present();
+    form->present();
     return form;
 }
 

@@ -51,7 +51,7 @@ public:
         // is told without it
         std::function<void(QWidget* parent, const QString& text)> tell;
     };
-    static Desktop SystemDesktop();
+    static Desktop systemDesktop();
 
     explicit TDBGridExport(QObject* owner);
 
@@ -94,5 +94,5 @@ private:
 
     TSpaceMark m_spaceMark = csTab;
     QChar m_separatorChar = QLatin1Char('\t');
-    Desktop m_desktop = SystemDesktop();
+    Desktop m_desktop = systemDesktop();
 };

@@ -95,7 +95,7 @@ TExportProgressForm::Clock TExportProgressForm::monotonicClock()
     return [timer] { return timer.elapsed(); };
 }
 
-void TExportProgressForm::Present()
+void TExportProgressForm::present()
 {
     show();
     if (m_cancel) {
@@ -120,7 +120,7 @@ void TExportProgressForm::RecordsCounted(int records)
 void TExportProgressForm::RecordWritten(int written)
 {
     m_written = written;
-    if (m_clock() - m_paintedAt >= PaintIntervalMs)
+    if (m_clock() - m_paintedAt >= kPaintIntervalMs)
         paint();
 }
 
