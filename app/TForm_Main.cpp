@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextCodec>
@@ -161,10 +162,14 @@ void TForm_Main::CloseForSignal()
 {
     m_closeForSignal = true;
     ErrorReport::BeginClose();
-    // A modal dialog runs its own event loop; the close can only end once it has returned.
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
+    // A modal dialog runs its own event loop; the close can only end once it has returned. Long
+    // work under a progress window (a plot file loading) stops at its next step.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* progress = qobject_cast<QProgressDialog*>(window))
+            progress->cancel();
+        else if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
             dialog->reject();
+    }
     close();
 }
 
@@ -217,7 +222,10 @@ void TForm_Main::connectLink()
             &TForm_Main::presentControlGroupsEnabled);
     connect(&session, &Instrument::received, iLedRectangleRx, &LedIndicator::toggle);
     connect(&session, &Instrument::commandSent, iLedRectangleTx, &LedIndicator::toggle);
-    connect(&session, &Instrument::errorOccurred, this, &TForm_Main::reportError);
+    // A port unplugged and plugged in again and again while no one looks gives one box.
+    connect(&session, &Instrument::errorOccurred, this, [](const QString& message) {
+        ErrorReport::ShowForCause(QStringLiteral("link"), message);
+    });
     presentControlGroupsEnabled(session.ControlGroupsEnabled());
 }
 

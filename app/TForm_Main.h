@@ -135,13 +135,17 @@ private:
     SequenceRunner& runner(SequencePages::Sequence sequence);
     void runSequence(SequencePages::Sequence sequence);
     void TeThemeButton_ReportOperationClick();
+    // The one place where a GO/NG run's end is followed up, however it ended: a completed run's
+    // results are recorded, and the operator is told what went wrong.
+    void goNGRunEnded(const GoNGRunEnd& end);
     void runnerStarted(SequencePages::Sequence sequence);
     void runnerStopped(SequencePages::Sequence sequence);
     // Asks for the serial number of the unit a GO/NG run is about to test, where the operator
     // wants to be asked; false when the question was cancelled and the run is not to start.
     bool askSerialNumberForRun();
-    // the GO/NG run has ended; the history keeps it
-    void recordGoNGHistory();
+    // the GO/NG run has ended, after its last step's time or stopped earlier; the history
+    // keeps it
+    void recordGoNGHistory(bool completed);
 
     // layout
     void buildLayout();

@@ -9,6 +9,7 @@
 #include "HotkeyPanel.h"
 #include "SettingsFile.h"
 #include "SevenSegmentReadout.h"
+#include "StatusPanels.h"
 #include "TForm_About.h"
 #include "TForm_Config.h"
 #include "TForm_GoNGTable.h"
@@ -106,14 +107,25 @@ void TForm_Main::connectSequences()
     connect(&m_program, &ProgramRunner::passStarted, &pages, &SequencePages::showPassCount);
     connect(&pages, &SequencePages::reportRequested, this,
             &TForm_Main::TeThemeButton_ReportOperationClick);
-    connect(&m_goNG, &GoNGRunner::completed, this, &TForm_Main::SaveGoNGResults);
-    connect(&m_instrument, &Instrument::measured, &m_goNG, &GoNGRunner::takeMeasured);
+    connect(&m_goNG, &GoNGRunner::ended, this, &TForm_Main::goNGRunEnded);
+    // what a GO/NG run needs to trust a reading, in the order the session reports it
+    Instrument& session = m_instrument;
+    connect(&session, &Instrument::commandAnswered, &m_goNG, &GoNGRunner::commandAnswered);
+    connect(&session, &Instrument::measured, &m_goNG, &GoNGRunner::takeMeasured);
+    connect(&session, &Instrument::commandGivenUp, &m_goNG, &GoNGRunner::commandGivenUp);
+    connect(&session, &Instrument::readingsInDoubt, &m_goNG, &GoNGRunner::readingsInDoubt);
     for (const Sequence sequence : {Sequence::VoltageScan, Sequence::Program, Sequence::GoNG}) {
         SequenceRunner& sequenceRunner = runner(sequence);
         connect(&sequenceRunner, &SequenceRunner::started, this,
                 [this, sequence] { runnerStarted(sequence); });
         connect(&sequenceRunner, &SequenceRunner::stopped, this,
                 [this, sequence] { runnerStopped(sequence); });
+        connect(&session, &Instrument::linkInterrupted, &sequenceRunner,
+                &SequenceRunner::linkInterrupted);
+        connect(&session, &Instrument::exchangeStarted, &sequenceRunner,
+                &SequenceRunner::exchangeStarted);
+        connect(&sequenceRunner, &SequenceRunner::notice, this,
+                [this](const QString& text) { TeThemeStatusBar->setPanelText(1, text); });
     }
     connect(&m_program, &StepListRunner::stepStarted, &pages,
             [&pages](int firstRow) { pages.showStep(Sequence::Program, firstRow); });
@@ -139,8 +151,15 @@ void TForm_Main::runSequence(SequencePages::Sequence sequence)
     // the runners exclude each other; their Run buttons are disabled meanwhile
     if (SequenceRunning())
         return;
+    // A GO/NG run without a link would only find its unit failing for want of readings.
+    if (sequence == SequencePages::Sequence::GoNG && !m_instrument.IsExchanging()) {
+        ErrorReport::Show(tr("A GO/NG run cannot start while there is no link to the "
+                             "instrument. Start it once the instrument answers."));
+        return;
+    }
     if (sequence == SequencePages::Sequence::GoNG && !askSerialNumberForRun())
         return;
+    TeThemeStatusBar->setPanelText(1, QString());
     const QString error = runner(sequence).Run();
     if (!error.isEmpty())
         ErrorReport::Show(error);
@@ -153,6 +172,14 @@ void TForm_Main::TeThemeButton_ReportOperationClick()
     m_goNGManager->FillTableList();
     // Runs and polling go on behind the modal window; a run that completes records its table.
     m_goNGManager->exec();
+}
+
+void TForm_Main::goNGRunEnded(const GoNGRunEnd& end)
+{
+    if (end.kind == GoNGRunEnd::Completed)
+        SaveGoNGResults();
+    if (const QString message = end.message(); !message.isEmpty())
+        ErrorReport::Show(message);
 }
 
 void TForm_Main::runnerStarted(SequencePages::Sequence sequence)

@@ -55,7 +55,9 @@ void TForm_Main::attachHistory(GoNGHistory& history)
             [this](int step, int channel, double current, bool pass) {
                 m_goNGCapture.judged(step, channel, current, pass);
             });
-    connect(&m_goNG, &SequenceRunner::stopped, this, &TForm_Main::recordGoNGHistory);
+    connect(&m_goNG, &GoNGRunner::ended, this, [this](const GoNGRunEnd& end) {
+        recordGoNGHistory(end.kind == GoNGRunEnd::Completed);
+    });
 }
 
 bool TForm_Main::askSerialNumberForRun()
@@ -69,11 +71,9 @@ bool TForm_Main::askSerialNumberForRun()
     return serialNumber.has_value();
 }
 
-void TForm_Main::recordGoNGHistory()
+void TForm_Main::recordGoNGHistory(bool completed)
 {
     if (!m_history || !m_goNGCapture.isCapturing())
         return;
-    // the runner stops after its last step's time, or earlier for the operator's Stop
-    const bool completed = m_goNG.StepIndex() >= m_goNG.StepCount();
     m_history->record(m_goNGCapture.finish(m_goNGList, completed, QDateTime::currentDateTimeUtc()));
 }

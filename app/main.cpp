@@ -20,6 +20,10 @@ int main(int argc, char* argv[])
     // Watched from the start: a signal that arrives while the windows are being built waits
     // until the event loop runs, and then closes the program through its normal close.
     UnixSignalWatcher terminationSignals({SIGTERM, SIGINT});
+    // A write beyond a file-size limit fails with EFBIG instead of killing the program, so it
+    // is reported by the writer that met it and leaves the old file (and the run's results)
+    // as they were.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     // The session with the instrument holds its state and the trend data, and outlives every
     // window that shows them.

@@ -94,6 +94,10 @@ HistoryRun GoNGRunCapture::finish(const GoNGListModel& list, bool completed,
                 row.measuredAmperes = judgement->current;
                 row.verdict =
                     QLatin1String(judgement->pass ? HistoryRun::kPass : HistoryRun::kNoPass);
+            } else if (const std::optional<GoNGReading> reading = list.reading(step, channel);
+                       completed && reading && !reading->current) {
+                // the run found no reading at the step's setting: a unit not measured fails
+                row.verdict = QLatin1String(HistoryRun::kNoPass);
             }
             run.rows.append(row);
         }

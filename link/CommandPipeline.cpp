@@ -17,6 +17,7 @@ CommandPipeline::CommandPipeline(SerialPort* port, ReplyHandler handler,
     : QObject(parent), m_port(port), m_handler(std::move(handler)), m_idleCommands(idleCommands)
 {
     Q_ASSERT(!m_idleCommands.isEmpty());
+    qRegisterMetaType<GiveUpCause>();
     m_elapsed.start();
     m_clock = [this] { return m_elapsed.nsecsElapsed(); };
     Timer_OverTime.setParent(this);
@@ -58,6 +59,7 @@ void CommandPipeline::stop()
 
 void CommandPipeline::portFailed()
 {
+    ++m_portFailures;
     m_state = State::PortFailed;
     Timer_OverTime.stop();
     m_settleTimer.stop();
@@ -79,10 +81,12 @@ void CommandPipeline::receive()
         // be the answer to the first sending, of the same command.
         if (m_state == State::AwaitingReply && !m_wroteAfterSettle &&
             m_replyTimes.tooSoon(head, sinceWrite)) {
-            fallOutOfStep(*line, sinceWrite);
+            LINK_LOG << "line" << linkText(*line) << "after" << milliseconds(sinceWrite)
+                     << "out of step: too soon to answer" << linkText(head);
+            fallOutOfStep();
             return;
         }
-        const Verdict verdict = m_handler(head, *line);
+        const Verdict verdict = m_judge ? m_judge(head, *line) : m_handler(head, *line);
         if (verdict == Verdict::Stray) {
             LINK_LOG << "line" << linkText(*line) << "after" << milliseconds(sinceWrite)
                      << "stray: answers another kind of command";
@@ -90,10 +94,18 @@ void CommandPipeline::receive()
         }
         // Nothing but this one line can have come back before the next command is written.
         const bool outOfStep = m_lines.holdsMore();
+        if (outOfStep && verdict == Verdict::Taken && m_state == State::AwaitingReply) {
+            LINK_LOG << "line" << linkText(*line) << "after" << milliseconds(sinceWrite)
+                     << "out of step: more follows it";
+            fallOutOfStep();
+            return;
+        }
         const char* what = verdict == Verdict::Taken
-                               ? (outOfStep ? "taken; out of step: more follows it" : "taken")
+                               ? (outOfStep ? "taken; more follows it" : "taken")
                                : (outOfStep ? "refusal; out of step: more follows it" : "refusal");
         LINK_LOG << "line" << linkText(*line) << "after" << milliseconds(sinceWrite) << what;
+        if (verdict == Verdict::Taken && m_judge)
+            m_handler(head, *line);
         if (verdict == Verdict::Taken)
             takeReply(*line, sinceWrite, outOfStep);
         else
@@ -119,15 +131,16 @@ void CommandPipeline::takeReply(const QByteArray& line, qint64 sinceWrite, bool 
 void CommandPipeline::refuse(bool outOfStep)
 {
     Timer_OverTime.stop();
-    RetryCommand(outOfStep);
+    if (outOfStep)
+        Q_EMIT fellOutOfStep();
+    RetryCommand(GiveUpCause::Refused, outOfStep);
 }
 
-void CommandPipeline::fallOutOfStep(const QByteArray& line, qint64 sinceWrite)
+void CommandPipeline::fallOutOfStep()
 {
-    LINK_LOG << "line" << linkText(line) << "after" << milliseconds(sinceWrite)
-             << "out of step: too soon to answer" << linkText(m_queue.constFirst());
     Timer_OverTime.stop();
-    RetryCommand(true);
+    Q_EMIT fellOutOfStep();
+    RetryCommand(GiveUpCause::OutOfStep, true);
 }
 
 void CommandPipeline::SendNextCommand(bool settleFirst)
@@ -143,14 +156,15 @@ void CommandPipeline::SendNextCommand(bool settleFirst)
     writeHead(Write::Next);
 }
 
-void CommandPipeline::RetryCommand(bool settleFirst)
+void CommandPipeline::RetryCommand(GiveUpCause cause, bool settleFirst)
 {
     if (++m_retryCount > MaxResends) {
         m_retryCount = 0;
         const QByteArray command = m_queue.constFirst();
         LINK_LOG << "given up:" << linkText(command);
-        Q_EMIT commandGivenUp(command);
-        SendNextCommand(settleFirst);
+        Q_EMIT commandGivenUp(command, cause);
+        // Whatever answers to it are still on their way must not answer the next command.
+        SendNextCommand(true);
         return;
     }
     if (settleFirst) {
@@ -174,7 +188,7 @@ void CommandPipeline::Timer_OverTimeTimer()
     // since a late answer to it answers the re-send as well, but the command after it waits for
     // the line to settle.
     m_state = State::AwaitingRepeatReply;
-    RetryCommand(false);
+    RetryCommand(GiveUpCause::Unanswered, false);
 }
 
 void CommandPipeline::settle(Write next)
@@ -203,7 +217,13 @@ void CommandPipeline::writeHead(Write kind)
     m_wroteAfterSettle = false;
     m_writtenAtNs = m_clock();
     LINK_LOG << (kind == Write::Again ? "write again" : "write") << linkText(head);
-    if (!m_port->write(head)) {
+    // The port may fail inside the write and say so at once (portFailed): the pipeline then
+    // stays failed, nothing is armed.
+    const int failuresBefore = m_portFailures;
+    const bool written = m_port->write(head);
+    if (m_portFailures != failuresBefore)
+        return;
+    if (!written) {
         LINK_LOG << "write failed:" << m_port->errorString();
         portFailed();
         Q_EMIT writeFailed(m_port->errorString());

@@ -22,7 +22,9 @@ class SerialPort;
 // each re-send after the link fell out of step, whichever command they concerned, and it is
 // cleared only when a command is given up. So a command goes out again at most MaxResends
 // times, and fewer when earlier retries of other commands are still counted. A give-up is
-// reported (commandGivenUp) and the next command goes out.
+// reported (commandGivenUp, with what the last retry was for), and the next command goes out
+// once the line has settled: an unanswered command may still be answered long after, and
+// nothing received before that next command went out can answer it.
 //
 // Staying in step. Each command gets one reply line, but a line can also come from elsewhere:
 // noise, a reading repeated by the instrument, a late answer to a command that timed out.
@@ -31,9 +33,12 @@ class SerialPort;
 //   the input discarded, and a settle (below) drops what arrives meanwhile;
 // - a line that the reply handler recognises as the answer to another kind of command (Stray)
 //   is dropped; the time-out stays armed and the next line is looked at;
-// - more received right behind a reply that is taken or refused (another line, or the start of
-//   one) shows the link is out of step: it is dropped, the line settles, and then the next
-//   command, or the refused one again, goes out; the reply taken stays taken;
+// - more received right behind a line (another line, or the start of one) shows the link is out
+//   of step: the line may just as well be a late answer to an earlier command as the reply, so
+//   nothing of it is taken; the line settles and the command in flight goes out again, counted
+//   as a retry (a refusal counts as one anyway). After a re-send for a time-out both lines may
+//   answer the same command, so there the first is taken and the next command waits for the
+//   settle;
 // - a line that completes sooner after the write than the instrument answers that kind of
 //   command (ReplyTimes) is out of step too: it is dropped with whatever follows, the line
 //   settles, and the command in flight goes out again, counted as a retry;
@@ -46,6 +51,9 @@ class SerialPort;
 // when both commands' times are known (ReplyTimes: 16 replies each, of 10 ms or more). On a quicker
 // link, or when the next command's time is not known yet, replies can stay one command off until
 // two lines arrive together.
+//
+// A port that fails, also from inside a write (while a reply is handled), leaves the pipeline in
+// PortFailed: nothing is written or armed after it until the next start.
 //
 // Every write, received line and decision is logged under the category "psu.link" (LinkLog.h).
 class CommandPipeline : public QObject
@@ -68,6 +76,15 @@ public:
     };
     Q_ENUM(State)
 
+    // What made the last retry of a command that was given up.
+    enum class GiveUpCause
+    {
+        Refused,    // the instrument refused it
+        Unanswered, // no reply came in time
+        OutOfStep   // what came back could not be told from an earlier command's answer
+    };
+    Q_ENUM(GiveUpCause)
+
     enum class Verdict
     {
         Taken,   // the reply has been taken in: the next command goes out
@@ -86,6 +103,10 @@ public:
     void setReplyTimeoutMs(int ms) { Timer_OverTime.setInterval(ms); }
     void setSettleMs(int ms) { m_settleTimer.setInterval(ms); }
     void setClock(Clock clock) { m_clock = std::move(clock); }
+    // Judges a line as the handler would, but without taking anything in. With a judge, a line
+    // found out of step (more right behind it) is never handed to the handler, so nothing of it
+    // is taken in, not even what a handler takes in at once (an output state that is echoed).
+    void setJudge(ReplyHandler judge) { m_judge = std::move(judge); }
 
     // Queues a complete command behind the others.
     void append(const QByteArray& command);
@@ -116,7 +137,10 @@ Q_SIGNALS:
     // Nothing came back in time; the head is sent again or given up.
     void replyTimedOut(const QByteArray& head);
     // `command` went unanswered or refused too often and was dropped from the queue.
-    void commandGivenUp(const QByteArray& command);
+    void commandGivenUp(const QByteArray& command, CommandPipeline::GiveUpCause cause);
+    // The link was found out of step: a line came too soon to be the reply, or more came behind
+    // it. The reply taken last may have been a stray line or an earlier command's answer.
+    void fellOutOfStep();
     // The port refused a write; the pipeline stays in PortFailed until the next start.
     void writeFailed(const QString& message);
 
@@ -130,14 +154,15 @@ private:
 
     void takeReply(const QByteArray& line, qint64 sinceWrite, bool outOfStep);
     void refuse(bool outOfStep);
-    void fallOutOfStep(const QByteArray& line, qint64 sinceWrite);
+    // Nothing received is taken: the head goes out again once the line has settled.
+    void fallOutOfStep();
     // The head is finished: it leaves the queue and the next command goes out, after a settle
     // when `settleFirst` or when the head was re-sent after a time-out.
     void SendNextCommand(bool settleFirst);
-    // The head was refused, timed out, or came back out of step: it goes out again, after a
-    // settle when `settleFirst`; once the retries are used up it is given up instead and the
-    // next command goes out as SendNextCommand sends it.
-    void RetryCommand(bool settleFirst);
+    // The head was refused, timed out, or came back out of step (`cause`): it goes out again,
+    // after a settle when `settleFirst`; once the retries are used up it is given up instead and
+    // the next command goes out after a settle.
+    void RetryCommand(GiveUpCause cause, bool settleFirst);
     void Timer_OverTimeTimer();
     // Drops received bytes for the settling time, then makes the `next` write.
     void settle(Write next);
@@ -147,12 +172,14 @@ private:
 
     SerialPort* m_port;
     ReplyHandler m_handler;
+    ReplyHandler m_judge;
     QByteArrayList m_idleCommands;
     QByteArrayList m_queue;
     LineAssembler m_lines;
     ReplyTimes m_replyTimes;
     State m_state = State::Stopped;
     int m_retryCount = 0;
+    int m_portFailures = 0;             // counts portFailed(), to notice one raised inside a write
     Write m_pendingWrite = Write::Next; // while settling
     // the head was written right after a settle, so its reply is known to be in step
     bool m_wroteAfterSettle = false;

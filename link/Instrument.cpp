@@ -15,6 +15,32 @@ size_t Slot(int channel)
     return static_cast<size_t>(channel - 1);
 }
 
+QString GiveUpReason(CommandPipeline::GiveUpCause cause)
+{
+    switch (cause) {
+    case CommandPipeline::GiveUpCause::Refused:
+        return Instrument::tr("the instrument refused it");
+    case CommandPipeline::GiveUpCause::Unanswered:
+        return Instrument::tr("the instrument did not answer it");
+    case CommandPipeline::GiveUpCause::OutOfStep:
+        break;
+    }
+    return Instrument::tr("its replies could not be told from stray lines");
+}
+
+// What the pipeline does with a line of this meaning.
+CommandPipeline::Verdict VerdictOn(const ReplyMeaning& reply)
+{
+    switch (reply.kind) {
+    case ReplyMeaning::Refusal:
+        return CommandPipeline::Verdict::Refused;
+    case ReplyMeaning::Stray:
+        return CommandPipeline::Verdict::Stray;
+    default:
+        return CommandPipeline::Verdict::Taken;
+    }
+}
+
 } // namespace
 
 Instrument::Instrument(SerialPort* port, const Timing& timing, QObject* parent)
@@ -42,10 +68,14 @@ Instrument::Instrument(SerialPort* port, const Timing& timing, QObject* parent)
     connect(&m_pipeline, &CommandPipeline::commandSent, this, &Instrument::commandSent);
     connect(&m_pipeline, &CommandPipeline::replyTakenIn, this, &Instrument::showReply);
     connect(&m_pipeline, &CommandPipeline::replyTimedOut, this, [this] { setAnswering(false); });
-    connect(&m_pipeline, &CommandPipeline::writeFailed, this, [this](const QString& message) {
-        // nothing goes out until the port is opened again
-        setAnswering(false);
-        Q_EMIT errorOccurred(message);
+    connect(&m_pipeline, &CommandPipeline::writeFailed, this, &Instrument::loseLink);
+    connect(&m_pipeline, &CommandPipeline::commandGivenUp, this,
+            [this](const QByteArray& command, CommandPipeline::GiveUpCause cause) {
+                Q_EMIT commandGivenUp(command, GiveUpReason(cause));
+            });
+    connect(&m_pipeline, &CommandPipeline::fellOutOfStep, this, &Instrument::readingsInDoubt);
+    m_pipeline.setJudge([](const QByteArray& head, const QByteArray& line) {
+        return VerdictOn(InterpretReply(head, line));
     });
     connect(&m_connectTimer, &QTimer::timeout, this, &Instrument::connectStageEnded);
     connect(&m_portWatch, &QTimer::timeout, this, &Instrument::watchPort);
@@ -68,9 +98,13 @@ void Instrument::ConnectPort()
     }
     m_portWatch.stop();
     LINK_LOG << "connecting to" << m_commConfig.portNameText();
+    const CommandPipeline::State state = m_pipeline.state();
+    if (state != CommandPipeline::State::Stopped && state != CommandPipeline::State::PortFailed)
+        interruptExchange(tr("the connection to the instrument was made anew"));
     // Nothing of the old exchange may be dispatched or sent while the port is reopened, and
     // what the operator would queue meanwhile would be dropped when the new exchange starts.
     m_pipeline.stop();
+    m_linkLost = false;
     setAnswering(false);
     if (PowerComPort->isOpen())
         PowerComPort->close();
@@ -87,6 +121,8 @@ void Instrument::connectStageEnded()
     }
     m_pipeline.start({Scpi::Identify, Scpi::QueryOutput, Scpi::QueryChannel,
                       Scpi::QueryVoltageSetpoints, Scpi::QueryCurrentSetpoints});
+    if (m_pipeline.state() != CommandPipeline::State::PortFailed)
+        Q_EMIT exchangeStarted();
     finishConnect();
 }
 
@@ -150,16 +186,36 @@ void Instrument::PowerComPortRxChar()
 
 void Instrument::PowerComPortFailed(const QString& message)
 {
-    // The port is closed already; nothing answers until it comes back.
+    loseLink(message);
+}
+
+void Instrument::loseLink(const QString& message)
+{
+    // A failure met in a write and the port's own report of it are one loss.
+    if (m_linkLost)
+        return;
+    m_linkLost = true;
     LINK_LOG << "port failed:" << message;
     m_pipeline.portFailed();
+    if (PowerComPort->isOpen())
+        PowerComPort->close();
     setAnswering(false);
     setLowLatency(false);
     Q_EMIT errorOccurred(message);
     if (m_closing)
         return;
     setStatus(LinkStatus::Lost);
+    interruptExchange(message);
     m_portWatch.start();
+}
+
+void Instrument::interruptExchange(const QString& cause)
+{
+    if (m_replyToShow)
+        m_gapAfterReply = true; // the port broke while the reply was handled
+    else
+        m_trend.markGap();
+    Q_EMIT linkInterrupted(cause);
 }
 
 void Instrument::watchPort()
@@ -262,9 +318,8 @@ CommandPipeline::Verdict Instrument::DispatchReply(const QByteArray& head, const
     const ReplyMeaning reply = InterpretReply(head, line);
     switch (reply.kind) {
     case ReplyMeaning::Refusal:
-        return CommandPipeline::Verdict::Refused;
     case ReplyMeaning::Stray:
-        return CommandPipeline::Verdict::Stray;
+        return VerdictOn(reply);
     case ReplyMeaning::OutputState:
         takeOutputState(reply.outputOn);
         break;
@@ -278,8 +333,9 @@ CommandPipeline::Verdict Instrument::DispatchReply(const QByteArray& head, const
     return CommandPipeline::Verdict::Taken;
 }
 
-void Instrument::showReply()
+void Instrument::showReply(const QByteArray& head)
 {
+    Q_EMIT commandAnswered(head);
     if (const std::optional<ReplyMeaning> reply = std::exchange(m_replyToShow, std::nullopt)) {
         switch (reply->kind) {
         case ReplyMeaning::Identity:
@@ -302,7 +358,12 @@ void Instrument::showReply()
             break;
         }
     }
-    setStatus(LinkStatus::Normal);
+    // The command after the reply may have found the port broken: the link stays lost, and the
+    // trend's break comes after this reply's reading, which was measured before it.
+    if (std::exchange(m_gapAfterReply, false))
+        m_trend.markGap();
+    if (m_pipeline.state() != CommandPipeline::State::PortFailed)
+        setStatus(LinkStatus::Normal);
 }
 
 void Instrument::takeMeasured(Quantity quantity, const std::array<double, 3>& values)

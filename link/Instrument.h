@@ -37,8 +37,14 @@ struct LinkTiming
 //
 // A connection never nests an event loop: its waits (after closing the old port, after opening
 // the new one) are timers, during which nothing is dispatched or sent. A connection requested
-// while another one waits runs after it. When an open port breaks, the session watches about
-// once a second for the same port name to come back and then connects again.
+// while another one waits runs after it. When an open port breaks, or a write to it fails (also
+// one made while a reply is handled), the link is lost: the status says so until a new
+// connection's first reply, nothing is written meanwhile, and the session watches about once a
+// second for the same port name to come back and then connects again.
+//
+// What a run needs to know to trust a reading is told as it happens: which command a reply
+// answered, which command was given up and why, when the exchange broke off and when a new one
+// began, and when a reading taken may have been a stray line.
 class Instrument : public QObject
 {
     Q_OBJECT
@@ -69,6 +75,12 @@ public:
     // (Re)opens the port named by the settings and starts the exchange with the opening queries.
     void ConnectPort();
     bool IsConnecting() const { return m_stage != Stage::Idle; }
+    // Commands appended now go out: a connection's exchange runs and its port has not failed.
+    bool IsExchanging() const
+    {
+        return m_pipeline.state() != CommandPipeline::State::Stopped &&
+               m_pipeline.state() != CommandPipeline::State::PortFailed;
+    }
     // The program is closing: received bytes are left unread and no connection is made.
     void BeginClose();
     // The queue is emptied and the port closed.
@@ -130,6 +142,17 @@ Q_SIGNALS:
     void commandSent();
     // a fault of the environment (a port that cannot be opened or that broke) to report
     void errorOccurred(const QString& message);
+    // A reply to `command` has been taken in; sent before the values it carries are taken in.
+    void commandAnswered(const QByteArray& command);
+    // `command` was dropped unanswered or refused; `reason` says what its last retry was for.
+    void commandGivenUp(const QByteArray& command, const QString& reason);
+    // The exchange broke off (the port was lost, or a connection is made anew): commands queued
+    // and not yet answered are dropped. `cause` says why, for the operator.
+    void linkInterrupted(const QString& cause);
+    // A connection's opening queries went out; commands appended from now on are sent.
+    void exchangeStarted();
+    // The link was found out of step: the reading taken last may have been a stray line.
+    void readingsInDoubt();
 
 private:
     // Tests put commands in flight on a fake port without a connection's waits.
@@ -145,13 +168,17 @@ private:
     void connectStageEnded();
     void openPort();
     void finishConnect();
+    // The port broke or refused a write: nothing goes out until it has been opened again.
+    void loseLink(const QString& message);
+    // The exchange in progress ends: the trend gets a break, and runs are told why.
+    void interruptExchange(const QString& cause);
     void watchPort();
     void setStatus(LinkStatus status);
     void setAnswering(bool answering);
     // Works out whether the control groups are usable, and says so when that changes.
     void EnableControlGroups();
     void setLowLatency(bool on);
-    void showReply();
+    void showReply(const QByteArray& head);
     void takeMeasured(Quantity quantity, const std::array<double, 3>& values);
     void takeSetpoints(Quantity quantity, const std::array<double, 3>& values);
     void takeOutputState(bool on);
@@ -166,6 +193,7 @@ private:
     Stage m_stage = Stage::Idle;
     bool m_connectAgain = false;
     bool m_reconnectingLostPort = false;
+    bool m_linkLost = false; // since the last loss, until a connection is made again
     QTimer m_connectTimer;
     QTimer m_portWatch;
 
@@ -177,6 +205,7 @@ private:
     LinkStatus m_status = LinkStatus::Waiting;
     bool m_lowLatency = false;
     std::optional<ReplyMeaning> m_replyToShow; // taken in, shown once the next command is out
+    bool m_gapAfterReply = false;              // the exchange broke off while m_replyToShow waited
     QString m_model;
     std::array<double, 3> m_measuredVoltage{};
     std::array<double, 3> m_measuredCurrent{};

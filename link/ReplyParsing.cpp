@@ -159,6 +159,13 @@ bool IsErrorQueueLine(const QByteArray& line)
     return p < s.end && (*p == '"' || IsLetter(*p));
 }
 
+bool IsOutputOn(const QByteArray& line)
+{
+    const Span s = Span::Trimmed(line);
+    const QByteArray word = QByteArray(s.begin, int(s.end - s.begin)).toUpper();
+    return word == "1" || word == "ON";
+}
+
 bool IsStray(const QByteArray& command, const QByteArray& line)
 {
     if (command == Scpi::MeasureVoltages || command == Scpi::MeasureCurrents ||
@@ -190,7 +197,7 @@ ReplyMeaning InterpretReply(const QByteArray& command, const QByteArray& line)
         return PerChannelMeaning(ReplyMeaning::CurrentSetpoints, line);
     if (command == Scpi::QueryOutput) {
         ReplyMeaning meaning = Meaning(ReplyMeaning::OutputState);
-        meaning.outputOn = line == "1";
+        meaning.outputOn = IsOutputOn(line);
         return meaning;
     }
     if (command == Scpi::QueryChannel) {

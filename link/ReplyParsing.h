@@ -28,6 +28,10 @@ bool IsReading(const QByteArray& line);
 // (0,No error; No error). Set commands are answered so.
 bool IsErrorQueueLine(const QByteArray& line);
 
+// Whether an output state reply says the output is on: the SCPI boolean "1" or "ON", in any
+// letter case, with spaces and control characters around it. Any other line says it is off.
+bool IsOutputOn(const QByteArray& line);
+
 // Whether `line` cannot be the reply to `command` (compared exactly, line feed included) and is
 // dropped as stray. Instruments word their replies in many ways, so a line is stray only when
 // it is recognisably the answer to another kind of command:

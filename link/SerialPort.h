@@ -32,6 +32,6 @@ public:
 Q_SIGNALS:
     void readyRead();
     // The port broke while open (for example a USB adapter was unplugged); it has been
-    // closed already.
+    // closed already. A breakdown found inside write() is that write's failure instead.
     void failed(const QString& message);
 };

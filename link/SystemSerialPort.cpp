@@ -152,15 +152,20 @@ bool SystemSerialPort::write(const QByteArray& bytes)
         m_error = tr("Cannot write to serial port \"%1\": the port is not open.").arg(m_portName);
         return false;
     }
-    if (m_port.write(bytes) != bytes.size()) {
+    // The device may turn out to be gone during the write: that is this write's failure
+    // (onError), not a report of its own.
+    m_writing = true;
+    const bool queued = m_port.write(bytes) == bytes.size();
+    if (queued) {
+        // Hands the bytes to the driver now rather than when the event loop next looks at the
+        // port, which may be after the redraws that the reply just asked for.
+        m_port.flush();
+    } else if (m_port.isOpen()) {
         m_error = tr("Cannot write to serial port \"%1\": %2.")
                       .arg(m_portName, SerialErrorText(m_port.error(), m_port.errorString()));
-        return false;
     }
-    // Hands the bytes to the driver now rather than when the event loop next looks at the port,
-    // which may be after the redraws that the reply just asked for.
-    m_port.flush();
-    return true;
+    m_writing = false;
+    return queued && m_port.isOpen();
 }
 
 QByteArray SystemSerialPort::readAll()
@@ -197,5 +202,6 @@ void SystemSerialPort::onError(QSerialPort::SerialPortError error)
     m_error = tr("Serial port \"%1\" stopped working: %2.")
                   .arg(m_portName, SerialErrorText(error, m_port.errorString()));
     m_port.close();
-    Q_EMIT failed(m_error);
+    if (!m_writing)
+        Q_EMIT failed(m_error);
 }

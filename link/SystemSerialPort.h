@@ -50,4 +50,5 @@ private:
     QString m_portName;
     QString m_error;
     bool m_lowLatency = false;
+    bool m_writing = false; // a breakdown found now is reported by write() itself
 };

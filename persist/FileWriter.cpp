@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 
@@ -41,6 +40,58 @@ QString WriteError(const QString& path, const QString& reason)
 
 } // namespace
 
+WholeFileWriter::WholeFileWriter(const QString& path) : m_path(path), m_file(path) {}
+
+WholeFileWriter::~WholeFileWriter()
+{
+    giveUp();
+}
+
+QString WholeFileWriter::open()
+{
+    errno = 0;
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        m_error = WriteError(m_path, Reason(m_file, errno));
+    // a write to the device is checked against the system's error number it leaves
+    errno = 0;
+    return m_error;
+}
+
+bool WholeFileWriter::write(const QByteArray& bytes)
+{
+    errno = 0;
+    if (m_file.write(bytes) == bytes.size())
+        return true;
+    failed();
+    return false;
+}
+
+QString WholeFileWriter::failed()
+{
+    m_error = WriteError(m_path, Reason(m_file, errno));
+    giveUp();
+    return m_error;
+}
+
+QString WholeFileWriter::commit()
+{
+    errno = 0;
+    if (!m_file.flush() || !Sync(m_file))
+        return failed();
+    errno = 0;
+    if (!m_file.commit())
+        m_error = WriteError(m_path, Reason(m_file, errno));
+    return m_error;
+}
+
+void WholeFileWriter::giveUp()
+{
+    if (!m_file.isOpen())
+        return;
+    m_file.cancelWriting();
+    m_file.commit(); // removes the temporary file
+}
+
 QString WriteWholeFile(const QString& path, const QByteArray& bytes)
 {
     return WriteWholeFile(path, [&bytes](QIODevice& file) {
@@ -51,23 +102,17 @@ QString WriteWholeFile(const QString& path, const QByteArray& bytes)
 QString WriteWholeFile(const QString& path,
                        const std::function<ContentWritten(QIODevice& file)>& write)
 {
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return WriteError(path, Reason(file, errno));
-    errno = 0;
-    const ContentWritten written = write(file);
-    if (written == ContentWritten::Cancelled) {
-        file.cancelWriting();
+    WholeFileWriter file(path);
+    if (QString error = file.open(); !error.isEmpty())
+        return error;
+    switch (write(file.device())) {
+    case ContentWritten::Cancelled:
+        file.giveUp();
         return {};
+    case ContentWritten::Failed:
+        return file.failed();
+    case ContentWritten::Done:
+        break;
     }
-    if (written == ContentWritten::Failed || !file.flush() || !Sync(file)) {
-        const QString reason = Reason(file, errno);
-        file.cancelWriting();
-        return WriteError(path, reason);
-    }
-    errno = 0;
-    if (!file.commit())
-        return WriteError(path, Reason(file, errno));
-    return {};
+    return file.commit();
 }

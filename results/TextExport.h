@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ExportSource.h"
+#include "FileWriter.h"
 
 #include <QChar>
-#include <QSaveFile>
 #include <QString>
 
 class QTextCodec;
@@ -17,9 +17,10 @@ struct TextExportFormat
 // Writes the source as delimited text to `path`: a line of the column titles, then one line per
 // record of the records' display texts, the fields of a line separated by the separator (so a
 // record whose last field is empty ends in one) and every line, the last too, ended by CR LF.
-// The lines go out a chunk at a time as they are made, so memory does not grow with the records.
-// A file already at `path` is replaced only by Finish(), with the new one complete; on any
-// failure, and when abandoned, it stays as it was. Errors name the file and the system's reason.
+// The lines go out a chunk at a time as they are made, so memory does not grow with the records,
+// through the program's checked writer (WholeFileWriter): a file already at `path` is replaced
+// only by Finish(), with the new one complete and on the disk; on any failure, and when
+// abandoned, it stays as it was. Errors name the file and the system's reason.
 class TextExportJob : public ExportJob
 {
 public:
@@ -34,12 +35,9 @@ protected:
 
 private:
     bool flush();
-    bool failWriting();
 
     TextExportFormat m_format;
-    QString m_path;
-    // written beside the old file, which it replaces only on commit
-    QSaveFile m_file;
+    WholeFileWriter m_file;
     QString m_pending;
 };
 

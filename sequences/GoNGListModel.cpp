@@ -51,12 +51,20 @@ void GoNGListModel::setReading(int step, int channel, const std::optional<GoNGRe
     Q_EMIT dataChanged(index(row, MeasuredColumn), index(row, VerdictColumn));
 }
 
+void GoNGListModel::clearReadings()
+{
+    for (int index = 0; index < stepCount(); ++index)
+        step(index).results = {};
+    if (stepCount() > 0)
+        Q_EMIT dataChanged(index(0, MeasuredColumn), index(rowCount() - 1, VerdictColumn));
+}
+
 GoNGResult GoNGListModel::result(int step, int channel) const
 {
     const std::optional<GoNGReading> found = reading(step, channel);
     if (!found)
         return {};
-    return {FormatGeneralLocal(found->current),
+    return {found->current ? FormatGeneralLocal(*found->current) : QString(),
             found->pass ? QStringLiteral("Pass") : QStringLiteral("NoPass")};
 }
 

@@ -6,15 +6,19 @@
 #include <optional>
 
 // What a GO/NG run found for one channel in one step: the measured current and whether it lay
-// within the limits.
+// within the limits. A run that took no current at the step's setting leaves no current, and a
+// unit without a measurement never passes.
 struct GoNGReading
 {
-    double current = 0;
+    std::optional<double> current;
     bool pass = false;
+
+    static GoNGReading None() { return {}; }
 };
 
 // A reading as the list shows it and the result tables record it: the measured current in the
-// general number format and "Pass" or "NoPass"; both empty while the channel has no reading.
+// general number format (empty when none was taken) and "Pass" or "NoPass"; both empty while the
+// channel has no reading.
 struct GoNGResult
 {
     QString measured;
@@ -30,7 +34,7 @@ struct GoNGLimits
 
 // The GO/NG list: per channel row the voltage setting and the upper and lower current limit, and
 // the reading of the last run that judged the row. The readings are kept neither in the records
-// nor in the settings files; they stay until a later run overwrites them.
+// nor in the settings files; they stay until a later run starts.
 class GoNGListModel : public RecordListModel<TGoNGStep, PerChannel<std::optional<GoNGReading>>>
 {
     Q_OBJECT
@@ -59,6 +63,8 @@ public:
 
     std::optional<GoNGReading> reading(int step, int channel) const;
     void setReading(int step, int channel, const std::optional<GoNGReading>& reading);
+    // Every step's readings are emptied (a run starts).
+    void clearReadings();
     GoNGResult result(int step, int channel) const;
 
     // The name the results of a completed run are recorded under.

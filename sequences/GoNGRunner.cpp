@@ -3,9 +3,31 @@
 #include "GoNGListModel.h"
 #include "ScpiCommands.h"
 
+#include <QCoreApplication>
+#include <QStringList>
+
+QString GoNGRunEnd::message() const
+{
+    const auto tr = [](const char* text) {
+        return QCoreApplication::translate("GoNGRunner", text);
+    };
+    if (kind == StoppedByFault)
+        return tr("The GO/NG run was stopped at %1. Nothing of it was recorded.").arg(fault);
+    if (kind == StoppedByOperator || stepsWithoutReading.isEmpty())
+        return {};
+    QStringList steps;
+    for (const int step : stepsWithoutReading)
+        steps << QString::number(step);
+    return tr("The GO/NG run has ended, but no current was measured at the setting of step %1 "
+              "(the link to the instrument was silent or out of step). The channels judged in "
+              "those steps are recorded as NoPass without a measured current.")
+        .arg(steps.join(QStringLiteral(", ")));
+}
+
 GoNGRunner::GoNGRunner(GoNGListModel& goNG, CommandSink sink, QObject* parent)
     : StepListRunner(goNG, std::move(sink), QStringLiteral("Timer_RunGoNG"), parent), m_goNG(goNG)
 {
+    qRegisterMetaType<GoNGRunEnd>();
     connect(&stepTimer(), &QTimer::timeout, this, &GoNGRunner::Timer_RunGoNGTimer);
 }
 
@@ -13,12 +35,21 @@ QString GoNGRunner::Run()
 {
     if (const QString error = takeStepTimes(); !error.isEmpty() || StepCount() == 0)
         return error;
+    m_goNG.clearReadings();
+    m_settingsInFlight.clear();
+    m_pending.reset();
     m_stepIndex = 0;
-    // The first step sends only the channels that are judged; later steps send every
-    // channel with a voltage.
-    queueStep(true);
+    beginStep();
     markStarted(stepTimeMs());
     return {};
+}
+
+void GoNGRunner::Stop()
+{
+    if (isRunning())
+        finish({GoNGRunEnd::StoppedByOperator, {}, {}});
+    else
+        StepListRunner::Stop();
 }
 
 void GoNGRunner::Timer_RunGoNGTimer()
@@ -26,44 +57,122 @@ void GoNGRunner::Timer_RunGoNGTimer()
     if (!isRunning())
         return;
     if (++m_stepIndex >= StepCount()) {
-        Stop();
-        Q_EMIT completed();
+        complete();
         return;
     }
     setStepInterval(stepTimeMs());
-    queueStep(false);
+    beginStep();
 }
 
-void GoNGRunner::Judge(const PerChannel<double>& currents)
+void GoNGRunner::commandAnswered(const QByteArray& command)
 {
     if (!isRunning())
         return;
-    for (const int channel : kChannels) {
-        if (!m_goNG.isJudged(m_stepIndex, channel))
-            continue;
-        const double current = currents[channelSlot(channel)];
-        const GoNGLimits limits = m_goNG.limits(m_stepIndex, channel);
-        const bool pass = limits.upper >= current && limits.lower <= current;
-        m_goNG.setReading(m_stepIndex, channel, GoNGReading{current, pass});
-        Q_EMIT judged(m_stepIndex, channel, current, pass);
-    }
+    // This reply was taken in step, so the reading before it stands.
+    if (m_pending)
+        judge(*std::exchange(m_pending, std::nullopt));
+    if (m_settingsInFlight.isEmpty() || m_settingsInFlight.constFirst().command != command)
+        return;
+    if (m_settingsInFlight.takeFirst().step == m_stepIndex)
+        m_settingAnswered = true;
 }
 
 void GoNGRunner::takeMeasured(Quantity quantity, const PerChannel<double>& values)
 {
-    if (quantity == Quantity::Current)
-        Judge(values);
+    if (quantity == Quantity::Current && isRunning() && m_settingAnswered)
+        m_pending = PendingReading{m_stepIndex, values};
 }
 
-QString GoNGRunner::stepVoltage(int channel, bool fullTest) const
+void GoNGRunner::commandGivenUp(const QByteArray& command, const QString& reason)
 {
-    const QString setting = m_goNG.setting(m_stepIndex, channel);
-    return ValueOrN(setting, fullTest ? m_goNG.isJudged(m_stepIndex, channel) : TakesPart(setting));
+    if (!isRunning() || m_settingsInFlight.isEmpty() ||
+        m_settingsInFlight.constFirst().command != command)
+        return;
+    stopForFault(m_settingsInFlight.constFirst().step,
+                 tr("its setting \"%1\" was not taken: %2")
+                     .arg(QString::fromLatin1(command.trimmed()), reason));
 }
 
-void GoNGRunner::queueStep(bool fullTest)
+void GoNGRunner::readingsInDoubt()
+{
+    m_pending.reset();
+}
+
+void GoNGRunner::linkInterrupted(const QString& cause)
+{
+    if (isRunning())
+        stopForFault(m_stepIndex, tr("the link to the instrument was lost: %1").arg(cause));
+}
+
+void GoNGRunner::queueCurrentSetting()
+{
+    const QByteArray command = BuildAppVoltCommand(stepVoltage(1), stepVoltage(2), stepVoltage(3));
+    m_settingsInFlight.append({command, m_stepIndex});
+    m_settingAnswered = false;
+    m_sink(command);
+}
+
+QString GoNGRunner::currentSettingName() const
+{
+    return tr("step %1").arg(m_stepIndex + 1);
+}
+
+QString GoNGRunner::stepVoltage(int channel) const
+{
+    // The first step sends only the channels that are judged; later steps send every channel
+    // with a voltage.
+    const QString setting = m_goNG.setting(m_stepIndex, channel);
+    return ValueOrN(setting,
+                    m_stepIndex == 0 ? m_goNG.isJudged(m_stepIndex, channel) : TakesPart(setting));
+}
+
+void GoNGRunner::beginStep()
 {
     showStep();
-    m_sink(BuildAppVoltCommand(stepVoltage(1, fullTest), stepVoltage(2, fullTest),
-                               stepVoltage(3, fullTest)));
+    queueCurrentSetting();
+}
+
+void GoNGRunner::judge(const PendingReading& reading)
+{
+    for (const int channel : kChannels) {
+        if (!m_goNG.isJudged(reading.step, channel))
+            continue;
+        const double current = reading.currents[channelSlot(channel)];
+        const GoNGLimits limits = m_goNG.limits(reading.step, channel);
+        const bool pass = limits.upper >= current && limits.lower <= current;
+        m_goNG.setReading(reading.step, channel, GoNGReading{current, pass});
+        Q_EMIT judged(reading.step, channel, current, pass);
+    }
+}
+
+void GoNGRunner::complete()
+{
+    // The last reading has not been shown to be in step yet: it does not count.
+    m_pending.reset();
+    GoNGRunEnd end;
+    for (int step = 0; step < StepCount(); ++step) {
+        bool withoutReading = false;
+        for (const int channel : kChannels) {
+            if (!m_goNG.isJudged(step, channel) || m_goNG.reading(step, channel))
+                continue;
+            m_goNG.setReading(step, channel, GoNGReading::None());
+            withoutReading = true;
+        }
+        if (withoutReading)
+            end.stepsWithoutReading << step + 1;
+    }
+    finish(end);
+}
+
+void GoNGRunner::stopForFault(int step, const QString& what)
+{
+    finish({GoNGRunEnd::StoppedByFault, tr("step %1: %2").arg(step + 1).arg(what), {}});
+}
+
+void GoNGRunner::finish(const GoNGRunEnd& end)
+{
+    m_pending.reset();
+    m_settingsInFlight.clear();
+    StepListRunner::Stop();
+    Q_EMIT ended(end);
 }

@@ -54,6 +54,12 @@ bool ProgramRunner::passesComplete() const
 
 void ProgramRunner::beginStep()
 {
+    showStep();
+    queueCurrentSetting();
+}
+
+void ProgramRunner::queueCurrentSetting()
+{
     PerChannel<QString> volts;
     PerChannel<QString> amps;
     for (const int channel : kChannels) {
@@ -63,7 +69,11 @@ void ProgramRunner::beginStep()
         volts[channelSlot(channel)] = ValueOrN(voltage, takesPart);
         amps[channelSlot(channel)] = ValueOrN(current, takesPart);
     }
-    showStep();
     m_sink(BuildAppVoltCommand(volts[0], volts[1], volts[2]));
     m_sink(BuildAppCurrCommand(amps[0], amps[1], amps[2]));
+}
+
+QString ProgramRunner::currentSettingName() const
+{
+    return tr("step %1 of pass %2").arg(m_stepIndex + 1).arg(m_runNumber);
 }

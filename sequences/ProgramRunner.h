@@ -33,6 +33,10 @@ Q_SIGNALS:
     // a new pass began (RunNumber from 1)
     void passStarted(int runNumber);
 
+protected:
+    void queueCurrentSetting() override;
+    QString currentSettingName() const override;
+
 private:
     bool passesComplete() const;
     void beginStep();

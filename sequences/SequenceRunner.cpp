@@ -1,5 +1,16 @@
 #include "SequenceRunner.h"
 
+#include <QTime>
+
+namespace {
+
+QString TimeOfDay()
+{
+    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+}
+
+} // namespace
+
 SequenceRunner::SequenceRunner(CommandSink sink, const QString& timerName, QObject* parent)
     : QObject(parent), m_sink(std::move(sink))
 {
@@ -23,6 +34,7 @@ void SequenceRunner::setStepInterval(int ms)
 void SequenceRunner::markStarted(int firstIntervalMs)
 {
     m_running = true;
+    m_linkInterrupted = false;
     setStepInterval(firstIntervalMs);
     Q_EMIT started();
 }
@@ -34,4 +46,23 @@ void SequenceRunner::Stop()
         return;
     m_running = false;
     Q_EMIT stopped();
+}
+
+void SequenceRunner::linkInterrupted(const QString& cause)
+{
+    if (!m_running)
+        return;
+    if (!std::exchange(m_linkInterrupted, true))
+        Q_EMIT notice(tr("%1 Link lost during %2 (%3); the run goes on and applies its setting "
+                         "again when the instrument is back.")
+                          .arg(TimeOfDay(), currentSettingName(), cause));
+}
+
+void SequenceRunner::exchangeStarted()
+{
+    if (!m_running || !std::exchange(m_linkInterrupted, false))
+        return;
+    queueCurrentSetting();
+    Q_EMIT notice(tr("%1 Link back: %2 applied again; the run goes on.")
+                      .arg(TimeOfDay(), currentSettingName()));
 }

@@ -8,6 +8,10 @@
 // What the three sequence runners share: a sink for their commands, a step timer and the running
 // state. The main window reacts to started/stopped by disabling and enabling the controls the
 // run excludes.
+//
+// A run that loses its link goes on with its steps; commands queued meanwhile are lost with the
+// exchange, so once a new exchange has begun the run applies its current setting again and goes
+// on from there (a long run survives a replugged adapter). A GO/NG run stops instead.
 class SequenceRunner : public QObject
 {
     Q_OBJECT
@@ -18,21 +22,34 @@ public:
     virtual QString Run() = 0;
     bool isRunning() const { return m_running; }
     // Ends the run; commands already queued are still sent.
-    void Stop();
+    virtual void Stop();
     const QTimer& stepTimer() const { return m_timer; }
+
+    // The exchange with the instrument broke off (`cause`, for the operator): commands queued and
+    // not yet answered are lost.
+    virtual void linkInterrupted(const QString& cause);
+    // A new exchange began: a run that lost its link applies its current setting again.
+    void exchangeStarted();
 
 Q_SIGNALS:
     void started();
     void stopped();
+    // What the operator is told about a running run's link (in the status bar).
+    void notice(const QString& text);
 
 protected:
     // Sets the time to the next step; 0 means the step lasts until Stop.
     void setStepInterval(int ms);
     void markStarted(int firstIntervalMs);
+    // Queues the commands that apply the setting in force now.
+    virtual void queueCurrentSetting() = 0;
+    // Names the setting in force now, for the operator ("step 3").
+    virtual QString currentSettingName() const = 0;
 
     CommandSink m_sink;
 
 private:
     QTimer m_timer;
     bool m_running = false;
+    bool m_linkInterrupted = false;
 };

@@ -25,7 +25,7 @@ QString VoltageScanRunner::Run()
     for (const int channel : kChannels)
         m_scanVoltage[channelSlot(channel)] =
             ValueOrN(m_table.start(channel), channelTakesPart(channel));
-    queueCommand();
+    queueCurrentSetting();
     markStarted(*intervalMs);
     return {};
 }
@@ -37,7 +37,7 @@ void VoltageScanRunner::Timer_VoltScanTimer()
     bool allFinished = true;
     for (const int channel : kChannels)
         allFinished = advance(channel) && allFinished;
-    queueCommand();
+    queueCurrentSetting();
     if (allFinished)
         Stop();
 }
@@ -66,7 +66,13 @@ bool VoltageScanRunner::advance(int channel)
     return true;
 }
 
-void VoltageScanRunner::queueCommand()
+void VoltageScanRunner::queueCurrentSetting()
 {
     m_sink(BuildAppVoltCommand(m_scanVoltage[0], m_scanVoltage[1], m_scanVoltage[2]));
+}
+
+QString VoltageScanRunner::currentSettingName() const
+{
+    return tr("the scan's voltages %1, %2, %3")
+        .arg(m_scanVoltage[0], m_scanVoltage[1], m_scanVoltage[2]);
 }

@@ -18,11 +18,14 @@ public:
     QString Run() override;
     void Timer_VoltScanTimer();
 
+protected:
+    void queueCurrentSetting() override;
+    QString currentSettingName() const override;
+
 private:
     bool channelTakesPart(int channel) const;
     // advances one channel; true when it has reached its stop value
     bool advance(int channel);
-    void queueCommand();
 
     const ScanTableModel& m_table;
     PerChannel<QString> m_scanVoltage;

@@ -175,11 +175,12 @@ void TestCommandPipeline::moreAfterAReplyIsOutOfStep_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("outOfStep");
     QTest::addColumn<int>("retries");
-    // what follows a reply in the same read was on its way before the next command went out
+    // What follows a line in the same read was on its way before the next command went out:
+    // the line may as well be an earlier command's late answer, so the command goes out again.
     QTest::newRow("a second line")
-        << QByteArray("0.000,0.000,0.000\n1.000,2.000,3.000\n") << true << 0;
-    QTest::newRow("the start of a line") << QByteArray("0.000,0.000,0.000\n1.0") << true << 0;
-    QTest::newRow("an empty line") << QByteArray("0.000,0.000,0.000\n\n") << true << 0;
+        << QByteArray("0.000,0.000,0.000\n1.000,2.000,3.000\n") << true << 1;
+    QTest::newRow("the start of a line") << QByteArray("0.000,0.000,0.000\n1.0") << true << 1;
+    QTest::newRow("an empty line") << QByteArray("0.000,0.000,0.000\n\n") << true << 1;
     QTest::newRow("a refusal and a line")
         << QByteArray("-100,\"Command error\"\n0.000,0.000,0.000\n") << true << 1;
     // an instrument that ends its lines with LF CR leaves a carriage return behind every line
@@ -195,7 +196,7 @@ void TestCommandPipeline::moreAfterAReplyIsOutOfStep()
     QSignalSpy taken(&f.pipeline, &CommandPipeline::replyTakenIn);
     f.pipeline.start({Scpi::MeasureVoltages, Scpi::MeasureCurrents, Scpi::Identify});
     f.port.receive(bytes);
-    QCOMPARE(f.dispatched.size(), 1); // the reply stays taken (or refused)
+    QCOMPARE(f.dispatched.size(), 1); // judged, but only a line in step is taken
     QCOMPARE(f.pipeline.RetryCount(), retries);
     const QByteArray next = retries ? Scpi::MeasureVoltages : Scpi::MeasureCurrents;
     if (!outOfStep) {
@@ -287,8 +288,8 @@ void TestCommandPipeline::lineEndsAndNulBytes()
 void TestCommandPipeline::refusalsAreResentThenGivenUp_data()
 {
     QTest::addColumn<bool>("lastBySilence");
-    QTest::newRow("fourth refusal: the next command goes out at once") << false;
     // the command given up may still be answered late: the next one waits for a settle
+    QTest::newRow("fourth refusal") << false;
     QTest::newRow("time-out after three refusals") << true;
 }
 
@@ -304,13 +305,13 @@ void TestCommandPipeline::refusalsAreResentThenGivenUp()
         QCOMPARE(f.pipeline.RetryCount(), i + 1);
     }
     QVERIFY(givenUp.isEmpty());
-    if (lastBySilence) {
+    if (lastBySilence)
         f.timeOut();
-        QCOMPARE(f.pipeline.state(), State::Settling);
-        f.settle();
-    } else {
+    else
         f.port.receive("-100,\"Command error\"\n");
-    }
+    QCOMPARE(f.pipeline.state(), State::Settling);
+    f.port.receive(kNoError); // a late answer to the command given up is dropped
+    f.settle();
     QCOMPARE(givenUp.count(), 1);
     QCOMPARE(givenUp.first().first().toByteArray(), kVolt5);
     QCOMPARE(f.pipeline.RetryCount(), 0);
@@ -327,6 +328,7 @@ void TestCommandPipeline::retryCountSpansCommands()
     QCOMPARE(f.pipeline.RetryCount(), 2);
     f.port.receive("COMMAND\n");
     f.port.receive("COMMAND\n"); // fourth refusal since the last give-up
+    f.settle();
     QCOMPARE(f.port.written, (QByteArrayList{kVolt5, kVolt5, kVolt5, Scpi::QueryOutput,
                                              Scpi::QueryOutput, Scpi::QueryChannel}));
 }

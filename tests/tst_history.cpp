@@ -514,22 +514,31 @@ void TestHistory::settingsFileKeepsNoPassword()
 
 void TestHistory::captureKeepsWhatThisRunJudged_data()
 {
-    QTest::addColumn<QStringList>("judged"); // "step:channel:current:P|F"
+    QTest::addColumn<QStringList>("judged");     // "step:channel:current:P|F"
+    QTest::addColumn<QStringList>("unmeasured"); // "step:channel" the run found no reading for
     QTest::addColumn<bool>("completed");
     QTest::addColumn<QString>("verdict");
     QTest::addColumn<QString>("rowVerdicts"); // of the six rows
 
     QTest::newRow("every judged row passed")
-        << QStringList{"0:1:0.5:P", "0:2:0.2:P", "1:1:0.7:P", "1:2:0.4:P"} << true << "Pass"
+        << QStringList{"0:1:0.5:P", "0:2:0.2:P", "1:1:0.7:P", "1:2:0.4:P"} << QStringList() << true
+        << "Pass"
         << "Pass Pass - Pass Pass -";
     QTest::newRow("one row failed")
-        << QStringList{"0:1:0.5:P", "0:2:1.5:F", "1:1:0.7:P", "1:2:0.4:P"} << true << "NoPass"
+        << QStringList{"0:1:0.5:P", "0:2:1.5:F", "1:1:0.7:P", "1:2:0.4:P"} << QStringList() << true
+        << "NoPass"
         << "Pass NoPass - Pass Pass -";
     QTest::newRow("a step no reply reached keeps no result of an earlier run")
-        << QStringList{"0:1:0.5:P", "0:2:0.2:P"} << true << "NoPass"
+        << QStringList{"0:1:0.5:P", "0:2:0.2:P"} << QStringList() << true << "NoPass"
         << "Pass Pass - - - -";
-    QTest::newRow("stopped in the first step") << QStringList{"0:1:0.5:P"} << false << "NoPass"
-                                               << "Pass - - - - -";
+    // a completed run records a judged row without a reading at its setting as NoPass
+    QTest::newRow("a row the run found no reading for")
+        << QStringList{"0:1:0.5:P", "0:2:0.2:P", "1:1:0.7:P"} << QStringList{"1:2"} << true
+        << "NoPass"
+        << "Pass Pass - Pass NoPass -";
+    QTest::newRow("stopped in the first step")
+        << QStringList{"0:1:0.5:P"} << QStringList() << false << "NoPass"
+        << "Pass - - - - -";
 }
 
 // A two-step list whose third channel takes no part; the list still shows "Pass" everywhere from
@@ -537,6 +546,7 @@ void TestHistory::captureKeepsWhatThisRunJudged_data()
 void TestHistory::captureKeepsWhatThisRunJudged()
 {
     QFETCH(QStringList, judged);
+    QFETCH(QStringList, unmeasured);
     QFETCH(bool, completed);
     QFETCH(QString, verdict);
     QFETCH(QString, rowVerdicts);
@@ -549,6 +559,10 @@ void TestHistory::captureKeepsWhatThisRunJudged()
         else
             list.setData(list.index(row, GoNGListModel::SettingColumn), QStringLiteral("5,5"));
         list.setReading(row / 3, row % 3 + 1, GoNGReading{0.1, true});
+    }
+    for (const QString& row : unmeasured) {
+        const QStringList parts = row.split(':');
+        list.setReading(parts[0].toInt(), parts[1].toInt(), GoNGReading::None());
     }
     GoNGRunCapture capture(QStringLiteral("op"), QStringLiteral("bench-1"));
     const QDateTime started = QDateTime::currentDateTimeUtc();

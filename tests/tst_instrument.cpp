@@ -92,6 +92,8 @@ private Q_SLOTS:
     void controlsFollowTheLinkAndTheRuns();
     void strayReadingWhilePollingKeepsReadingsInStep();
     void lostPortIsWatchedAndReconnectedByName();
+    void portBreakingInsideAWriteStaysLostUntilReconnected_data();
+    void portBreakingInsideAWriteStaysLostUntilReconnected();
     void closingLeavesInputUnread();
 };
 
@@ -186,9 +188,13 @@ void TestInstrument::repliesBecomeTheInstrumentsState()
     QCOMPARE(s.instrument.Model(), QStringLiteral("4720"));
     QCOMPARE(s.instrument.Status(), Instrument::LinkStatus::Normal);
     QCOMPARE(status.count(), 1);
-    // the second line was there before INST:NSEL? went out: it waits for the line to settle
+    // A second line right behind the reply: either may be a late line, so OUTP? goes out again
+    // once the line has settled.
     s.port->receive("0\n1\n");
-    QTRY_COMPARE(s.port->written.last(), Scpi::QueryChannel);
+    QTRY_COMPARE(s.port->written.size(), 3);
+    QCOMPARE(s.port->written.last(), Scpi::QueryOutput);
+    s.port->receive("0\n");
+    QCOMPARE(s.port->written.last(), Scpi::QueryChannel);
     s.port->receive("1\n");
     s.port->receive("40.000,2.25,9\n");
     QCOMPARE(s.instrument.Setpoint(1, Quantity::Voltage), 40.0); // as reported, beyond range
@@ -348,16 +354,19 @@ void TestInstrument::strayReadingWhilePollingKeepsReadingsInStep()
     s.connect();
     s.answerOpening();
     QCOMPARE(s.head(), Scpi::MeasureVoltages);
-    s.port->receive("5.000,6.000,7.000\n5.000,6.000,7.000\n");
-    QCOMPARE(s.head(), Scpi::MeasureCurrents);
-    // the line settles before MEAS:CURR:ALL? goes out
-    QTRY_COMPARE(s.port->written.last(), Scpi::MeasureCurrents);
+    QSignalSpy inDoubt(&s.instrument, &Instrument::readingsInDoubt);
+    s.port->receive("9.000,9.000,9.000\n5.000,6.000,7.000\n");
+    QCOMPARE(inDoubt.count(), 1);
+    QCOMPARE(s.head(), Scpi::MeasureVoltages);
+    // neither line is taken; MEAS:ALL? goes out again once the line has settled
+    QTRY_COMPARE(s.port->written.size(), 7);
+    QCOMPARE(s.instrument.Trend().rowCount(), 0);
     s.answerPolls(4);
     QCOMPARE(s.instrument.Measured(1, Quantity::Voltage), 5.0);
     QCOMPARE(s.instrument.Measured(1, Quantity::Current), 0.5);
     QCOMPARE(s.port->written.mid(5),
-             (QByteArrayList{Scpi::MeasureVoltages, Scpi::MeasureCurrents, Scpi::MeasureVoltages,
-                             Scpi::MeasureCurrents, Scpi::MeasureVoltages, Scpi::MeasureCurrents}));
+             (QByteArrayList{Scpi::MeasureVoltages, Scpi::MeasureVoltages, Scpi::MeasureCurrents,
+                             Scpi::MeasureVoltages, Scpi::MeasureCurrents, Scpi::MeasureVoltages}));
     QVERIFY(s.errors.isEmpty());
 }
 
@@ -393,6 +402,50 @@ void TestInstrument::lostPortIsWatchedAndReconnectedByName()
     QCOMPARE(s.instrument.Status(), Instrument::LinkStatus::Normal);
     QVERIFY(s.instrument.ControlGroupsEnabled());
     QCOMPARE(s.errors.size(), 1);
+}
+
+void TestInstrument::portBreakingInsideAWriteStaysLostUntilReconnected_data()
+{
+    QTest::addColumn<bool>("reportedInWrite");
+    QTest::newRow("the write fails") << false;
+    QTest::newRow("the port reports the breakdown from inside the write") << true;
+}
+
+void TestInstrument::portBreakingInsideAWriteStaysLostUntilReconnected()
+{
+    // The adapter is unplugged while a reply is handled: the next command's write fails.
+    QFETCH(bool, reportedInWrite);
+    Session s;
+    s.connect();
+    s.answerOpening();
+    s.answerPolls(2);
+    QSignalSpy interrupted(&s.instrument, &Instrument::linkInterrupted);
+    s.port->breakInNextWrite(reportedInWrite);
+    const int writes = s.port->written.size();
+    s.answerPolls(1);
+
+    QCOMPARE(s.instrument.Status(), Instrument::LinkStatus::Lost);
+    QCOMPARE(s.pipeline().state(), CommandPipeline::State::PortFailed);
+    QVERIFY(!s.pipeline().isTimeoutArmed());
+    QVERIFY(!s.instrument.ControlGroupsEnabled());
+    QCOMPARE(s.errors, QStringList{QLatin1String(reportedInWrite ? "fake port stopped working"
+                                                                 : "fake port error")});
+    QCOMPARE(interrupted.count(), 1);
+    QCOMPARE(s.port->written.size(), writes);
+
+    // only a new connection leaves the state: once the port is back, the normal connect runs
+    QTRY_VERIFY(s.port->availabilityChecks() >= 2);
+    s.port->setAvailable(true);
+    QTRY_COMPARE(s.port->written.size(), writes + 1);
+    QCOMPARE(s.port->written.last(), Scpi::Identify);
+    s.answerOpening();
+    QCOMPARE(s.instrument.Status(), Instrument::LinkStatus::Normal);
+    QVERIFY(s.instrument.ControlGroupsEnabled());
+    QCOMPARE(s.errors.size(), 1);
+    // the trend draws no line across the outage
+    QVERIFY(s.instrument.Trend().gaps().empty());
+    s.answerPolls(2);
+    QCOMPARE(s.instrument.Trend().gaps().size(), size_t(1));
 }
 
 void TestInstrument::closingLeavesInputUnread()

@@ -173,7 +173,8 @@ void TestProgramShutdown::unwritableSettingsNeitherHoldUpTheCloseNorAreLost_data
     QTest::addColumn<qint64>("fileSizeLimit"); // -1: none
     QTest::addColumn<bool>("settingsPathIsFolder");
     QTest::addColumn<QString>("reason");
-    // a file-size limit whose signal is ignored, as the disk running full at logout
+    // a file-size limit, as the disk running full at logout; the program is started with the
+    // limit's signal as the system leaves it, so that it would be killed by it
     QTest::newRow("file-size limit") << qint64(1000) << false << "File too large";
     QTest::newRow("a folder where the settings file should be") << qint64(-1) << true << "";
 }
@@ -194,9 +195,9 @@ void TestProgramShutdown::unwritableSettingsNeitherHoldUpTheCloseNorAreLost()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(settings);
     }
-    const auto ignoredBefore = std::signal(SIGXFSZ, SIG_IGN); // inherited by the program
+    const auto before = std::signal(SIGXFSZ, SIG_DFL); // inherited by the program
     const bool started = folder.start(SIGTERM, fileSizeLimit);
-    std::signal(SIGXFSZ, ignoredBefore);
+    std::signal(SIGXFSZ, before);
     QVERIFY(started);
     folder.signal(SIGTERM);
     QVERIFY(folder.endsNormally());

@@ -110,6 +110,20 @@ void TestReplyParsing::meaning_data()
         << QVector<double>{1, 2, 3} << false << 3;
     QTest::newRow("output on") << Scpi::QueryOutput << QByteArray("1") << M::OutputState << none
                                << true << 3;
+    // the SCPI boolean forms, as instruments word them
+    QTest::newRow("output ON") << Scpi::QueryOutput << QByteArray("ON") << M::OutputState << none
+                               << true << 3;
+    QTest::newRow("output on, lower case with blanks")
+        << Scpi::QueryOutput << QByteArray(" on\r") << M::OutputState << none << true << 3;
+    QTest::newRow("output OFF") << Scpi::QueryOutput << QByteArray("OFF") << M::OutputState << none
+                                << false << 3;
+    QTest::newRow("output 0 with blanks")
+        << Scpi::QueryOutput << QByteArray(" 0 ") << M::OutputState << none << false << 3;
+    // any other text says off, as ever
+    QTest::newRow("output ONE") << Scpi::QueryOutput << QByteArray("ONE") << M::OutputState << none
+                                << false << 3;
+    QTest::newRow("output 11") << Scpi::QueryOutput << QByteArray("11") << M::OutputState << none
+                               << false << 3;
     QTest::newRow("channel 1") << Scpi::QueryChannel << QByteArray("1") << M::SelectedChannel
                                << none << false << 1;
     QTest::newRow("channel 2") << Scpi::QueryChannel << QByteArray("2") << M::SelectedChannel

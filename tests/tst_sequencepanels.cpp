@@ -53,7 +53,8 @@ private Q_SLOTS:
     void aRunLocksTheOtherRunners();
     void stoppingARunOnALostLinkKeepsControlsDisabled();
     void passCounterLabel();
-    void badTimeIsReportedAndNothingRuns();
+    void goNGRunThatCannotStartIsReported_data();
+    void goNGRunThatCannotStartIsReported();
     void windowKeepsItsSizeWhenPagesChange();
     void windowFitsACommonScreen_data();
     void windowFitsACommonScreen();
@@ -149,15 +150,30 @@ void TestSequencePanels::passCounterLabel()
     QCOMPARE(label->text(), QStringLiteral("Run Times:2")); // Stop leaves the label
 }
 
-void TestSequencePanels::badTimeIsReportedAndNothingRuns()
+void TestSequencePanels::goNGRunThatCannotStartIsReported_data()
 {
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<bool>("linked");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("a time that is no whole number") << "1.5" << true << "'1.5'";
+    // with no instrument answering, every unit would be judged without a reading
+    QTest::newRow("no link to the instrument") << "1" << false << "no link to the instrument";
+}
+
+void TestSequencePanels::goNGRunThatCannotStartIsReported()
+{
+    QFETCH(QString, time);
+    QFETCH(bool, linked);
+    QFETCH(QString, told);
     Window w;
+    if (linked)
+        w.synchronise();
     QAbstractItemModel* goNG = w.find<SequenceGrid>("TeThemeStringGridGoNg")->model();
-    QVERIFY(goNG->setData(goNG->index(0, GoNGListModel::TimeColumn), QStringLiteral("1.5")));
+    QVERIFY(goNG->setData(goNG->index(0, GoNGListModel::TimeColumn), time));
     const QByteArrayList queued = w.window.Session().pipeline().CommandQueue();
     w.find<QPushButton>("TeThemeButton_GoNGRun")->click();
     QCOMPARE(w.errors.size(), 1);
-    QVERIFY(w.errors.first().contains(QStringLiteral("'1.5'")));
+    QVERIFY2(w.errors.first().contains(told), qPrintable(w.errors.first()));
     QVERIFY(!w.window.GoNGRunning());
     QCOMPARE(w.window.Session().pipeline().CommandQueue(), queued);
     QVERIFY(w.find<QPushButton>("TeThemeButton_GoNGRun")->isEnabled());

@@ -3,6 +3,7 @@
 #include "ProgramListModel.h"
 #include "ProgramRunner.h"
 #include "ScanTableModel.h"
+#include "ScpiCommands.h"
 #include "VoltageScanRunner.h"
 
 #include <QSignalSpy>
@@ -83,6 +84,26 @@ void FillGoNG(GoNGListModel& list, const QVector<QVector<QStringList>>& steps,
     }
 }
 
+// The link reports a step's setting answered.
+void AnswerSetting(GoNGRunner& goNG, const QByteArray& command)
+{
+    goNG.commandAnswered(command);
+}
+
+// The link takes in one poll of currents, then the next reply in step, which shows the poll
+// was in step too.
+void Measure(GoNGRunner& goNG, const PerChannel<double>& currents)
+{
+    goNG.commandAnswered(Scpi::MeasureCurrents);
+    goNG.takeMeasured(Quantity::Current, currents);
+    goNG.commandAnswered(Scpi::MeasureVoltages);
+}
+
+GoNGRunEnd LastEnd(const QSignalSpy& ended)
+{
+    return ended.isEmpty() ? GoNGRunEnd() : ended.last().at(0).value<GoNGRunEnd>();
+}
+
 // the row the list's view was last told to follow
 int LastRow(const QSignalSpy& stepStarted)
 {
@@ -114,6 +135,11 @@ private Q_SLOTS:
     void goNGVerdicts();
     void goNGChannelWithoutLimitsIsSentLaterButNeverJudged();
     void goNGCompletesAfterLastStepStopDoesNot();
+    void goNGResultIsOnlyWhatWasMeasuredAtItsSetting();
+    void goNGStopsOnAFaultOfTheLink_data();
+    void goNGStopsOnAFaultOfTheLink();
+    void runsApplyTheirSettingAgainAfterReconnect_data();
+    void runsApplyTheirSettingAgainAfterReconnect();
     void ticksAfterStopChangeNothing();
     void stepTimersArePrecise_data();
     void stepTimersArePrecise();
@@ -344,12 +370,13 @@ void TestSequenceRunners::goNGVerdicts()
     FillGoNG(list, {{defaults, defaults, defaults}}, {"1"});
     QByteArrayList queued;
     GoNGRunner goNG(list, [&](const QByteArray& c) { queued << c; });
-    goNG.Judge({current, current, current}); // not running: nothing judged
+    Measure(goNG, {current, current, current}); // not running: nothing judged
     QCOMPARE(list.result(0, 1).verdict, QString());
 
     QCOMPARE(goNG.Run(), QString());
     QCOMPARE(queued, QByteArrayList{Volt("1,1,1")});
-    goNG.Judge({current, current, current});
+    AnswerSetting(goNG, queued.last());
+    Measure(goNG, {current, current, current});
     for (int channel = 1; channel <= 3; ++channel) {
         QCOMPARE(list.result(0, channel).measured, measuredText);
         QCOMPARE(list.result(0, channel).verdict, verdict);
@@ -366,11 +393,13 @@ void TestSequenceRunners::goNGChannelWithoutLimitsIsSentLaterButNeverJudged()
     GoNGRunner goNG(list, [&](const QByteArray& c) { queued << c; });
     QSignalSpy rows(&goNG, &StepListRunner::stepStarted);
     QCOMPARE(goNG.Run(), QString());
-    goNG.Judge({0.5, 0.5, 0.5});
+    AnswerSetting(goNG, queued.last());
+    Measure(goNG, {0.5, 0.5, 0.5});
     goNG.Timer_RunGoNGTimer();
     QCOMPARE(goNG.stepTimer().interval(), 3000);
     QCOMPARE(LastRow(rows), 3);
-    goNG.Judge({2, 2, 2});
+    AnswerSetting(goNG, queued.last());
+    Measure(goNG, {2, 2, 2});
     QCOMPARE(queued, (QByteArrayList{Volt("5,N,5"), Volt("5,3,5")}));
     for (int step : {0, 1}) {
         QCOMPARE(list.result(step, 2).measured, QString());
@@ -386,12 +415,14 @@ void TestSequenceRunners::goNGCompletesAfterLastStepStopDoesNot()
     GoNGListModel list;
     FillGoNG(list, {{defaults, defaults, defaults}, {defaults, defaults, defaults}}, {"2", "3"});
     GoNGRunner goNG(list, [](const QByteArray&) {});
-    QSignalSpy completed(&goNG, &GoNGRunner::completed);
+    QSignalSpy ended(&goNG, &GoNGRunner::ended);
     QSignalSpy stopped(&goNG, &SequenceRunner::stopped);
 
     QCOMPARE(goNG.Run(), QString());
     goNG.Stop();
-    QCOMPARE(completed.count(), 0);
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(LastEnd(ended).kind, GoNGRunEnd::StoppedByOperator);
+    QCOMPARE(LastEnd(ended).message(), QString());
     QCOMPARE(stopped.count(), 1);
 
     QCOMPARE(goNG.Run(), QString());
@@ -399,8 +430,175 @@ void TestSequenceRunners::goNGCompletesAfterLastStepStopDoesNot()
     QVERIFY(goNG.isRunning());
     goNG.Timer_RunGoNGTimer();
     QVERIFY(!goNG.isRunning());
-    QCOMPARE(completed.count(), 1);
+    QCOMPARE(ended.count(), 2);
+    QCOMPARE(LastEnd(ended).kind, GoNGRunEnd::Completed);
     QCOMPARE(stopped.count(), 2);
+}
+
+void TestSequenceRunners::goNGResultIsOnlyWhatWasMeasuredAtItsSetting()
+{
+    const QStringList step1 = {"2", "0.25", "0.15"};
+    const QStringList step2 = {"5", "0.55", "0.45"};
+    const QStringList step3 = {"3", "0.35", "0.25"};
+    const QStringList none = {"N", "N", "N"};
+    GoNGListModel list;
+    FillGoNG(list, {{step1, none, none}, {step2, none, none}, {step3, none, none}},
+             {"1", "1", "1"});
+    QByteArrayList queued;
+    GoNGRunner goNG(list, [&](const QByteArray& c) { queued << c; });
+    QSignalSpy ended(&goNG, &GoNGRunner::ended);
+    // an earlier run left a value in every step
+    for (int step = 0; step < 3; ++step)
+        list.setReading(step, 1, GoNGReading{0.15, false});
+
+    QCOMPARE(goNG.Run(), QString());
+    for (int step = 0; step < 3; ++step)
+        QCOMPARE(list.result(step, 1).measured, QString());
+    // a poll already on its way when the step began is not judged
+    Measure(goNG, {0.2, 0, 0});
+    QCOMPARE(list.result(0, 1).verdict, QString());
+    AnswerSetting(goNG, Volt("2,N,N"));
+    Measure(goNG, {0.2, 0, 0});
+    QCOMPARE(list.result(0, 1).measured, QStringLiteral("0.2"));
+
+    // step 2: its setting is answered only after the step has ended; a reading the link then
+    // doubts (it may have been a stray line) is dropped
+    goNG.Timer_RunGoNGTimer();
+    goNG.commandAnswered(Scpi::MeasureCurrents);
+    goNG.takeMeasured(Quantity::Current, {7.777, 0, 0});
+    goNG.readingsInDoubt();
+    goNG.commandAnswered(Scpi::MeasureVoltages);
+    QCOMPARE(list.result(1, 1).measured, QString());
+    goNG.Timer_RunGoNGTimer();
+    AnswerSetting(goNG, Volt("5,N,N")); // late: step 3 has begun
+    Measure(goNG, {0.5, 0, 0});
+    QCOMPARE(list.result(1, 1).measured, QString());
+    QCOMPARE(list.result(2, 1).measured, QString());
+    AnswerSetting(goNG, Volt("3,N,N"));
+    Measure(goNG, {0.3, 0, 0});
+    // the last poll of the run is not shown in step by a reply after it: it does not count
+    goNG.commandAnswered(Scpi::MeasureCurrents);
+    goNG.takeMeasured(Quantity::Current, {9, 0, 0});
+    goNG.Timer_RunGoNGTimer();
+
+    QVERIFY(!goNG.isRunning());
+    QCOMPARE(queued, (QByteArrayList{Volt("2,N,N"), Volt("5,N,N"), Volt("3,N,N")}));
+    QCOMPARE(list.result(0, 1).verdict, QStringLiteral("Pass"));
+    // no reading: NoPass without a measured value; the untested channels stay empty
+    QCOMPARE(list.result(1, 1).measured, QString());
+    QCOMPARE(list.result(1, 1).verdict, QStringLiteral("NoPass"));
+    QCOMPARE(list.result(1, 2).verdict, QString());
+    QCOMPARE(list.result(2, 1).measured, QStringLiteral("0.3"));
+    QCOMPARE(list.result(2, 1).verdict, QStringLiteral("Pass"));
+    QCOMPARE(ended.count(), 1);
+    const GoNGRunEnd end = LastEnd(ended);
+    QCOMPARE(end.kind, GoNGRunEnd::Completed);
+    QCOMPARE(end.stepsWithoutReading, QVector<int>{2});
+    QVERIFY2(end.message().contains(QStringLiteral("step 2")), qPrintable(end.message()));
+}
+
+void TestSequenceRunners::goNGStopsOnAFaultOfTheLink_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("stops");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("the step's setting given up")
+        << "setting given up" << true
+        << "step 2: its setting \"APP:VOLT 5,N,N;:Syst:Err?\" was "
+           "not taken: refused";
+    QTest::newRow("the link lost")
+        << "link lost" << true << "step 2: the link to the instrument was lost: unplugged";
+    // a poll given up only leaves the step without that reading
+    QTest::newRow("a poll given up") << "poll given up" << false << "";
+}
+
+void TestSequenceRunners::goNGStopsOnAFaultOfTheLink()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, stops);
+    QFETCH(QString, told);
+    const QStringList none = {"N", "N", "N"};
+    GoNGListModel list;
+    FillGoNG(list, {{{"2", "1", "0"}, none, none}, {{"5", "1", "0"}, none, none}}, {"1", "1"});
+    QByteArrayList queued;
+    GoNGRunner goNG(list, [&](const QByteArray& c) { queued << c; });
+    QSignalSpy ended(&goNG, &GoNGRunner::ended);
+    QSignalSpy stopped(&goNG, &SequenceRunner::stopped);
+    QCOMPARE(goNG.Run(), QString());
+    AnswerSetting(goNG, queued.last());
+    goNG.Timer_RunGoNGTimer();
+    if (fault == QLatin1String("setting given up"))
+        goNG.commandGivenUp(queued.last(), QStringLiteral("refused"));
+    else if (fault == QLatin1String("link lost"))
+        goNG.linkInterrupted(QStringLiteral("unplugged"));
+    else
+        goNG.commandGivenUp(Scpi::MeasureCurrents, QStringLiteral("refused"));
+
+    QCOMPARE(goNG.isRunning(), !stops);
+    QCOMPARE(stopped.count(), stops ? 1 : 0);
+    QCOMPARE(ended.count(), stops ? 1 : 0);
+    if (!stops)
+        return;
+    const GoNGRunEnd end = LastEnd(ended);
+    QCOMPARE(end.kind, GoNGRunEnd::StoppedByFault);
+    QCOMPARE(end.fault, told);
+    QVERIFY(end.message().contains(QStringLiteral("Nothing of it was recorded")));
+    // nothing more happens for the stopped run
+    goNG.Timer_RunGoNGTimer();
+    QCOMPARE(ended.count(), 1);
+}
+
+void TestSequenceRunners::runsApplyTheirSettingAgainAfterReconnect_data()
+{
+    QTest::addColumn<QString>("runner");
+    QTest::addColumn<QByteArrayList>("reapplied");
+    QTest::newRow("voltage scan") << "scan" << QByteArrayList{Volt("2,N,N")};
+    QTest::newRow("program") << "program" << QByteArrayList{Volt("2,N,N"), Curr("0.2,N,N")};
+}
+
+void TestSequenceRunners::runsApplyTheirSettingAgainAfterReconnect()
+{
+    QFETCH(QString, runner);
+    QFETCH(QByteArrayList, reapplied);
+    QByteArrayList queued;
+    const CommandSink sink = [&](const QByteArray& c) { queued << c; };
+    ScanTableModel table;
+    FillScan(table, {"1", "9", "1"}, {"N", "N", "N"}, {"N", "N", "N"});
+    VoltageScanRunner scan(table, sink);
+    ProgramListModel program;
+    FillProgram(program, {{{"1", "N", "N"}, {"0.1", "N", "N"}, "1"},
+                          {{"2", "N", "N"}, {"0.2", "N", "N"}, "1"},
+                          {{"3", "N", "N"}, {"0.3", "N", "N"}, "1"}});
+    ProgramRunner programRunner(program, sink);
+    SequenceRunner& run =
+        runner == QLatin1String("scan") ? static_cast<SequenceRunner&>(scan) : programRunner;
+    const auto tick = [&] {
+        if (&run == &scan)
+            scan.Timer_VoltScanTimer();
+        else
+            programRunner.Timer_RunProgramTimer();
+    };
+    QSignalSpy notices(&run, &SequenceRunner::notice);
+
+    // a new exchange without a loss before it re-sends nothing
+    QCOMPARE(run.Run(), QString());
+    run.exchangeStarted();
+    QCOMPARE(notices.count(), 0);
+
+    // the link is lost in step 1; step 2 begins while it is away, and its commands are lost
+    run.linkInterrupted(QStringLiteral("unplugged"));
+    run.linkInterrupted(QStringLiteral("unplugged")); // once said is enough
+    QCOMPARE(notices.count(), 1);
+    QVERIFY(notices.last().at(0).toString().contains(QStringLiteral("Link lost")));
+    tick();
+    queued.clear();
+    run.exchangeStarted();
+    QCOMPARE(queued, reapplied);
+    QVERIFY(run.isRunning());
+    QCOMPARE(notices.count(), 2);
+    QVERIFY(notices.last().at(0).toString().contains(QStringLiteral("applied again")));
+    run.exchangeStarted(); // a later reconnect without a loss
+    QCOMPARE(queued, reapplied);
 }
 
 void TestSequenceRunners::ticksAfterStopChangeNothing()
@@ -421,7 +619,6 @@ void TestSequenceRunners::ticksAfterStopChangeNothing()
     GoNGListModel goNG;
     FillGoNG(goNG, {{defaults, defaults, defaults}}, {"1"});
     GoNGRunner goNGRunner(goNG, sink);
-    QSignalSpy completed(&goNGRunner, &GoNGRunner::completed);
 
     QCOMPARE(scan.Run(), QString());
     QCOMPARE(programRunner.Run(), QString());
@@ -429,12 +626,13 @@ void TestSequenceRunners::ticksAfterStopChangeNothing()
     for (SequenceRunner* runner :
          std::initializer_list<SequenceRunner*>{&scan, &programRunner, &goNGRunner})
         runner->Stop();
+    QSignalSpy ended(&goNGRunner, &GoNGRunner::ended);
     queued.clear();
     scan.Timer_VoltScanTimer();
     programRunner.Timer_RunProgramTimer();
     goNGRunner.Timer_RunGoNGTimer();
     QVERIFY(queued.isEmpty());
-    QCOMPARE(completed.count(), 0);
+    QCOMPARE(ended.count(), 0);
     QCOMPARE(programRunner.StepIndex(), 0);
     QCOMPARE(goNGRunner.StepIndex(), 0);
     QVERIFY(!scan.isRunning() && !programRunner.isRunning() && !goNGRunner.isRunning());

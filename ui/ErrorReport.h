@@ -18,6 +18,12 @@ namespace ErrorReport {
 // them behind its details button.
 void Show(const QString& text, const QString& details = QString());
 
+// The same for a fault that may come again and again while no one looks (a port unplugged and
+// plugged in many times): one box for `cause`, shown once. While it is open, a new report of
+// the cause puts its text in that box and says how often and when last the fault came, instead
+// of stacking another box.
+void ShowForCause(const QString& cause, const QString& text);
+
 // The program is closing: closes the open boxes; later errors go to standard error.
 void BeginClose();
 // The closed main window is gone; errors are shown in boxes again (for a program, such as a
@@ -28,6 +34,9 @@ void EndClose();
 // for an error met while the operator closes the window, the last chance to see it. Without a
 // screen to show it on, the error goes to standard error.
 void ShowAndWait(const QString& text);
+
+// Tests that look at the boxes themselves have them made without a screen, too.
+void SetBoxesWithoutScreen(bool made);
 
 // Replaces how errors are shown (tests record them instead of opening a box); returns the
 // previous way. A presenter is called at once, from the reporting handler, with the text and,

@@ -24,7 +24,11 @@ StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent)
 
 void StatusPanels::setPanelText(int panel, const QString& text)
 {
-    m_panels.at(static_cast<size_t>(panel))->setText(text);
+    const auto slot = static_cast<size_t>(panel);
+    m_panels.at(slot)->setText(text);
+    // a spare panel shows while it has something to say
+    if (kPanelWidths.at(slot) == 0)
+        m_panels.at(slot)->setVisible(!text.isEmpty());
 }
 
 QString StatusPanels::panelText(int panel) const

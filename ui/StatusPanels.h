@@ -7,7 +7,8 @@
 class QLabel;
 
 // The main window's status bar with its four fixed panels (power type, spare, communication
-// status, spare).
+// status, spare). The second panel, spare in the layout, shows only while it has a text: what a
+// run says about its link.
 class StatusPanels : public QStatusBar
 {
     Q_OBJECT

@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -93,7 +95,8 @@ private:
 };
 
 // A progress window for a long file operation, shown only when it takes a while; returns the
-// progress report for the file operation.
+// progress report for the file operation. The serial link, the timers and a request to close
+// are served at every report, also before the window shows; the close cancels the operation.
 PlotFileProgress ProgressOf(QProgressDialog& dialog)
 {
     dialog.setWindowModality(Qt::WindowModal);
@@ -101,6 +104,7 @@ PlotFileProgress ProgressOf(QProgressDialog& dialog)
     dialog.setRange(0, 1000);
     return [&dialog](qint64 done, qint64 total) {
         dialog.setValue(int(done * 1000 / qMax<qint64>(total, 1)));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return !dialog.wasCanceled();
     };
 }

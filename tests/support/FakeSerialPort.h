@@ -31,6 +31,13 @@ public:
     {
         if (!m_open)
             return false;
+        if (std::exchange(m_nextWriteBreaks, false)) {
+            m_open = false;
+            m_available = false;
+            if (m_reportBreakInWrite)
+                Q_EMIT failed(QStringLiteral("fake port stopped working"));
+            return false;
+        }
         written.append(bytes);
         writtenAtMs = m_clock.elapsed();
         return true;
@@ -60,6 +67,13 @@ public:
         m_available = false;
         Q_EMIT failed(QStringLiteral("fake port stopped working"));
     }
+    // The device goes away during the next write, which fails; `reported` says whether the
+    // port also reports the breakdown from inside that write, as a serial library may.
+    void breakInNextWrite(bool reported)
+    {
+        m_nextWriteBreaks = true;
+        m_reportBreakInWrite = reported;
+    }
     void setAvailable(bool available) { m_available = available; }
     int availabilityChecks() const { return m_availabilityChecks; }
 
@@ -86,5 +100,7 @@ private:
     bool m_openSucceeds = true;
     bool m_available = true;
     bool m_lowLatency = false;
+    bool m_nextWriteBreaks = false;
+    bool m_reportBreakInWrite = false;
     mutable int m_availabilityChecks = 0;
 };
