@@ -102,13 +102,24 @@ bool IsNumber(const char* p, const char* end)
     return p == end;
 }
 
+// An error-queue line whose code is not 0 ("-221,Settings conflict"): the instrument reports an
+// error, whatever words it uses for it.
+bool IsErrorReport(const QByteArray& line)
+{
+    if (!IsErrorQueueLine(line) || line.toUpper().contains("NO ERROR"))
+        return false;
+    const Span s = Span::Trimmed(line);
+    const char* comma = std::find(s.begin, s.end, ',');
+    return std::any_of(s.begin, comma, [](char c) { return c >= '1' && c <= '9'; });
+}
+
 } // namespace
 
 bool IsRefusal(const QByteArray& line)
 {
     const QByteArray upper = line.toUpper();
     return upper.contains("TOO") || (upper.contains("INVALID") && upper.contains("PARA")) ||
-           upper.contains("COMMAND");
+           upper.contains("COMMAND") || IsErrorReport(line);
 }
 
 std::array<QByteArray, 3> SplitReplyFields(const QByteArray& line)

@@ -6,7 +6,9 @@
 #include <array>
 
 // A reply line refuses its command when, with its letters in capitals, it contains "TOO", or
-// both "INVALID" and "PARA", or "COMMAND", anywhere in the line.
+// both "INVALID" and "PARA", or "COMMAND", anywhere in the line; or when it is an error-queue
+// line whose code is not 0 (-221,"Settings conflict"), which an instrument sends for a setting
+// it did not apply, whatever its words.
 bool IsRefusal(const QByteArray& line);
 
 // The three comma-separated fields of a per-channel reply: the text before the first comma,

@@ -31,7 +31,10 @@ void TestReplyParsing::refusal_data()
     QTest::newRow("too, lower case") << QByteArray("-222,\"value too large\"") << true;
     QTest::newRow("Command, mixed case") << QByteArray("-100,\"Command error\"") << true;
     QTest::newRow("invalid and para") << QByteArray("-224,\"Invalid parameter\"") << true;
-    QTest::newRow("invalid alone") << QByteArray("-200,\"Invalid\"") << false;
+    QTest::newRow("invalid alone") << QByteArray("Invalid") << false;
+    QTest::newRow("error code, other words") << QByteArray("-221,\"Settings conflict\"") << true;
+    QTest::newRow("error code, unquoted") << QByteArray(" +200 , Execution error") << true;
+    QTest::newRow("code 0, other words") << QByteArray("+0,\"All fine\"") << false;
     QTest::newRow("para alone") << QByteArray("parameter") << false;
     QTest::newRow("inside a word") << QByteArray("TOOL") << true;
     QTest::newRow("measured values") << QByteArray("12.000,5.500,3.300") << false;
@@ -182,6 +185,8 @@ void TestReplyParsing::replyWordings_data()
         << volt << QByteArray("-222,\"Data out of range, value too large\"\n") << "refusal";
     QTest::newRow("command error, unquoted, CR LF")
         << output << QByteArray("-100,Command error\r\n") << "refusal";
+    QTest::newRow("error code in other words")
+        << volt << QByteArray("-221,\"Settings conflict\"\r\n") << "refusal";
     QTest::newRow("invalid parameter, words only")
         << volt << QByteArray("Invalid parameter value\n") << "refusal";
     QTest::newRow("reading to a set command")
