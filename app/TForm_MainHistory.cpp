@@ -37,12 +37,12 @@ void TForm_Main::attachHistory(GoNGHistory& history)
     m_historyNote->present(history.waiting(), history.waitingReason());
     connect(&history, &GoNGHistory::waitingChanged, m_historyNote, &HistoryStatusNote::present);
     connect(m_historyNote, &HistoryStatusNote::clicked, this,
-            [this] { EditHistorySettings(*m_history, this); });
+            [this] { editHistorySettings(*m_history, this); });
     // asked from the event loop, once the handler that found the need has returned
     connect(
         &history, &GoNGHistory::passwordWanted, this,
         [this](const QString& reason) {
-            if (const std::optional<QString> password = AskHistoryPassword(this, reason))
+            if (const std::optional<QString> password = askHistoryPassword(this, reason))
                 m_history->setPassword(*password);
         },
         Qt::QueuedConnection);

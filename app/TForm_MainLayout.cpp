@@ -120,7 +120,7 @@ QWidget* TForm_Main::buildToolBar()
     // A plain click on Help shows the About box; its arrow and a right click offer the menu.
     auto* helpMenu = Named(new QMenu(tbHelp), QStringLiteral("PopupMenuHelp"));
     Named(helpMenu->addAction(QStringLiteral("Content"), this,
-                              [this] { ShowHelpFile(m_folders.program); }),
+                              [this] { showHelpFile(m_folders.program); }),
           QStringLiteral("MenuHelpConnext"));
     Named(helpMenu->addAction(QStringLiteral("About..."), this, [this] { m_aboutBox->exec(); }),
           QStringLiteral("MenuHelpAbout"));

@@ -23,7 +23,7 @@ QToolButton* TForm_Main::buildRecordButton()
     tbRecord = new QToolButton;
     tbRecord->setObjectName(QStringLiteral("tbRecord"));
     tbRecord->setText(tr("Record"));
-    tbRecord->setIcon(RecordIcon());
+    tbRecord->setIcon(recordIcon());
     tbRecord->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     tbRecord->setAutoRaise(true);
     tbRecord->setCheckable(true);

@@ -1,11 +1,11 @@
 #include "HotkeyPresets.h"
 
-const QString HotkeyPresets::DefaultCaption = QStringLiteral("0V/0A;0V/0A;0V/0A");
+const QString HotkeyPresets::kDefaultCaption = QStringLiteral("0V/0A;0V/0A;0V/0A");
 
 HotkeyPresets::HotkeyPresets(QObject* parent) : QObject(parent)
 {
-    for (int index = 0; index < Count; ++index) {
-        m_captions << DefaultCaption;
+    for (int index = 0; index < kCount; ++index) {
+        m_captions << kDefaultCaption;
         m_hints << QString();
     }
 }

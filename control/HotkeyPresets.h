@@ -10,8 +10,8 @@ class HotkeyPresets : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int Count = 10;
-    static const QString DefaultCaption;
+    static constexpr int kCount = 10;
+    static const QString kDefaultCaption;
 
     explicit HotkeyPresets(QObject* parent = nullptr);
 

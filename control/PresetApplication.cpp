@@ -5,9 +5,9 @@
 #include "KnobStepping.h"
 #include "PresetCaption.h"
 
-void ApplyPreset(const QByteArray& caption, PresetTarget& target)
+void applyPreset(const QByteArray& caption, PresetTarget& target)
 {
-    const PresetReading reading = ReadPreset(caption);
+    const PresetReading reading = readPreset(caption);
     for (const int channel : kChannels) {
         for (const Quantity quantity : kQuantities) {
             if (const std::optional<double> value = reading[channelSlot(channel)].value(quantity)) {
@@ -16,7 +16,7 @@ void ApplyPreset(const QByteArray& caption, PresetTarget& target)
             }
         }
     }
-    for (const QByteArray& command : BuildPresetCommands(caption))
+    for (const QByteArray& command : buildPresetCommands(caption))
         target.appendCommand(command);
 }
 

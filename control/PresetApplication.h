@@ -23,7 +23,7 @@ public:
 // Applies a preset caption: every value it gives moves its knob, and the read-out shows where the
 // knob stopped; then "APP:VOLT" and "APP:CURR" are queued with the texts as written in the
 // caption (BuildPresetCommands).
-void ApplyPreset(const QByteArray& caption, PresetTarget& target);
+void applyPreset(const QByteArray& caption, PresetTarget& target);
 
 // The instrument session as a preset target: a knob stops where a knob of its channel and
 // quantity would (within Instrument::SetpointLimit, on the knob's grid), the session shows that

@@ -31,7 +31,7 @@ QString commandText(const QByteArray& part)
 
 } // namespace
 
-PresetTexts SplitPresetCaption(const QByteArray& caption)
+PresetTexts splitPresetCaption(const QByteArray& caption)
 {
     PresetTexts texts;
     // channels 1 and 2 take the segments ending in ";", channel 3 the rest
@@ -50,7 +50,7 @@ PresetTexts SplitPresetCaption(const QByteArray& caption)
     return texts;
 }
 
-std::optional<double> PresetPartValue(const QByteArray& part)
+std::optional<double> presetPartValue(const QByteArray& part)
 {
     const bool hasDigit =
         std::any_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -59,20 +59,20 @@ std::optional<double> PresetPartValue(const QByteArray& part)
     return ParseReplyNumber(part);
 }
 
-PresetReading ReadPreset(const QByteArray& caption)
+PresetReading readPreset(const QByteArray& caption)
 {
-    const PresetTexts texts = SplitPresetCaption(caption);
+    const PresetTexts texts = splitPresetCaption(caption);
     PresetReading reading;
     for (size_t slot = 0; slot < texts.size(); ++slot) {
         if (const std::optional<PresetChannelTexts>& channel = texts[slot])
-            reading[slot] = {PresetPartValue(channel->voltage), PresetPartValue(channel->current)};
+            reading[slot] = {presetPartValue(channel->voltage), presetPartValue(channel->current)};
     }
     return reading;
 }
 
-QByteArrayList BuildPresetCommands(const QByteArray& caption)
+QByteArrayList buildPresetCommands(const QByteArray& caption)
 {
-    const PresetTexts texts = SplitPresetCaption(caption);
+    const PresetTexts texts = splitPresetCaption(caption);
     if (!texts[channelSlot(kChannelCount)])
         return {};
     PerChannel<QString> voltages;
@@ -86,7 +86,7 @@ QByteArrayList BuildPresetCommands(const QByteArray& caption)
             BuildAppCurrCommand(currents[0], currents[1], currents[2])};
 }
 
-QString BuildPresetCaption(const PresetValues& values)
+QString buildPresetCaption(const PresetValues& values)
 {
     QStringList pieces;
     for (const PresetChannelValues& channel : values) {

@@ -30,11 +30,11 @@ using PresetTexts = PerChannel<std::optional<PresetChannelTexts>>;
 // ignored. The rest after the last ";" (the whole caption when it has no ";") belongs to
 // channel 3, but only when it contains "/". Within a segment the voltage part precedes the first
 // "/" and the current part follows it; a segment without "/" is all current part.
-PresetTexts SplitPresetCaption(const QByteArray& caption);
+PresetTexts splitPresetCaption(const QByteArray& caption);
 
 // The value of one voltage or current, or nothing when the part holds no digit (empty, "N"):
 // such a part leaves its knob, read-out and dialog entry as they are.
-std::optional<double> PresetPartValue(const QByteArray& part);
+std::optional<double> presetPartValue(const QByteArray& part);
 
 struct PresetChannelReading
 {
@@ -49,12 +49,12 @@ struct PresetChannelReading
 using PresetReading = PerChannel<PresetChannelReading>;
 
 // The numbers a caption gives each channel's knobs (apply) or dialog entries (edit).
-PresetReading ReadPreset(const QByteArray& caption);
+PresetReading readPreset(const QByteArray& caption);
 
 // The commands that applying the caption queues: "APP:VOLT" then "APP:CURR" carrying the texts as
 // cut (channels without a segment send an empty text; "," becomes "."), or none when channel 3
 // got no segment.
-QByteArrayList BuildPresetCommands(const QByteArray& caption);
+QByteArrayList buildPresetCommands(const QByteArray& caption);
 
 struct PresetChannelValues
 {
@@ -65,4 +65,4 @@ using PresetValues = PerChannel<PresetChannelValues>;
 
 // The caption for six values, numbers in the general format with the locale's decimal
 // separator: "1.5V/0.25A;0V/0A;0V/0A", or "1,5V/0,25A;0V/0A;0V/0A" under a comma locale.
-QString BuildPresetCaption(const PresetValues& values);
+QString buildPresetCaption(const PresetValues& values);

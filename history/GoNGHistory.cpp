@@ -4,12 +4,12 @@
 
 GoNGHistory::GoNGHistory(const QString& dataFolder, QObject* parent)
     : QObject(parent), m_dataFolder(dataFolder),
-      m_settings(ReadHistorySettings(HistorySettingsPath(dataFolder)))
+      m_settings(readHistorySettings(historySettingsPath(dataFolder)))
 {
-    m_retry.setInterval(RetryIntervalMs);
+    m_retry.setInterval(kRetryIntervalMs);
     connect(&m_retry, &QTimer::timeout, this, &GoNGHistory::retry);
     // Runs an earlier session left in the outbox are delivered now.
-    m_jobs.post([this, outbox = HistoryOutboxPath(dataFolder), target = target()] {
+    m_jobs.post([this, outbox = historyOutboxPath(dataFolder), target = target()] {
         m_recorder = std::make_unique<HistoryRecorder>(outbox, target);
     });
     retry();
@@ -24,7 +24,7 @@ GoNGHistory::~GoNGHistory()
 
 HistoryTarget GoNGHistory::target() const
 {
-    return TargetOf(m_settings, m_dataFolder, m_password);
+    return targetOf(m_settings, m_dataFolder, m_password);
 }
 
 QString GoNGHistory::applySettings(const HistorySettings& settings, const QString& password)
@@ -55,7 +55,7 @@ void GoNGHistory::setPassword(const QString& password)
 
 QString GoNGHistory::writeSettings()
 {
-    return WriteHistorySettings(HistorySettingsPath(m_dataFolder), m_settings);
+    return writeHistorySettings(historySettingsPath(m_dataFolder), m_settings);
 }
 
 void GoNGHistory::setSerialNumber(const QString& serialNumber)

@@ -24,7 +24,7 @@ class GoNGHistory : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int RetryIntervalMs = 30000;
+    static constexpr int kRetryIntervalMs = 30000;
 
     // `dataFolder` holds the settings file and the result folder with the local history and the
     // outbox.

@@ -14,7 +14,7 @@
 namespace {
 
 // a cell's number as the runner reads it, or none for "N" and an empty cell
-std::optional<double> CellNumber(const QString& text)
+std::optional<double> cellNumber(const QString& text)
 {
     if (!TakesPart(text))
         return std::nullopt;
@@ -22,7 +22,7 @@ std::optional<double> CellNumber(const QString& text)
 }
 
 // As typed, but without NUL characters, which a server's text cannot hold.
-QString Stored(QString text)
+QString stored(QString text)
 {
     return text.remove(QChar(0));
 }
@@ -59,8 +59,8 @@ void GoNGRunCapture::begin(const QString& recorderName, const QString& serialNum
 {
     m_run = HistoryRun();
     m_run.startedUtc = startedUtc.toUTC();
-    m_run.recorderName = Stored(recorderName);
-    m_run.serialNumber = Stored(serialNumber);
+    m_run.recorderName = stored(recorderName);
+    m_run.serialNumber = stored(serialNumber);
     m_run.operatorName = m_operatorName;
     m_run.station = m_station;
     m_judged.clear();
@@ -78,7 +78,7 @@ HistoryRun GoNGRunCapture::finish(const GoNGListModel& list, bool completed,
 {
     m_capturing = false;
     HistoryRun run = m_run;
-    run.id = NewRunId();
+    run.id = newRunId();
     run.endedUtc = endedUtc.toUTC();
     run.stopped = !completed;
     for (int step = 0; step < list.stepCount(); ++step) {
@@ -86,22 +86,22 @@ HistoryRun GoNGRunCapture::finish(const GoNGListModel& list, bool completed,
             HistoryRow row;
             row.step = step + 1;
             row.channel = channel;
-            row.settingVolts = CellNumber(list.setting(step, channel));
-            row.upperLimitAmperes = CellNumber(list.upperLimit(step, channel));
-            row.lowerLimitAmperes = CellNumber(list.lowerLimit(step, channel));
+            row.settingVolts = cellNumber(list.setting(step, channel));
+            row.upperLimitAmperes = cellNumber(list.upperLimit(step, channel));
+            row.lowerLimitAmperes = cellNumber(list.lowerLimit(step, channel));
             const auto judgement = m_judged.constFind(key(step, channel));
             if (judgement != m_judged.constEnd()) {
                 row.measuredAmperes = judgement->current;
                 row.verdict =
-                    QLatin1String(judgement->pass ? HistoryRun::Pass : HistoryRun::NoPass);
+                    QLatin1String(judgement->pass ? HistoryRun::kPass : HistoryRun::kNoPass);
             } else if (const std::optional<GoNGReading> reading = list.reading(step, channel);
                        completed && reading && !reading->current) {
                 // the run found no reading at the step's setting: a unit not measured fails
-                row.verdict = QLatin1String(HistoryRun::NoPass);
+                row.verdict = QLatin1String(HistoryRun::kNoPass);
             }
             run.rows.append(row);
         }
     }
-    run.verdict = OverallVerdict(run.rows);
+    run.verdict = overallVerdict(run.rows);
     return run;
 }

@@ -17,10 +17,10 @@ class HistoryBrowser : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int PageRuns = 500;
+    static constexpr int kPageRuns = 500;
 
     // Reads runs `pageRuns` at a time.
-    explicit HistoryBrowser(int pageRuns = PageRuns, QObject* parent = nullptr);
+    explicit HistoryBrowser(int pageRuns = kPageRuns, QObject* parent = nullptr);
     ~HistoryBrowser() override;
 
     HistoryRunsModel* runs() { return &m_runs; }

@@ -13,7 +13,7 @@
 
 namespace {
 
-QString Tr(const char* text)
+QString translated(const char* text)
 {
     return QCoreApplication::translate("HistoryDatabase", text);
 }
@@ -70,13 +70,13 @@ const QString kSqliteOptions = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
 // fails and then finds the other's tables.
 constexpr int kSchemaAttempts = 3;
 
-QString NewConnectionName()
+QString newConnectionName()
 {
     static QAtomicInt counter;
     return QStringLiteral("GoNGHistory:%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-QString ServerOptions(const HistoryServer& server)
+QString serverOptions(const HistoryServer& server)
 {
     return QStringLiteral("sslmode=%1;connect_timeout=%2;application_name=psu-control;"
                           "keepalives_idle=30;keepalives_interval=10;keepalives_count=3")
@@ -84,19 +84,19 @@ QString ServerOptions(const HistoryServer& server)
         .arg(kServerConnectTimeoutSeconds);
 }
 
-QVariant Nullable(const std::optional<double>& value)
+QVariant nullable(const std::optional<double>& value)
 {
     return value ? QVariant(*value) : QVariant();
 }
 
-std::optional<double> OptionalNumber(const QVariant& value)
+std::optional<double> optionalNumber(const QVariant& value)
 {
     if (value.isNull())
         return std::nullopt;
     return value.toDouble();
 }
 
-QSqlError Execute(QSqlQuery& query, const QVariantList& values)
+QSqlError execute(QSqlQuery& query, const QVariantList& values)
 {
     for (const QVariant& value : values)
         query.addBindValue(value);
@@ -104,18 +104,18 @@ QSqlError Execute(QSqlQuery& query, const QVariantList& values)
 }
 
 // A statement without values is executed as it is: PostgreSQL prepares no table definitions.
-QSqlError Run(QSqlQuery& query, const QString& statement, const QVariantList& values = {})
+QSqlError runStatement(QSqlQuery& query, const QString& statement, const QVariantList& values = {})
 {
     query.setForwardOnly(true);
     if (values.isEmpty())
         return query.exec(statement) ? QSqlError() : query.lastError();
     if (!query.prepare(statement))
         return query.lastError();
-    return Execute(query, values);
+    return execute(query, values);
 }
 
 // Texts go in as texts, never as NULL, which a null QString would bind.
-QVariant Text(const QString& text)
+QVariant text(const QString& text)
 {
     return text.isNull() ? QString(QLatin1String("")) : text;
 }
@@ -137,7 +137,7 @@ struct Condition
     }
 };
 
-Condition ConditionOf(const HistoryFilter& filter)
+Condition conditionOf(const HistoryFilter& filter)
 {
     Condition condition;
     if (filter.from.isValid())
@@ -152,10 +152,10 @@ Condition ConditionOf(const HistoryFilter& filter)
     case HistoryFilter::Outcome::Any:
         break;
     case HistoryFilter::Outcome::Pass:
-        condition.add("stopped = ? AND verdict = ?", {0, QLatin1String(HistoryRun::Pass)});
+        condition.add("stopped = ? AND verdict = ?", {0, QLatin1String(HistoryRun::kPass)});
         break;
     case HistoryFilter::Outcome::NoPass:
-        condition.add("stopped = ? AND verdict = ?", {0, QLatin1String(HistoryRun::NoPass)});
+        condition.add("stopped = ? AND verdict = ?", {0, QLatin1String(HistoryRun::kNoPass)});
         break;
     case HistoryFilter::Outcome::Stopped:
         condition.add("stopped = ?", {1});
@@ -166,26 +166,26 @@ Condition ConditionOf(const HistoryFilter& filter)
 
 constexpr qint64 kDayMs = qint64{24} * 3600 * 1000;
 
-qint64 FloorDiv(qint64 value, qint64 divisor)
+qint64 floorDiv(qint64 value, qint64 divisor)
 {
     return value / divisor - (value % divisor != 0 && value < 0 ? 1 : 0);
 }
 
-qint64 CeilDiv(qint64 value, qint64 divisor)
+qint64 ceilDiv(qint64 value, qint64 divisor)
 {
-    return -FloorDiv(-value, divisor);
+    return -floorDiv(-value, divisor);
 }
 
 // the day, counted in UTC days since 1970, whose counts a run goes into
-qint64 DayOf(const QDateTime& started)
+qint64 dayOf(const QDateTime& started)
 {
-    return FloorDiv(started.toMSecsSinceEpoch(), kDayMs);
+    return floorDiv(started.toMSecsSinceEpoch(), kDayMs);
 }
 
 using Tallies = QMap<QString, RunTally>;
 
 // The counts a search shows for the runs of a name that end as the filter asks.
-RecorderYield YieldOf(const QString& name, const RunTally& tally, HistoryFilter::Outcome outcome)
+RecorderYield yieldOf(const QString& name, const RunTally& tally, HistoryFilter::Outcome outcome)
 {
     switch (outcome) {
     case HistoryFilter::Outcome::Pass:
@@ -200,21 +200,21 @@ RecorderYield YieldOf(const QString& name, const RunTally& tally, HistoryFilter:
     return {name, tally.runs, tally.stopped, tally.passed + tally.failed, tally.passed};
 }
 
-QVariantList RunValues(const HistoryRun& run)
+QVariantList runValues(const HistoryRun& run)
 {
-    return {Text(run.id),
+    return {text(run.id),
             run.startedUtc.toMSecsSinceEpoch(),
             run.endedUtc.toMSecsSinceEpoch(),
-            Text(run.recorderName),
-            Text(run.serialNumber),
-            Text(run.operatorName),
-            Text(run.station),
-            Text(run.verdict),
+            text(run.recorderName),
+            text(run.serialNumber),
+            text(run.operatorName),
+            text(run.station),
+            text(run.verdict),
             run.stopped ? 1 : 0};
 }
 
 // A run from a query over kRunColumns, without its rows.
-HistoryRun RunAt(const QSqlQuery& query)
+HistoryRun runAt(const QSqlQuery& query)
 {
     HistoryRun run;
     run.id = query.value(0).toString();
@@ -229,15 +229,15 @@ HistoryRun RunAt(const QSqlQuery& query)
     return run;
 }
 
-QSqlError WriteRun(QSqlDatabase& database, const HistoryRun& run)
+QSqlError writeRun(QSqlDatabase& database, const HistoryRun& run)
 {
     QSqlQuery insert(database);
-    if (QSqlError error = Run(insert,
-                              QStringLiteral("INSERT INTO gong_runs (%1) VALUES "
-                                             "(?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                                             "ON CONFLICT (run_id) DO NOTHING")
-                                  .arg(kRunColumns),
-                              RunValues(run));
+    if (QSqlError error = runStatement(insert,
+                                       QStringLiteral("INSERT INTO gong_runs (%1) VALUES "
+                                                      "(?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                                                      "ON CONFLICT (run_id) DO NOTHING")
+                                           .arg(kRunColumns),
+                                       runValues(run));
         error.isValid())
         return error;
     // stored before: its rows and counts came with it
@@ -245,18 +245,18 @@ QSqlError WriteRun(QSqlDatabase& database, const HistoryRun& run)
         return {};
     const bool completed = !run.stopped;
     QSqlQuery count(database);
-    if (QSqlError error =
-            Run(count,
-                QStringLiteral(
-                    "INSERT INTO gong_run_days (recorder_name, day, runs, stopped, passed, failed) "
-                    "VALUES (?, ?, 1, ?, ?, ?) ON CONFLICT (recorder_name, day) DO UPDATE SET "
-                    "runs = gong_run_days.runs + 1, "
-                    "stopped = gong_run_days.stopped + excluded.stopped, "
-                    "passed = gong_run_days.passed + excluded.passed, "
-                    "failed = gong_run_days.failed + excluded.failed"),
-                {Text(run.recorderName), DayOf(run.startedUtc), run.stopped ? 1 : 0,
-                 completed && run.verdict == QLatin1String(HistoryRun::Pass) ? 1 : 0,
-                 completed && run.verdict == QLatin1String(HistoryRun::NoPass) ? 1 : 0});
+    if (QSqlError error = runStatement(
+            count,
+            QStringLiteral(
+                "INSERT INTO gong_run_days (recorder_name, day, runs, stopped, passed, failed) "
+                "VALUES (?, ?, 1, ?, ?, ?) ON CONFLICT (recorder_name, day) DO UPDATE SET "
+                "runs = gong_run_days.runs + 1, "
+                "stopped = gong_run_days.stopped + excluded.stopped, "
+                "passed = gong_run_days.passed + excluded.passed, "
+                "failed = gong_run_days.failed + excluded.failed"),
+            {text(run.recorderName), dayOf(run.startedUtc), run.stopped ? 1 : 0,
+             completed && run.verdict == QLatin1String(HistoryRun::kPass) ? 1 : 0,
+             completed && run.verdict == QLatin1String(HistoryRun::kNoPass) ? 1 : 0});
         error.isValid())
         return error;
     QSqlQuery row(database);
@@ -266,9 +266,9 @@ QSqlError WriteRun(QSqlDatabase& database, const HistoryRun& run)
         return row.lastError();
     for (const HistoryRow& r : run.rows) {
         if (QSqlError error =
-                Execute(row, {run.id, r.step, r.channel, Nullable(r.settingVolts),
-                              Nullable(r.measuredAmperes), Nullable(r.upperLimitAmperes),
-                              Nullable(r.lowerLimitAmperes), Text(r.verdict)});
+                execute(row, {run.id, r.step, r.channel, nullable(r.settingVolts),
+                              nullable(r.measuredAmperes), nullable(r.upperLimitAmperes),
+                              nullable(r.lowerLimitAmperes), text(r.verdict)});
             error.isValid())
             return error;
     }
@@ -278,7 +278,7 @@ QSqlError WriteRun(QSqlDatabase& database, const HistoryRun& run)
 } // namespace
 
 HistoryDatabase::HistoryDatabase(HistoryTarget target)
-    : m_target(std::move(target)), m_connectionName(NewConnectionName())
+    : m_target(std::move(target)), m_connectionName(newConnectionName())
 {
 }
 
@@ -304,7 +304,7 @@ void HistoryDatabase::close()
 
 QString HistoryDatabase::failure(const QString& cause)
 {
-    return Tr("GO/NG run history in %1: %2").arg(m_target.describe(), cause.trimmed());
+    return translated("GO/NG run history in %1: %2").arg(m_target.describe(), cause.trimmed());
 }
 
 QString HistoryDatabase::failure(const QSqlError& error)
@@ -316,7 +316,7 @@ QString HistoryDatabase::failure(const QSqlError& error)
         m_database.rollback();
     m_inTransaction = false;
     m_broken = true;
-    return failure(SqlErrorCause(error));
+    return failure(sqlErrorCause(error));
 }
 
 QString HistoryDatabase::open()
@@ -332,7 +332,7 @@ QString HistoryDatabase::open()
 QString HistoryDatabase::connect()
 {
     if (m_target.isServer()) {
-        const ServerProbe probe = ProbeServer(*m_target.server, m_target.password);
+        const ServerProbe probe = probeServer(*m_target.server, m_target.password);
         m_lastProbe = probe.outcome;
         if (probe.outcome != ServerProbe::Connected)
             return failure(probe.message);
@@ -343,12 +343,13 @@ QString HistoryDatabase::connect()
         m_database.setDatabaseName(server.database);
         m_database.setUserName(server.user);
         m_database.setPassword(m_target.password);
-        m_database.setConnectOptions(ServerOptions(server));
+        m_database.setConnectOptions(serverOptions(server));
         if (!m_database.open())
             return failure(m_database.lastError());
         // "already exists, skipping" and other notices are no news to the operator
         QSqlQuery quiet(m_database);
-        if (QSqlError error = Run(quiet, QStringLiteral("SET client_min_messages TO warning"));
+        if (QSqlError error =
+                runStatement(quiet, QStringLiteral("SET client_min_messages TO warning"));
             error.isValid())
             return failure(error);
         return {};
@@ -362,7 +363,7 @@ QString HistoryDatabase::connect()
     // Readers go on while a bench writes; a completed transaction survives a power cut.
     QSqlQuery pragma(m_database);
     for (const char* statement : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
-        if (QSqlError error = Run(pragma, QLatin1String(statement)); error.isValid())
+        if (QSqlError error = runStatement(pragma, QLatin1String(statement)); error.isValid())
             return failure(error);
     }
     return {};
@@ -373,16 +374,18 @@ QString HistoryDatabase::makeSchema()
     for (int attempt = 1;; ++attempt) {
         {
             QSqlQuery version(m_database);
-            if (!Run(version, QStringLiteral("SELECT version FROM history_schema")).isValid() &&
+            if (!runStatement(version, QStringLiteral("SELECT version FROM history_schema"))
+                     .isValid() &&
                 version.next()) {
                 const int found = version.value(0).toInt();
-                if (found <= SchemaVersion)
+                if (found <= kSchemaVersion)
                     return {};
                 const QString cause =
-                    Tr("its tables are of version %1, which this program (version %2) does not "
-                       "know")
+                    translated(
+                        "its tables are of version %1, which this program (version %2) does not "
+                        "know")
                         .arg(found)
-                        .arg(SchemaVersion);
+                        .arg(kSchemaVersion);
                 m_broken = true;
                 return failure(cause);
             }
@@ -392,15 +395,16 @@ QString HistoryDatabase::makeSchema()
         QSqlError error;
         QSqlQuery ddl(m_database);
         for (const char* statement : kSchema) {
-            error = Run(ddl, QLatin1String(statement));
+            error = runStatement(ddl, QLatin1String(statement));
             if (error.isValid())
                 break;
         }
         if (!error.isValid())
-            error = Run(ddl,
-                        QStringLiteral("INSERT INTO history_schema (version) SELECT ? WHERE NOT "
-                                       "EXISTS (SELECT version FROM history_schema)"),
-                        {SchemaVersion});
+            error = runStatement(
+                ddl,
+                QStringLiteral("INSERT INTO history_schema (version) SELECT ? WHERE NOT "
+                               "EXISTS (SELECT version FROM history_schema)"),
+                {kSchemaVersion});
         if (!error.isValid() && commit())
             return {};
         if (!error.isValid())
@@ -437,7 +441,7 @@ QString HistoryDatabase::storeRun(const HistoryRun& run)
         return error;
     if (!beginWrite())
         return failure(m_database.lastError());
-    QSqlError error = WriteRun(m_database, run);
+    QSqlError error = writeRun(m_database, run);
     if (!error.isValid() && !commit())
         error = m_database.lastError();
     return error.isValid() ? failure(error) : QString();
@@ -449,14 +453,14 @@ QString HistoryDatabase::readRun(const QString& id, HistoryRun* run, bool* found
     if (QString error = open(); !error.isEmpty())
         return error;
     QSqlQuery query(m_database);
-    if (QSqlError error =
-            Run(query, QStringLiteral("SELECT %1 FROM gong_runs WHERE run_id = ?").arg(kRunColumns),
-                {id});
+    if (QSqlError error = runStatement(
+            query, QStringLiteral("SELECT %1 FROM gong_runs WHERE run_id = ?").arg(kRunColumns),
+            {id});
         error.isValid())
         return failure(error);
     if (!query.next())
         return {};
-    *run = RunAt(query);
+    *run = runAt(query);
     *found = true;
     return rows(id, &run->rows);
 }
@@ -467,7 +471,7 @@ QString HistoryDatabase::runIds(QStringList* ids)
     if (QString error = open(); !error.isEmpty())
         return error;
     QSqlQuery query(m_database);
-    if (QSqlError error = Run(
+    if (QSqlError error = runStatement(
             query, QStringLiteral("SELECT run_id FROM gong_runs ORDER BY started_utc_ms, run_id"));
         error.isValid())
         return failure(error);
@@ -484,9 +488,10 @@ QString HistoryDatabase::removeRun(const QString& id)
         return failure(m_database.lastError());
     QSqlQuery remove(m_database);
     QSqlError error =
-        Run(remove, QStringLiteral("DELETE FROM gong_run_rows WHERE run_id = ?"), {id});
+        runStatement(remove, QStringLiteral("DELETE FROM gong_run_rows WHERE run_id = ?"), {id});
     if (!error.isValid())
-        error = Run(remove, QStringLiteral("DELETE FROM gong_runs WHERE run_id = ?"), {id});
+        error =
+            runStatement(remove, QStringLiteral("DELETE FROM gong_runs WHERE run_id = ?"), {id});
     if (!error.isValid() && !commit())
         error = m_database.lastError();
     return error.isValid() ? failure(error) : QString();
@@ -503,7 +508,7 @@ QString HistoryDatabase::yields(const HistoryFilter& filter, QVector<RecorderYie
     if (!error.isEmpty())
         return error;
     for (auto name = tallies.cbegin(); name != tallies.cend(); ++name) {
-        const RecorderYield yield = YieldOf(name.key(), name.value(), filter.outcome);
+        const RecorderYield yield = yieldOf(name.key(), name.value(), filter.outcome);
         if (yield.runs > 0)
             yields->append(yield);
     }
@@ -514,7 +519,7 @@ QString HistoryDatabase::yields(const HistoryFilter& filter, QVector<RecorderYie
 QString HistoryDatabase::tallyRuns(HistoryFilter filter, Tallies* tallies)
 {
     filter.outcome = HistoryFilter::Outcome::Any;
-    const Condition condition = ConditionOf(filter);
+    const Condition condition = conditionOf(filter);
     return addTallies(
         QStringLiteral("SELECT recorder_name, COUNT(*),"
                        " SUM(CASE WHEN stopped = 1 THEN 1 ELSE 0 END),"
@@ -533,9 +538,9 @@ QString HistoryDatabase::tallyByDays(const HistoryFilter& filter, Tallies* talli
     std::optional<qint64> firstDay;
     std::optional<qint64> endDay;
     if (filter.from.isValid())
-        firstDay = CeilDiv(filter.from.toMSecsSinceEpoch(), kDayMs);
+        firstDay = ceilDiv(filter.from.toMSecsSinceEpoch(), kDayMs);
     if (filter.to.isValid())
-        endDay = FloorDiv(filter.to.toMSecsSinceEpoch(), kDayMs);
+        endDay = floorDiv(filter.to.toMSecsSinceEpoch(), kDayMs);
     if (firstDay && endDay && *firstDay >= *endDay)
         return tallyRuns(filter, tallies);
     if (firstDay) {
@@ -568,7 +573,7 @@ QString HistoryDatabase::addTallies(const QString& statement, const QVariantList
                                     Tallies* tallies)
 {
     QSqlQuery query(m_database);
-    if (QSqlError error = Run(query, statement, values); error.isValid())
+    if (QSqlError error = runStatement(query, statement, values); error.isValid())
         return failure(error);
     while (query.next()) {
         RunTally& tally = (*tallies)[query.value(0).toString()];
@@ -586,21 +591,21 @@ QString HistoryDatabase::runs(const HistoryFilter& filter, const std::optional<R
     runs->clear();
     if (QString error = open(); !error.isEmpty())
         return error;
-    Condition condition = ConditionOf(filter);
+    Condition condition = conditionOf(filter);
     if (after)
         condition.add("(started_utc_ms < ? OR (started_utc_ms = ? AND run_id < ?))",
                       {after->startedUtcMs, after->startedUtcMs, after->runId});
     QSqlQuery query(m_database);
-    if (QSqlError error =
-            Run(query,
-                QStringLiteral("SELECT %1 FROM gong_runs%2 ORDER BY started_utc_ms DESC, run_id "
-                               "DESC LIMIT ?")
-                    .arg(kRunColumns, condition.where()),
-                condition.values + QVariantList{limit});
+    if (QSqlError error = runStatement(
+            query,
+            QStringLiteral("SELECT %1 FROM gong_runs%2 ORDER BY started_utc_ms DESC, run_id "
+                           "DESC LIMIT ?")
+                .arg(kRunColumns, condition.where()),
+            condition.values + QVariantList{limit});
         error.isValid())
         return failure(error);
     while (query.next())
-        runs->append(RunAt(query));
+        runs->append(runAt(query));
     return {};
 }
 
@@ -610,17 +615,17 @@ QString HistoryDatabase::rows(const QString& runId, QVector<HistoryRow>* rows)
     if (QString error = open(); !error.isEmpty())
         return error;
     QSqlQuery query(m_database);
-    if (QSqlError error =
-            Run(query,
-                QStringLiteral("SELECT step, channel, setting_v, measured_a, max_a, min_a, verdict "
-                               "FROM gong_run_rows WHERE run_id = ? ORDER BY step, channel"),
-                {runId});
+    if (QSqlError error = runStatement(
+            query,
+            QStringLiteral("SELECT step, channel, setting_v, measured_a, max_a, min_a, verdict "
+                           "FROM gong_run_rows WHERE run_id = ? ORDER BY step, channel"),
+            {runId});
         error.isValid())
         return failure(error);
     while (query.next())
         rows->append({query.value(0).toInt(), query.value(1).toInt(),
-                      OptionalNumber(query.value(2)), OptionalNumber(query.value(3)),
-                      OptionalNumber(query.value(4)), OptionalNumber(query.value(5)),
+                      optionalNumber(query.value(2)), optionalNumber(query.value(3)),
+                      optionalNumber(query.value(4)), optionalNumber(query.value(5)),
                       query.value(6).toString()});
     return {};
 }

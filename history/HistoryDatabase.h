@@ -44,7 +44,7 @@ struct RunTally
 class HistoryDatabase
 {
 public:
-    static constexpr int SchemaVersion = 1;
+    static constexpr int kSchemaVersion = 1;
 
     explicit HistoryDatabase(HistoryTarget target);
     ~HistoryDatabase();

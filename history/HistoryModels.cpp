@@ -7,18 +7,18 @@
 
 namespace {
 
-QString Tr(const char* text)
+QString translated(const char* text)
 {
     return QCoreApplication::translate("HistoryModels", text);
 }
 
-QString Count(qint64 value)
+QString count(qint64 value)
 {
     return QLocale().toString(value);
 }
 
 // a value the step does not give shows as "N", as in the GO/NG list
-QString ListValue(const std::optional<double>& value)
+QString listValue(const std::optional<double>& value)
 {
     return value ? FormatGeneralLocal(*value) : QStringLiteral("N");
 }
@@ -28,8 +28,9 @@ QString ListValue(const std::optional<double>& value)
 // HistoryRunsModel
 
 HistoryRunsModel::HistoryRunsModel(QObject* parent)
-    : RowTableModel({Tr("Started"), Tr("Ended"), Tr("Recorder name"), Tr("Serial number"),
-                     Tr("Verdict"), Tr("Stopped"), Tr("Operator"), Tr("Station"), Tr("Run id")},
+    : RowTableModel({translated("Started"), translated("Ended"), translated("Recorder name"),
+                     translated("Serial number"), translated("Verdict"), translated("Stopped"),
+                     translated("Operator"), translated("Station"), translated("Run id")},
                     parent)
 {
 }
@@ -55,7 +56,7 @@ QVariant HistoryRunsModel::cell(const HistoryRun& run, int column, int role) con
     case VerdictColumn:
         return run.verdict;
     case StoppedColumn:
-        return run.stopped ? Tr("Stopped") : QString();
+        return run.stopped ? translated("Stopped") : QString();
     case OperatorColumn:
         return run.operatorName;
     case StationColumn:
@@ -116,8 +117,8 @@ std::optional<RunKey> HistoryRunsModel::nextPageKey() const
 // HistoryYieldModel
 
 HistoryYieldModel::HistoryYieldModel(QObject* parent)
-    : RowTableModel({Tr("Recorder name"), Tr("Runs"), Tr("Stopped"), Tr("Judged"), Tr("Passed"),
-                     Tr("Yield (%)")},
+    : RowTableModel({translated("Recorder name"), translated("Runs"), translated("Stopped"),
+                     translated("Judged"), translated("Passed"), translated("Yield (%)")},
                     parent)
 {
 }
@@ -132,13 +133,13 @@ QVariant HistoryYieldModel::cell(const RecorderYield& row, int column, int role)
     case RecorderColumn:
         return row.recorderName;
     case RunsColumn:
-        return Count(row.runs);
+        return count(row.runs);
     case StoppedColumn:
-        return Count(row.stopped);
+        return count(row.stopped);
     case JudgedColumn:
-        return Count(row.judged);
+        return count(row.judged);
     case PassedColumn:
-        return Count(row.passed);
+        return count(row.passed);
     case YieldColumn: {
         const std::optional<double> percent = row.yieldPercent();
         return percent ? QLocale().toString(*percent, 'f', 1) : QString();
@@ -153,7 +154,7 @@ void HistoryYieldModel::setYields(const QVector<RecorderYield>& yields)
     m_names = int(yields.size());
     QVector<RecorderYield> rows = yields;
     if (yields.size() > 1) {
-        RecorderYield total{Tr("All"), 0, 0, 0, 0};
+        RecorderYield total{translated("All"), 0, 0, 0, 0};
         for (const RecorderYield& name : yields) {
             total.runs += name.runs;
             total.stopped += name.stopped;
@@ -168,8 +169,9 @@ void HistoryYieldModel::setYields(const QVector<RecorderYield>& yields)
 // HistoryRowsModel
 
 HistoryRowsModel::HistoryRowsModel(QObject* parent)
-    : RowTableModel({Tr("Step"), Tr("Channel"), Tr("Setting (V)"), Tr("Measured (A)"),
-                     Tr("Max (A)"), Tr("Min (A)"), Tr("Verdict")},
+    : RowTableModel({translated("Step"), translated("Channel"), translated("Setting (V)"),
+                     translated("Measured (A)"), translated("Max (A)"), translated("Min (A)"),
+                     translated("Verdict")},
                     parent)
 {
 }
@@ -184,13 +186,13 @@ QVariant HistoryRowsModel::cell(const HistoryRow& row, int column, int role) con
     case ChannelColumn:
         return QStringLiteral("CH%1").arg(row.channel);
     case SettingColumn:
-        return ListValue(row.settingVolts);
+        return listValue(row.settingVolts);
     case MeasuredColumn:
         return row.measuredAmperes ? FormatGeneralLocal(*row.measuredAmperes) : QString();
     case MaxColumn:
-        return ListValue(row.upperLimitAmperes);
+        return listValue(row.upperLimitAmperes);
     case MinColumn:
-        return ListValue(row.lowerLimitAmperes);
+        return listValue(row.lowerLimitAmperes);
     case VerdictColumn:
         return row.verdict;
     default:

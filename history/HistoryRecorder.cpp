@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 HistoryRecorder::HistoryRecorder(const QString& outboxPath, HistoryTarget target)
-    : m_outbox(LocalTarget(outboxPath)),
+    : m_outbox(localTarget(outboxPath)),
       m_history(std::make_unique<HistoryDatabase>(std::move(target)))
 {
     countOutbox();

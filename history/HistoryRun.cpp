@@ -18,20 +18,20 @@ bool HistoryRun::operator==(const HistoryRun& other) const
            verdict == other.verdict && stopped == other.stopped && rows == other.rows;
 }
 
-QString OverallVerdict(const QVector<HistoryRow>& rows)
+QString overallVerdict(const QVector<HistoryRow>& rows)
 {
     bool judged = false;
     for (const HistoryRow& row : rows) {
         if (!row.settingVolts || !row.upperLimitAmperes || !row.lowerLimitAmperes)
             continue;
         judged = true;
-        if (row.verdict != QLatin1String(HistoryRun::Pass))
-            return QLatin1String(HistoryRun::NoPass);
+        if (row.verdict != QLatin1String(HistoryRun::kPass))
+            return QLatin1String(HistoryRun::kNoPass);
     }
-    return judged ? QLatin1String(HistoryRun::Pass) : QString();
+    return judged ? QLatin1String(HistoryRun::kPass) : QString();
 }
 
-QString NewRunId()
+QString newRunId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }

@@ -27,8 +27,8 @@ struct HistoryRow
 // one copy.
 struct HistoryRun
 {
-    static constexpr char Pass[] = "Pass";
-    static constexpr char NoPass[] = "NoPass";
+    static constexpr char kPass[] = "Pass";
+    static constexpr char kNoPass[] = "NoPass";
 
     QString id;
     QDateTime startedUtc;
@@ -47,7 +47,7 @@ struct HistoryRun
 // "Pass" when at least one row is judged and every judged row passed, "NoPass" when a row that
 // the list judges has no "Pass", "" when the list judges no row. A row counts as judged by the
 // list when both its limits are given, whether or not the run reached it.
-QString OverallVerdict(const QVector<HistoryRow>& rows);
+QString overallVerdict(const QVector<HistoryRow>& rows);
 
 // A new run id: a random UUID without braces.
-QString NewRunId();
+QString newRunId();

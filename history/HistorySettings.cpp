@@ -9,7 +9,7 @@
 
 namespace {
 
-QString Tr(const char* text)
+QString translated(const char* text)
 {
     return QCoreApplication::translate("HistorySettings", text);
 }
@@ -22,20 +22,20 @@ bool HistoryServer::operator==(const HistoryServer& other) const
            user == other.user && tlsMode == other.tlsMode;
 }
 
-const QStringList& TlsModes()
+const QStringList& tlsModes()
 {
-    static const QStringList modes = {QStringLiteral("disable"),   QStringLiteral("allow"),
-                                      QStringLiteral("prefer"),    QStringLiteral("require"),
-                                      QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
-    return modes;
+    static const QStringList kModes = {QStringLiteral("disable"),   QStringLiteral("allow"),
+                                       QStringLiteral("prefer"),    QStringLiteral("require"),
+                                       QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+    return kModes;
 }
 
-QString HistorySettingsPath(const QString& dataFolder)
+QString historySettingsPath(const QString& dataFolder)
 {
-    return QDir(dataFolder).filePath(QLatin1String(WorkbookFolderSetting::FileName));
+    return QDir(dataFolder).filePath(QLatin1String(WorkbookFolderSetting::kFileName));
 }
 
-HistorySettings ReadHistorySettings(const QString& path)
+HistorySettings readHistorySettings(const QString& path)
 {
     const QSettings file(path, QSettings::IniFormat);
     HistorySettings settings;
@@ -49,13 +49,13 @@ HistorySettings ReadHistorySettings(const QString& path)
         file.value(QStringLiteral("History/Database"), defaults.database).toString();
     settings.server.user = file.value(QStringLiteral("History/User")).toString();
     const QString tlsMode = file.value(QStringLiteral("History/TlsMode")).toString();
-    settings.server.tlsMode = TlsModes().contains(tlsMode) ? tlsMode : defaults.tlsMode;
+    settings.server.tlsMode = tlsModes().contains(tlsMode) ? tlsMode : defaults.tlsMode;
     settings.askSerialEachRun =
         file.value(QStringLiteral("History/AskSerialEachRun"), false).toBool();
     return settings;
 }
 
-QString WriteHistorySettings(const QString& path, const HistorySettings& settings)
+QString writeHistorySettings(const QString& path, const HistorySettings& settings)
 {
     QSettings file(path, QSettings::IniFormat);
     file.setValue(QStringLiteral("History/UseServer"), settings.useServer);
@@ -68,15 +68,16 @@ QString WriteHistorySettings(const QString& path, const HistorySettings& setting
     file.sync();
     if (file.status() == QSettings::NoError)
         return {};
-    return Tr("Cannot write the history settings \"%1\".").arg(QDir::toNativeSeparators(path));
+    return translated("Cannot write the history settings \"%1\".")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 QString HistoryTarget::describe() const
 {
     if (!server)
-        return Tr("the file %1").arg(QDir::toNativeSeparators(filePath));
+        return translated("the file %1").arg(QDir::toNativeSeparators(filePath));
     const QString host = server->host.isEmpty() ? QStringLiteral("localhost") : server->host;
-    return Tr("%1 on %2:%3").arg(server->database, host).arg(server->port);
+    return translated("%1 on %2:%3").arg(server->database, host).arg(server->port);
 }
 
 bool HistoryTarget::operator==(const HistoryTarget& other) const
@@ -84,26 +85,26 @@ bool HistoryTarget::operator==(const HistoryTarget& other) const
     return filePath == other.filePath && server == other.server && password == other.password;
 }
 
-QString LocalHistoryPath(const QString& dataFolder)
+QString localHistoryPath(const QString& dataFolder)
 {
     return QDir(GoNGResultStore::ResultFolder(dataFolder)).filePath(QStringLiteral("History.db"));
 }
 
-QString HistoryOutboxPath(const QString& dataFolder)
+QString historyOutboxPath(const QString& dataFolder)
 {
     return QDir(GoNGResultStore::ResultFolder(dataFolder))
         .filePath(QStringLiteral("HistoryOutbox.db"));
 }
 
-HistoryTarget LocalTarget(const QString& path)
+HistoryTarget localTarget(const QString& path)
 {
     return {path, std::nullopt, QString()};
 }
 
-HistoryTarget TargetOf(const HistorySettings& settings, const QString& dataFolder,
+HistoryTarget targetOf(const HistorySettings& settings, const QString& dataFolder,
                        const QString& password)
 {
     if (!settings.useServer)
-        return LocalTarget(LocalHistoryPath(dataFolder));
+        return localTarget(localHistoryPath(dataFolder));
     return {QString(), settings.server, password};
 }

@@ -19,7 +19,7 @@ struct HistoryServer
 };
 
 // The TLS modes a server connection may ask for, weakest first ("prefer" by default).
-const QStringList& TlsModes();
+const QStringList& tlsModes();
 
 // Where the run history is kept and whether the GO/NG page asks for the serial number at each
 // Run. Kept in the program's own settings file (group History), apart from "Config.dat", never
@@ -32,13 +32,13 @@ struct HistorySettings
 };
 
 // "<data folder>/psu-control.ini", the program's own settings file beside "Config.dat"
-QString HistorySettingsPath(const QString& dataFolder);
+QString historySettingsPath(const QString& dataFolder);
 
 // The settings the file holds; a missing file, or a missing or unusable value in it, gives the
 // default for that value.
-HistorySettings ReadHistorySettings(const QString& path);
+HistorySettings readHistorySettings(const QString& path);
 // "" or the reason the file could not be written.
-QString WriteHistorySettings(const QString& path, const HistorySettings& settings);
+QString writeHistorySettings(const QString& path, const HistorySettings& settings);
 
 // What one connection to the history reaches: the local history file, or a server with the
 // password of this session ("" to let the server's password file, if any, give it).
@@ -56,10 +56,10 @@ struct HistoryTarget
 };
 
 // "<data folder>/db/History.db": the history when no server is used.
-QString LocalHistoryPath(const QString& dataFolder);
+QString localHistoryPath(const QString& dataFolder);
 // "<data folder>/db/HistoryOutbox.db": runs on their way to the server.
-QString HistoryOutboxPath(const QString& dataFolder);
+QString historyOutboxPath(const QString& dataFolder);
 
-HistoryTarget LocalTarget(const QString& path);
-HistoryTarget TargetOf(const HistorySettings& settings, const QString& dataFolder,
+HistoryTarget localTarget(const QString& path);
+HistoryTarget targetOf(const HistorySettings& settings, const QString& dataFolder,
                        const QString& password);

@@ -4,7 +4,7 @@
 
 #include <array>
 
-ServerProbe ProbeServer(const HistoryServer& server, const QString& password)
+ServerProbe probeServer(const HistoryServer& server, const QString& password)
 {
     const QByteArray host = server.host.toUtf8();
     const QByteArray port = QByteArray::number(server.port);

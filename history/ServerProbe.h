@@ -22,4 +22,4 @@ inline constexpr int kServerConnectTimeoutSeconds = 5;
 
 // Tries to connect to `server` with `password` ("" for none: libpq then looks in the operator's
 // password file) and disconnects again.
-ServerProbe ProbeServer(const HistoryServer& server, const QString& password);
+ServerProbe probeServer(const HistoryServer& server, const QString& password);

@@ -25,7 +25,7 @@ void ApplySettingsImage(const SettingsImage& image, const SettingsModels& models
 SettingsImage SettingsImageOf(const SettingsModels& models, const QTextCodec& codePage)
 {
     SettingsImage image;
-    for (int i = 0; i < HotkeyPresets::Count; ++i)
+    for (int i = 0; i < HotkeyPresets::kCount; ++i)
         image.hotkeyCaptions << codePage.fromUnicode(models.presets.caption(i));
     for (const QString& cell : models.scanTable.storedCells())
         image.scanCells << codePage.fromUnicode(cell);

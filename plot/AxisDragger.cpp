@@ -63,9 +63,9 @@ void AxisDragger::dragTo(const QPoint& position)
     // screen Y grows downwards, values upwards
     const double pixels = horizontal ? position.x() - m_start.x() : m_start.y() - position.y();
     QwtInterval range = m_mode == Mode::Scroll
-                            ? ScrolledBy(m_startRange, -pixels / qMax(1.0, length))
-                            : ZoomedAbout(m_startRange, DragZoomFactor(pixels, length));
-    range = horizontal ? WithinShownTimes(range) : WithinShownValues(range);
+                            ? scrolledBy(m_startRange, -pixels / qMax(1.0, length))
+                            : zoomedAbout(m_startRange, dragZoomFactor(pixels, length));
+    range = horizontal ? withinShownTimes(range) : withinShownValues(range);
     m_plot.setAxisScale(m_axis, range.minValue(), range.maxValue());
     m_moved();
 }

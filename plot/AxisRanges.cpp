@@ -2,20 +2,20 @@
 
 #include <cmath>
 
-QwtInterval ZoomedAbout(const QwtInterval& range, double factor)
+QwtInterval zoomedAbout(const QwtInterval& range, double factor)
 {
     const double centre = (range.minValue() + range.maxValue()) / 2;
     const double half = range.width() * factor / 2;
     return QwtInterval(centre - half, centre + half);
 }
 
-QwtInterval ScrolledBy(const QwtInterval& range, double share)
+QwtInterval scrolledBy(const QwtInterval& range, double share)
 {
     const double shift = range.width() * share;
     return QwtInterval(range.minValue() + shift, range.maxValue() + shift);
 }
 
-std::optional<QwtInterval> FittedTo(bool hasValues, double smallest, double largest)
+std::optional<QwtInterval> fittedTo(bool hasValues, double smallest, double largest)
 {
     if (!hasValues || !(smallest < largest))
         return std::nullopt;
@@ -26,7 +26,7 @@ namespace {
 
 // The range kept within [lowest, highest]; one that lies wholly beyond an end becomes
 // `edgeWidth` wide at that end.
-QwtInterval Within(const QwtInterval& range, double lowest, double highest, double edgeWidth)
+QwtInterval within(const QwtInterval& range, double lowest, double highest, double edgeWidth)
 {
     const double smallest = qBound(lowest, range.minValue(), highest);
     const double largest = qBound(lowest, range.maxValue(), highest);
@@ -38,7 +38,7 @@ QwtInterval Within(const QwtInterval& range, double lowest, double highest, doub
         .normalized();
 }
 
-bool IsWithin(const QwtInterval& range, double lowest, double highest)
+bool isWithin(const QwtInterval& range, double lowest, double highest)
 {
     return std::isfinite(range.minValue()) && std::isfinite(range.maxValue()) &&
            range.minValue() < range.maxValue() && range.minValue() >= lowest &&
@@ -47,27 +47,27 @@ bool IsWithin(const QwtInterval& range, double lowest, double highest)
 
 } // namespace
 
-QwtInterval WithinShownValues(const QwtInterval& range)
+QwtInterval withinShownValues(const QwtInterval& range)
 {
-    return Within(range, -kLargestShownValue, kLargestShownValue, 2);
+    return within(range, -kLargestShownValue, kLargestShownValue, 2);
 }
 
-QwtInterval WithinShownTimes(const QwtInterval& range)
+QwtInterval withinShownTimes(const QwtInterval& range)
 {
-    return Within(range, kEarliestShownTime, kLatestShownTime, 1000);
+    return within(range, kEarliestShownTime, kLatestShownTime, 1000);
 }
 
-bool IsShownValueRange(const QwtInterval& range)
+bool isShownValueRange(const QwtInterval& range)
 {
-    return IsWithin(range, -kLargestShownValue, kLargestShownValue);
+    return isWithin(range, -kLargestShownValue, kLargestShownValue);
 }
 
-bool IsShownTimeRange(const QwtInterval& range)
+bool isShownTimeRange(const QwtInterval& range)
 {
-    return IsWithin(range, kEarliestShownTime, kLatestShownTime);
+    return isWithin(range, kEarliestShownTime, kLatestShownTime);
 }
 
-double DragZoomFactor(double pixels, double length)
+double dragZoomFactor(double pixels, double length)
 {
     constexpr double kWholeAxis = 4;
     return std::pow(kWholeAxis, -pixels / qMax(1.0, length));

@@ -7,7 +7,7 @@
 #include <qwt_plot.h>
 #include <qwt_plot_layout.h>
 
-void AlignCanvasToScales(QwtPlot& plot)
+void alignCanvasToScales(QwtPlot& plot)
 {
     plot.plotLayout()->setAlignCanvasToScales(true);
 }

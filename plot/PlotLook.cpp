@@ -11,7 +11,7 @@
 #include <qwt_plot.h>
 #include <qwt_plot_grid.h>
 
-const QColor kChannelColors[3] = {Qt::red, Qt::yellow, Qt::blue};
+const PerChannel<QColor> kChannelColors = {Qt::red, Qt::yellow, Qt::blue};
 
 namespace {
 
@@ -33,7 +33,7 @@ public:
 
     QwtText label(double value) const override
     {
-        if (!TimesNeedDate(scaleDiv().range()))
+        if (!timesNeedDate(scaleDiv().range()))
             return QwtDateScaleDraw::label(value);
         return QwtDate::toString(toDateTime(value), QStringLiteral("yyyy-MM-dd\nhh:mm:ss"),
                                  week0Type());
@@ -42,37 +42,37 @@ public:
 
 } // namespace
 
-void SetUpLook(QwtPlot& plot, const QColor& background)
+void setUpLook(QwtPlot& plot, const QColor& background)
 {
     plot.setAutoFillBackground(true);
     QPalette palette = plot.palette();
     palette.setColor(QPalette::Window, background);
     plot.setPalette(palette);
     plot.setCanvasBackground(Qt::black);
-    AlignCanvasToScales(plot);
+    alignCanvasToScales(plot);
     auto* grid = new QwtPlotGrid;
     grid->setMajorPen(kGridColor, 0, Qt::DotLine);
     grid->attach(&plot);
 }
 
-void SetUpTimeOfDayAxis(QwtPlot& plot)
+void setUpTimeOfDayAxis(QwtPlot& plot)
 {
     plot.setAxisScaleDraw(QwtPlot::xBottom, new TimeScaleDraw);
     plot.setAxisScaleEngine(QwtPlot::xBottom, new QwtDateScaleEngine(Qt::LocalTime));
 }
 
-bool TimesNeedDate(double milliseconds)
+bool timesNeedDate(double milliseconds)
 {
     return std::fabs(milliseconds) > kDayMs;
 }
 
-QString TimeText(double msecsSinceEpoch, bool withDate)
+QString timeText(double msecsSinceEpoch, bool withDate)
 {
     return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(msecsSinceEpoch)))
         .toString(withDate ? QStringLiteral("yyyy-MM-dd hh:mm:ss") : QStringLiteral("hh:mm:ss"));
 }
 
-QString ValueText(double value)
+QString valueText(double value)
 {
     constexpr double kLargestFixed = 1e9;
     // a mean whose sum has overflowed

@@ -62,12 +62,12 @@ private:
     const LimitLine* m_neighbour;
 };
 
-QString PeakPeakText(double y1, double y2)
+QString peakPeakText(double y1, double y2)
 {
-    return QStringLiteral("Peak-Peak: %1").arg(ValueText(std::fabs(y1 - y2)));
+    return QStringLiteral("Peak-Peak: %1").arg(valueText(std::fabs(y1 - y2)));
 }
 
-QString PeriodText(double x1, double x2)
+QString periodText(double x1, double x2)
 {
     // a period as hours, minutes, seconds and milliseconds: polling is faster than a second
     const qint64 ms = std::llround(std::fabs(x1 - x2));
@@ -78,9 +78,9 @@ QString PeriodText(double x1, double x2)
         .arg(days ? QStringLiteral("%1d %2").arg(days).arg(text) : text);
 }
 
-QString ValueXYText(double x, double y, bool withDate)
+QString valueXYText(double x, double y, bool withDate)
 {
-    return QStringLiteral("Value X-Y: %1, %2").arg(TimeText(x, withDate), ValueText(y));
+    return QStringLiteral("Value X-Y: %1, %2").arg(timeText(x, withDate), valueText(y));
 }
 
 // Draws the shown markers over the canvas with the plot's current scale maps.
@@ -200,12 +200,12 @@ QString PlotMarkers::cursorText(int cursor) const
     const auto& lines = m_cursors[size_t(cursor - 1)];
     switch (cursor) {
     case PeakPeak:
-        return PeakPeakText(lines[0]->yValue(), lines[1]->yValue());
+        return peakPeakText(lines[0]->yValue(), lines[1]->yValue());
     case Period:
-        return PeriodText(lines[0]->xValue(), lines[1]->xValue());
+        return periodText(lines[0]->xValue(), lines[1]->xValue());
     default:
-        return ValueXYText(lines[0]->xValue(), lines[0]->yValue(),
-                           TimesNeedDate(m_plot.axisInterval(QwtPlot::xBottom).width()));
+        return valueXYText(lines[0]->xValue(), lines[0]->yValue(),
+                           timesNeedDate(m_plot.axisInterval(QwtPlot::xBottom).width()));
     }
 }
 
@@ -284,7 +284,7 @@ void PlotMarkers::refreshLabels()
         m_cursors[size_t(cursor - 1)][0]->setLabel(label);
     }
     for (LimitLine* line : m_limits) {
-        QwtText label(ValueText(line->yValue()));
+        QwtText label(valueText(line->yValue()));
         // lighter than the line, to read on the black canvas; in the canvas's font, which the
         // label's place is worked out with
         label.setColor(line->linePen().color().lighter(160));

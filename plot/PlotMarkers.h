@@ -17,9 +17,9 @@ class QRect;
 
 // What the data cursors show: X values are times in milliseconds since the epoch, with the
 // date where `withDate`.
-QString PeakPeakText(double y1, double y2);
-QString PeriodText(double x1, double x2);
-QString ValueXYText(double x, double y, bool withDate);
+QString peakPeakText(double y1, double y2);
+QString periodText(double x1, double x2);
+QString valueXYText(double x, double y, bool withDate);
 
 // The three data cursors and the two limit lines of a plot, which the operator drags with the
 // mouse. They are drawn on an overlay of the canvas, so that moving one repaints only the

@@ -35,23 +35,24 @@ ScanValuePlot::ScanValuePlot(const TrendSpan& span, QWidget* parent)
     : QwtPlot(parent),
       m_span(span), m_legendCaptions{tr("Channel"), tr("Max"), tr("Min"), tr("Mean")}
 {
-    SetUpLook(*this, kBackground);
+    setUpLook(*this, kBackground);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(2);
     // the overlay of the markers repaints over the canvas's stored image
     if (auto* canvas = qobject_cast<QwtPlotCanvas*>(this->canvas()))
         canvas->setPaintAttribute(QwtPlotCanvas::BackingStore, true);
 
-    SetUpTimeOfDayAxis(*this);
+    setUpTimeOfDayAxis(*this);
     setAxisMaxMajor(xBottom, kTimeLabels);
     setAxisTitle(xBottom, tr("Time"));
     setAxisTitle(yLeft, QStringLiteral("Value"));
     setAxisScale(yLeft, kInitialValues.minValue(), kInitialValues.maxValue());
 
-    for (int i = 0; i < kChannels; ++i) {
-        m_curves[size_t(i)] = new SpanCurve(span, i + 1, tr("Channel %1").arg(i + 1));
-        m_curves[size_t(i)]->setPen(kChannelColors[i]);
-        m_curves[size_t(i)]->attach(this);
+    for (const int channel : kChannels) {
+        SpanCurve*& curve = m_curves[channelSlot(channel)];
+        curve = new SpanCurve(span, channel, tr("Channel %1").arg(channel));
+        curve->setPen(kChannelColors[channelSlot(channel)]);
+        curve->attach(this);
     }
 
     m_zoomer = new QwtPlotZoomer(canvas(), false);
@@ -92,15 +93,15 @@ void ScanValuePlot::setLegendCaptions(const QStringList& captions)
 
 void ScanValuePlot::setChannelShown(int channel, bool shown)
 {
-    if (channel < 1 || channel > kChannels)
+    if (channel < 1 || channel > kChannelCount)
         return;
-    m_curves[size_t(channel - 1)]->setVisible(shown);
+    m_curves[channelSlot(channel)]->setVisible(shown);
     replot();
 }
 
 bool ScanValuePlot::isChannelShown(int channel) const
 {
-    return channel >= 1 && channel <= kChannels && m_curves[size_t(channel - 1)]->isVisible();
+    return channel >= 1 && channel <= kChannelCount && m_curves[channelSlot(channel)]->isVisible();
 }
 
 void ScanValuePlot::spanChanged()
@@ -113,7 +114,7 @@ void ScanValuePlot::spanChanged()
 void ScanValuePlot::spanReplaced()
 {
     const bool shownRanges =
-        IsShownTimeRange(axisInterval(xBottom)) && IsShownValueRange(axisInterval(yLeft));
+        isShownTimeRange(axisInterval(xBottom)) && isShownValueRange(axisInterval(yLeft));
     if (!m_tracking && (!shownRanges || (m_span.hasNumbers() && !showsRows())))
         fitAxes();
     spanChanged();
@@ -127,14 +128,14 @@ bool ScanValuePlot::showsRows() const
 {
     const QwtInterval time = axisInterval(xBottom);
     const QwtInterval values = axisInterval(yLeft);
-    if (!m_span.store() || !IsShownTimeRange(time) || !IsShownValueRange(values))
+    if (!m_span.store() || !isShownTimeRange(time) || !isShownValueRange(values))
         return false;
     const auto from = qint64(std::floor(time.minValue()));
     const auto to = qint64(std::ceil(time.maxValue()));
     std::optional<QwtInterval> shownTimes;
-    for (int channel = 1; channel <= kChannels; ++channel) {
+    for (const int channel : kChannels) {
         const QVector<QPointF> extremes =
-            DecimateTrend(*m_span.store(), m_span.request(channel, from, to, 1)).value(0);
+            decimateTrend(*m_span.store(), m_span.request(channel, from, to, 1)).value(0);
         if (extremes.isEmpty())
             continue;
         const auto [lowest, highest] =
@@ -177,9 +178,9 @@ bool ScanValuePlot::zoomBoxMode() const
 void ScanValuePlot::zoomAboutCentre(double factor)
 {
     pauseTracking();
-    const QwtInterval time = WithinShownTimes(ZoomedAbout(axisInterval(xBottom), factor));
+    const QwtInterval time = withinShownTimes(zoomedAbout(axisInterval(xBottom), factor));
     setAxisScale(xBottom, time.minValue(), time.maxValue());
-    const QwtInterval values = WithinShownValues(ZoomedAbout(axisInterval(yLeft), factor));
+    const QwtInterval values = withinShownValues(zoomedAbout(axisInterval(yLeft), factor));
     setAxisScale(yLeft, values.minValue(), values.maxValue());
     replot();
 }
@@ -187,11 +188,11 @@ void ScanValuePlot::zoomAboutCentre(double factor)
 void ScanValuePlot::autoScale()
 {
     const bool hasNumbers = m_span.hasNumbers();
-    const auto time = FittedTo(hasNumbers, double(m_span.firstTime()), double(m_span.lastTime()));
+    const auto time = fittedTo(hasNumbers, double(m_span.firstTime()), double(m_span.lastTime()));
     double smallest = 0;
     double largest = 0;
     bool first = true;
-    for (int channel = 1; channel <= kChannels; ++channel) {
+    for (const int channel : kChannels) {
         const SpanStatistics& statistics = m_span.statistics(channel);
         if (statistics.isEmpty())
             continue;
@@ -199,11 +200,11 @@ void ScanValuePlot::autoScale()
         largest = first ? statistics.max : qMax(largest, statistics.max);
         first = false;
     }
-    const auto values = FittedTo(hasNumbers, smallest, largest);
+    const auto values = fittedTo(hasNumbers, smallest, largest);
     if (time)
         setAxisScale(xBottom, time->minValue(), time->maxValue());
     if (values) {
-        const QwtInterval shown = WithinShownValues(*values);
+        const QwtInterval shown = withinShownValues(*values);
         setAxisScale(yLeft, shown.minValue(), shown.maxValue());
     }
     replot();
@@ -231,7 +232,7 @@ void ScanValuePlot::fitAxes()
     setAxisScale(xBottom, double(first), double(qMax(last, first + kMinimumSpanMs)));
 
     std::optional<QwtInterval> values;
-    for (int channel = 1; channel <= kChannels; ++channel) {
+    for (const int channel : kChannels) {
         const SpanStatistics& statistics = m_span.statistics(channel);
         if (statistics.isEmpty())
             continue;
@@ -240,7 +241,7 @@ void ScanValuePlot::fitAxes()
     }
     if (!values) {
         // no numbers to fit to: a value range an axis cannot show starts afresh
-        if (!IsShownValueRange(axisInterval(yLeft)))
+        if (!isShownValueRange(axisInterval(yLeft)))
             setAxisScale(yLeft, kInitialValues.minValue(), kInitialValues.maxValue());
         return;
     }
@@ -249,8 +250,8 @@ void ScanValuePlot::fitAxes()
     if (!(values->minValue() < values->maxValue()))
         values = QwtInterval(values->minValue() - 1, values->maxValue() + 1);
     else
-        values = ZoomedAbout(*values, 1 + 2 * kTrackingMargin);
-    values = WithinShownValues(*values);
+        values = zoomedAbout(*values, 1 + 2 * kTrackingMargin);
+    values = withinShownValues(*values);
     setAxisScale(yLeft, values->minValue(), values->maxValue());
 }
 
@@ -266,16 +267,16 @@ void ScanValuePlot::writeLegend()
                          i == 0 ? QString() : QStringLiteral("&nbsp;&nbsp;"),
                          m_legendCaptions.at(i).toHtmlEscaped());
     html += QStringLiteral("</tr>");
-    for (int i = 0; i < kChannels; ++i) {
-        const SpanStatistics& statistics = m_span.statistics(i + 1);
-        html +=
-            QStringLiteral("<tr><td bgcolor=\"%1\">&nbsp;&nbsp;&nbsp;&nbsp;</td>"
-                           "<td align=\"left\">%2</td>")
-                .arg(kChannelColors[i].name(), m_curves[size_t(i)]->title().text().toHtmlEscaped());
+    for (const int channel : kChannels) {
+        const SpanStatistics& statistics = m_span.statistics(channel);
+        html += QStringLiteral("<tr><td bgcolor=\"%1\">&nbsp;&nbsp;&nbsp;&nbsp;</td>"
+                               "<td align=\"left\">%2</td>")
+                    .arg(kChannelColors[channelSlot(channel)].name(),
+                         m_curves[channelSlot(channel)]->title().text().toHtmlEscaped());
         for (const auto& cell :
              {statistics.max, statistics.min, statistics.isEmpty() ? 0.0 : statistics.mean()})
             html += QStringLiteral("<td align=\"right\">&nbsp;&nbsp;%1</td>")
-                        .arg(statistics.isEmpty() ? QString() : ValueText(cell));
+                        .arg(statistics.isEmpty() ? QString() : valueText(cell));
         html += QStringLiteral("</tr>");
     }
     html += QStringLiteral("</table>");
@@ -289,12 +290,12 @@ void ScanValuePlot::writeLegend()
 QString ScanValuePlot::legendText() const
 {
     QStringList lines{m_legendCaptions.join(QLatin1Char('\t'))};
-    for (int i = 0; i < kChannels; ++i) {
-        const SpanStatistics& statistics = m_span.statistics(i + 1);
-        QStringList cells{m_curves[size_t(i)]->title().text()};
+    for (const int channel : kChannels) {
+        const SpanStatistics& statistics = m_span.statistics(channel);
+        QStringList cells{m_curves[channelSlot(channel)]->title().text()};
         if (!statistics.isEmpty())
-            cells << ValueText(statistics.max) << ValueText(statistics.min)
-                  << ValueText(statistics.mean());
+            cells << valueText(statistics.max) << valueText(statistics.min)
+                  << valueText(statistics.mean());
         lines << cells.join(QLatin1Char('\t'));
     }
     return lines.join(QLatin1Char('\n'));

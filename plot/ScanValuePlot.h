@@ -1,11 +1,10 @@
 #pragma once
 
 #include "AxisDragger.h"
+#include "Channels.h"
 
 #include <QStringList>
 #include <qwt_plot.h>
-
-#include <array>
 
 class PlotMarkers;
 class QPrinter;
@@ -25,7 +24,6 @@ class ScanValuePlot : public QwtPlot
 {
     Q_OBJECT
 public:
-    static constexpr int kChannels = 3;
     // the time axis spans at least this much while tracking, so its labels step in seconds
     static constexpr qint64 kMinimumSpanMs = 10000;
 
@@ -88,7 +86,7 @@ private:
     template <typename Render> void withMarkers(const Render& render);
 
     const TrendSpan& m_span;
-    std::array<SpanCurve*, kChannels> m_curves{};
+    PerChannel<SpanCurve*> m_curves{};
     QStringList m_legendCaptions;
     bool m_tracking = true;
     AxisDragger* m_dragger = nullptr;

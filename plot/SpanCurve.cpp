@@ -50,7 +50,7 @@ void SpanCurve::update(qint64 from, qint64 to, int pixels) const
     const TrendViewRequest request = m_span.request(m_channel, from, to, pixels);
     if (m_current && m_revision == store->revision() && request == m_request)
         return;
-    m_points = DecimateTrend(*store, request).value(0);
+    m_points = decimateTrend(*store, request).value(0);
     m_request = request;
     m_revision = store->revision();
     m_current = true;

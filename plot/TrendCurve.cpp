@@ -15,7 +15,7 @@ void TrendSamples::update(qint64 from, qint64 to, int pixels)
     if (m_current && m_revision == m_store.revision() && view.from == m_view.from &&
         view.to == m_view.to && view.pixels == m_view.pixels)
         return;
-    m_points = DecimateTrend(m_store, view);
+    m_points = decimateTrend(m_store, view);
     m_view = view;
     m_revision = m_store.revision();
     m_current = true;

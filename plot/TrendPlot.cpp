@@ -22,16 +22,17 @@ constexpr int kInitialTimeLabels = 3;
 TrendPlot::TrendPlot(const TrendStore& store, int firstColumn, const QwtInterval& initialRange,
                      QWidget* parent)
     : QwtPlot(parent), m_store(store),
-      m_firstColumn(qBound(0, firstColumn, kTrendColumns - kChannels)),
+      m_firstColumn(qBound(0, firstColumn, kTrendColumns - kChannelCount)),
       m_initialRange(initialRange.normalized()),
-      m_samples(std::make_unique<TrendSamples>(store, m_firstColumn, kChannels))
+      m_samples(std::make_unique<TrendSamples>(store, m_firstColumn, kChannelCount))
 {
-    SetUpLook(*this, kSilver);
+    setUpLook(*this, kSilver);
     setUpTimeAxis();
-    for (int i = 0; i < kChannels; ++i) {
-        m_curves[size_t(i)] = new TrendCurve(*m_samples, i, tr("Channel %1").arg(i + 1));
-        m_curves[size_t(i)]->setPen(kChannelColors[i]);
-        m_curves[size_t(i)]->attach(this);
+    for (const int channel : kChannels) {
+        const std::size_t slot = channelSlot(channel);
+        m_curves[slot] = new TrendCurve(*m_samples, int(slot), tr("Channel %1").arg(channel));
+        m_curves[slot]->setPen(kChannelColors[slot]);
+        m_curves[slot]->attach(this);
     }
     auto* legend = new QwtLegend;
     // The legend's view takes the keyboard focus (it scrolls); it has no caption, so a screen
@@ -62,8 +63,8 @@ void TrendPlot::setPlotTitle(const QString& title)
 
 void TrendPlot::setChannelTitle(int channel, const QString& title)
 {
-    if (channel >= 1 && channel <= kChannels)
-        m_curves[size_t(channel - 1)]->setTitle(title);
+    if (channel >= 1 && channel <= kChannelCount)
+        m_curves[channelSlot(channel)]->setTitle(title);
 }
 
 void TrendPlot::setTimeAxisTitle(const QString& title)
@@ -117,18 +118,18 @@ void TrendPlot::fitAxes()
     setAxisScale(xBottom, double(first), double(qMax(last, first + kMinimumSpanMs)));
 
     QwtInterval values = m_initialRange;
-    for (int i = 0; i < kChannels; ++i) {
-        const TrendRange range = m_store.columnRange(m_firstColumn + i);
+    for (const int channel : kChannels) {
+        const TrendRange range = m_store.columnRange(m_firstColumn + int(channelSlot(channel)));
         if (!range.isEmpty())
             values |= QwtInterval(range.min, range.max);
     }
-    values = WithinShownValues(values);
+    values = withinShownValues(values);
     setAxisScale(yLeft, values.minValue(), values.maxValue());
 }
 
 void TrendPlot::setUpTimeAxis()
 {
-    SetUpTimeOfDayAxis(*this);
+    setUpTimeOfDayAxis(*this);
     // The axis asks for room for all its labels; a few keep the plot narrow until the first
     // resize fits their number to the width.
     setAxisMaxMajor(xBottom, kInitialTimeLabels);

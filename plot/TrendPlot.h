@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Channels.h"
 #include "FramePacer.h"
 
 #include <qwt_interval.h>
 #include <qwt_plot.h>
 
-#include <array>
 #include <memory>
 
 class TrendCurve;
@@ -21,7 +21,6 @@ class TrendPlot : public QwtPlot
 {
     Q_OBJECT
 public:
-    static constexpr int kChannels = 3;
     static constexpr int kFrameMs = FramePacer::kFrameMs;
     // the X axis spans at least this much, so its labels step in whole seconds
     static constexpr qint64 kMinimumSpanMs = 10000;
@@ -63,7 +62,7 @@ private:
     const int m_firstColumn;
     const QwtInterval m_initialRange;
     std::unique_ptr<TrendSamples> m_samples;
-    std::array<TrendCurve*, kChannels> m_curves{};
+    PerChannel<TrendCurve*> m_curves{};
     FramePacer m_pacer{this, [this] { refreshIfChanged(); }};
     quint64 m_shownRevision = 0;
 };

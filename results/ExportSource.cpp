@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-QStringList ColumnTitles(const ExportSource& source)
+QStringList columnTitles(const ExportSource& source)
 {
     QStringList titles;
     titles.reserve(source.columns.size());
@@ -13,7 +13,7 @@ QStringList ColumnTitles(const ExportSource& source)
     return titles;
 }
 
-QStringList RecordTexts(const ExportSource& source, int row)
+QStringList recordTexts(const ExportSource& source, int row)
 {
     QStringList texts;
     texts.reserve(source.columns.size());
@@ -28,7 +28,7 @@ ExportJob::~ExportJob() = default;
 
 bool ExportJob::Begin()
 {
-    return Open() && WriteLine(0, ColumnTitles(m_source));
+    return Open() && WriteLine(0, columnTitles(m_source));
 }
 
 bool ExportJob::Step(const QDeadlineTimer& deadline, ExportProgress* progress)
@@ -42,7 +42,7 @@ bool ExportJob::Step(const QDeadlineTimer& deadline, ExportProgress* progress)
             progress->RecordsCounted(m_counted = counted);
         if (!more)
             return false;
-        if (!WriteLine(m_next + 1, RecordTexts(m_source, m_next)))
+        if (!WriteLine(m_next + 1, recordTexts(m_source, m_next)))
             return false;
         ++m_next;
         if (progress)

@@ -37,10 +37,10 @@ public:
     virtual void RecordWritten(int written) = 0;
 };
 
-QStringList ColumnTitles(const ExportSource& source);
+QStringList columnTitles(const ExportSource& source);
 
 // The display texts of the record in `row`, one per column of the source.
-QStringList RecordTexts(const ExportSource& source, int row);
+QStringList recordTexts(const ExportSource& source, int row);
 
 // An export written a part at a time, so that the program can go on between the parts: Begin(),
 // then Step() until it returns false, then, unless it failed, Finish(). The records are read

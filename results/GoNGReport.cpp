@@ -11,10 +11,10 @@ namespace GoNGReport {
 QString TemplatePath(const QString& programDir)
 {
     return QDir(GoNGResultStore::ResultFolder(programDir))
-        .filePath(QLatin1String(TemplateFileName));
+        .filePath(QLatin1String(kTemplateFileName));
 }
 
-std::optional<ObjectLook> BeforePrint(const QString& object, const QSqlRecord* row)
+std::optional<ObjectLook> beforePrint(const QString& object, const QSqlRecord* row)
 {
     if (object != QLatin1String("memo15"))
         return std::nullopt;
@@ -26,7 +26,7 @@ std::optional<ObjectLook> BeforePrint(const QString& object, const QSqlRecord* r
     return ObjectLook{QColor(255, 255, 255), QColor(), false};
 }
 
-std::unique_ptr<PagedReport> Prepare(const QString& templatePath, const ReportHeading& heading,
+std::unique_ptr<PagedReport> prepare(const QString& templatePath, const ReportHeading& heading,
                                      TablePages rows, QString* error)
 {
     const auto templateError = [&](const QString& cause) {
@@ -36,19 +36,19 @@ std::unique_ptr<PagedReport> Prepare(const QString& templatePath, const ReportHe
         return nullptr;
     };
     QString cause;
-    std::optional<ReportTemplate> layout = ReportTemplate::Load(templatePath, &cause);
+    std::optional<ReportTemplate> layout = ReportTemplate::load(templatePath, &cause);
     if (!layout)
         return templateError(cause);
     auto report =
-        std::make_unique<PagedReport>(*layout, heading, std::move(rows), &GoNGReport::BeforePrint);
-    cause = report->Load();
+        std::make_unique<PagedReport>(*layout, heading, std::move(rows), &GoNGReport::beforePrint);
+    cause = report->load();
     if (!cause.isEmpty()) {
         *error = QCoreApplication::translate("GoNGReport",
                                              "Cannot print the report of the table \"%1\": %2")
                      .arg(heading.table, cause);
         return nullptr;
     }
-    cause = UnknownName(*layout, report->fields());
+    cause = unknownName(*layout, report->fields());
     if (!cause.isEmpty())
         return templateError(cause);
     return report;

@@ -8,7 +8,7 @@
 // result folder (the format is described in ReportTemplate.h).
 namespace GoNGReport {
 
-inline constexpr char TemplateFileName[] = "GoNGReport.frf";
+inline constexpr char kTemplateFileName[] = "GoNGReport.frf";
 
 // "<programDir>/db/GoNGReport.frf"
 QString TemplatePath(const QString& programDir);
@@ -16,11 +16,11 @@ QString TemplatePath(const QString& programDir);
 // The report hook: the object "memo15" is filled red, its text white and bold so that it reads
 // on the red and on a grey printout of it, on the rows whose Pass is "NoPass" in any letter
 // case, and white on all others (and outside the row element); other objects keep their look.
-std::optional<ObjectLook> BeforePrint(const QString& object, const QSqlRecord* row);
+std::optional<ObjectLook> beforePrint(const QString& object, const QSqlRecord* row);
 
 // The report of the table of `rows` (not loaded yet) through the template at `templatePath`,
 // with its rows counted; or null, and `error` names the template or the table and the cause.
-std::unique_ptr<PagedReport> Prepare(const QString& templatePath, const ReportHeading& heading,
+std::unique_ptr<PagedReport> prepare(const QString& templatePath, const ReportHeading& heading,
                                      TablePages rows, QString* error);
 
 } // namespace GoNGReport

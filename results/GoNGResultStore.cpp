@@ -1,5 +1,6 @@
 #include "GoNGResultStore.h"
 
+#include "Channels.h"
 #include "GoNGListModel.h"
 #include "SqlErrorCause.h"
 
@@ -17,12 +18,12 @@ namespace {
 
 // Each table file has a connection name of its own, so that a window browsing one table and
 // the store recording another, or the same one, never share or close each other's connection.
-QString ConnectionName(const QString& path)
+QString connectionName(const QString& path)
 {
     return QStringLiteral("GoNGRecorder:") + QFileInfo(path).absoluteFilePath();
 }
 
-QString Tr(const char* text)
+QString translated(const char* text)
 {
     return QCoreApplication::translate("GoNGResultStore", text);
 }
@@ -31,7 +32,7 @@ QString Tr(const char* text)
 class Connection
 {
 public:
-    Connection(const QString& path, int busyTimeoutMs) : m_name(ConnectionName(path))
+    Connection(const QString& path, int busyTimeoutMs) : m_name(connectionName(path))
     {
         m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         m_database.setDatabaseName(path);
@@ -51,56 +52,56 @@ private:
     QSqlDatabase m_database;
 };
 
-QString StoreError(const QString& path, const QSqlError& error)
+QString storeError(const QString& path, const QSqlError& error)
 {
-    return Tr("Cannot record the GO/NG results in \"%1\": %2")
-        .arg(QDir::toNativeSeparators(path), SqlErrorCause(error));
+    return translated("Cannot record the GO/NG results in \"%1\": %2")
+        .arg(QDir::toNativeSeparators(path), sqlErrorCause(error));
 }
 
 // SQLITE_BUSY and SQLITE_LOCKED, with their extended codes
-bool IsLock(const QSqlError& error)
+bool isLock(const QSqlError& error)
 {
     bool number = false;
     const int code = error.nativeErrorCode().toInt(&number) & 0xFF;
     return number && (code == 5 || code == 6);
 }
 
-StoreOutcome Failed(const QString& path, const QSqlError& error)
+StoreOutcome failed(const QString& path, const QSqlError& error)
 {
-    return {StoreError(path, error), IsLock(error)};
+    return {storeError(path, error), isLock(error)};
 }
 
 // A statement on the result table: `text` with %1 standing for the table's name.
-QString OnTable(const char* text)
+QString onTable(const char* text)
 {
-    return QString::fromLatin1(text).arg(QLatin1String(TableName));
+    return QString::fromLatin1(text).arg(QLatin1String(kTableName));
 }
 
 // Preparing is checked as well as executing: SQLite reads the file first when it prepares a
 // statement, so a locked file or one that is no database fails there, and executing the
 // unprepared query would only say "No query".
-QSqlError Prepare(QSqlQuery& query, const QString& statement)
+QSqlError prepare(QSqlQuery& query, const QString& statement)
 {
     return query.prepare(statement) ? QSqlError() : query.lastError();
 }
 
-QSqlError Execute(QSqlQuery& query)
+QSqlError execute(QSqlQuery& query)
 {
     return query.exec() ? QSqlError() : query.lastError();
 }
 
 // Prepares and executes a statement that takes no values.
-QSqlError Run(QSqlDatabase& database, const QString& statement)
+QSqlError run(QSqlDatabase& database, const QString& statement)
 {
     QSqlQuery query(database);
-    if (const QSqlError error = Prepare(query, statement); error.isValid())
+    if (const QSqlError error = prepare(query, statement); error.isValid())
         return error;
-    return Execute(query);
+    return execute(query);
 }
 
 // The five texts of a channel in a step: Setting, Real, Max, Min and Pass when the channel was
 // judged, "N" otherwise.
-QStringList RowTexts(const GoNGListModel& goNG, int step, int channel)
+QStringList rowTexts(const GoNGListModel& goNG, int step, int channel)
 {
     const GoNGResult result = goNG.result(step, channel);
     const QStringList cells = {goNG.setting(step, channel), result.measured,
@@ -109,17 +110,17 @@ QStringList RowTexts(const GoNGListModel& goNG, int step, int channel)
     const bool judged = goNG.isJudged(step, channel);
     QStringList texts;
     for (const QString& cell : cells)
-        texts << (judged ? cell.left(TextWidth) : QStringLiteral("N"));
+        texts << (judged ? cell.left(kTextWidth) : QStringLiteral("N"));
     return texts;
 }
 
-QSqlError WriteRows(QSqlDatabase& database, const ResultRows& rows)
+QSqlError writeRows(QSqlDatabase& database, const ResultRows& rows)
 {
-    if (const QSqlError error = Run(database, OnTable("DELETE FROM %1")); error.isValid())
+    if (const QSqlError error = run(database, onTable("DELETE FROM %1")); error.isValid())
         return error;
     QSqlQuery insert(database);
     if (const QSqlError error =
-            Prepare(insert, OnTable("INSERT INTO %1 (Channel, Setting, Real, Max, Min, Pass) "
+            prepare(insert, onTable("INSERT INTO %1 (Channel, Setting, Real, Max, Min, Pass) "
                                     "VALUES (?, ?, ?, ?, ?, ?)"));
         error.isValid())
         return error;
@@ -127,29 +128,29 @@ QSqlError WriteRows(QSqlDatabase& database, const ResultRows& rows)
         insert.addBindValue(row.channel);
         for (const QString& text : row.texts)
             insert.addBindValue(text);
-        if (const QSqlError error = Execute(insert); error.isValid())
+        if (const QSqlError error = execute(insert); error.isValid())
             return error;
     }
     return {};
 }
 
 // The time of the run, in the table beside the results, which is made where it is missing.
-QSqlError WriteRecorded(QSqlDatabase& database, const QDateTime& recorded)
+QSqlError writeRecorded(QSqlDatabase& database, const QDateTime& recorded)
 {
-    const QString table = QLatin1String(RunTableName);
-    QSqlError error = Run(database, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 "
+    const QString table = QLatin1String(kRunTableName);
+    QSqlError error = run(database, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 "
                                                    "(Recorded VARCHAR(32))")
                                         .arg(table));
     if (!error.isValid())
-        error = Run(database, QStringLiteral("DELETE FROM %1").arg(table));
+        error = run(database, QStringLiteral("DELETE FROM %1").arg(table));
     if (error.isValid())
         return error;
     QSqlQuery insert(database);
-    if (error = Prepare(insert, QStringLiteral("INSERT INTO %1 (Recorded) VALUES (?)").arg(table));
+    if (error = prepare(insert, QStringLiteral("INSERT INTO %1 (Recorded) VALUES (?)").arg(table));
         error.isValid())
         return error;
     insert.addBindValue(recorded.toOffsetFromUtc(recorded.offsetFromUtc()).toString(Qt::ISODate));
-    return Execute(insert);
+    return execute(insert);
 }
 
 } // namespace
@@ -159,12 +160,12 @@ QString ResultFolder(const QString& programDir)
     return QDir(programDir).filePath(QStringLiteral("db"));
 }
 
-QString TableFileName(const QString& recorderName)
+QString tableFileName(const QString& recorderName)
 {
     // Names that would leave the result folder or that no common file system accepts.
-    static const QRegularExpression invalid(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1F]"));
+    static const QRegularExpression kInvalid(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1F]"));
     const QString trimmed = recorderName.trimmed();
-    if (trimmed.isEmpty() || trimmed != recorderName || recorderName.contains(invalid) ||
+    if (trimmed.isEmpty() || trimmed != recorderName || recorderName.contains(kInvalid) ||
         recorderName == QLatin1String(".") || recorderName == QLatin1String(".."))
         return {};
     if (recorderName.toUpper().contains(QLatin1String(".DB")))
@@ -177,33 +178,34 @@ QString CreateGoNGResultTable(const QString& path)
     Connection connection(path, kBusyTimeoutMs);
     QSqlDatabase& database = connection.database();
     if (!database.isOpen())
-        return StoreError(path, database.lastError());
+        return storeError(path, database.lastError());
     const QSqlError error =
-        Run(database, OnTable("CREATE TABLE %1 (Channel INTEGER, Setting VARCHAR(20), "
+        run(database, onTable("CREATE TABLE %1 (Channel INTEGER, Setting VARCHAR(20), "
                               "Real VARCHAR(20), Max VARCHAR(20), Min VARCHAR(20), "
                               "Pass VARCHAR(20))"));
-    return error.isValid() ? StoreError(path, error) : QString();
+    return error.isValid() ? storeError(path, error) : QString();
 }
 
-ResultRows RowsOf(const GoNGListModel& goNG)
+ResultRows rowsOf(const GoNGListModel& goNG)
 {
     ResultRows rows;
     for (int step = 0; step < goNG.stepCount(); ++step) {
-        for (int channel = 1; channel <= 3; ++channel)
-            rows << ResultRow{channel, RowTexts(goNG, step, channel)};
+        for (const int channel : kChannels)
+            rows << ResultRow{channel, rowTexts(goNG, step, channel)};
     }
     return rows;
 }
 
-StoreOutcome Store(const QString& programDir, const QString& recorderName, const ResultRows& rows,
+StoreOutcome store(const QString& programDir, const QString& recorderName, const ResultRows& rows,
                    const QDateTime& recorded, int busyTimeoutMs)
 {
-    const QString fileName = TableFileName(recorderName);
+    const QString fileName = tableFileName(recorderName);
     if (fileName.isEmpty())
-        return {Tr("The recorder name \"%1\" is not a valid file name; the GO/NG results were "
-                   "not recorded.")
-                    .arg(recorderName),
-                false};
+        return {
+            translated("The recorder name \"%1\" is not a valid file name; the GO/NG results were "
+                       "not recorded.")
+                .arg(recorderName),
+            false};
     const QString folder = ResultFolder(programDir);
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(fileName);
@@ -217,15 +219,15 @@ StoreOutcome Store(const QString& programDir, const QString& recorderName, const
     Connection connection(path, busyTimeoutMs);
     QSqlDatabase& database = connection.database();
     if (!database.isOpen() || !database.transaction())
-        return Failed(path, database.lastError());
-    QSqlError error = WriteRows(database, rows);
+        return failed(path, database.lastError());
+    QSqlError error = writeRows(database, rows);
     if (!error.isValid())
-        error = WriteRecorded(database, recorded);
+        error = writeRecorded(database, recorded);
     if (!error.isValid() && !database.commit())
         error = database.lastError();
     if (error.isValid()) {
         database.rollback();
-        return Failed(path, error);
+        return failed(path, error);
     }
     return {};
 }
@@ -233,15 +235,15 @@ StoreOutcome Store(const QString& programDir, const QString& recorderName, const
 QString SaveGoNGResults(const QString& programDir, const QString& recorderName,
                         const GoNGListModel& goNG)
 {
-    return Store(programDir, recorderName, RowsOf(goNG), QDateTime::currentDateTime()).error;
+    return store(programDir, recorderName, rowsOf(goNG), QDateTime::currentDateTime()).error;
 }
 
-QDateTime RunRecorded(const QSqlDatabase& database)
+QDateTime runRecorded(const QSqlDatabase& database)
 {
     QSqlQuery query(database);
     query.setForwardOnly(true);
     if (!query.exec(
-            QStringLiteral("SELECT Recorded FROM %1 LIMIT 1").arg(QLatin1String(RunTableName))) ||
+            QStringLiteral("SELECT Recorded FROM %1 LIMIT 1").arg(QLatin1String(kRunTableName))) ||
         !query.next())
         return {};
     return QDateTime::fromString(query.value(0).toString(), Qt::ISODate);

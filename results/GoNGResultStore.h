@@ -14,9 +14,9 @@ class GoNGListModel;
 // GoNGRun holds when the run was recorded (Recorded: ISO 8601 local time with its UTC offset).
 namespace GoNGResultStore {
 
-inline constexpr char TableName[] = "GoNGResults";
-inline constexpr char RunTableName[] = "GoNGRun";
-inline constexpr int TextWidth = 20;
+inline constexpr char kTableName[] = "GoNGResults";
+inline constexpr char kRunTableName[] = "GoNGRun";
+inline constexpr int kTextWidth = 20;
 // how long a store waits at most for a table that another program holds locked, unless told
 inline constexpr int kBusyTimeoutMs = 1000;
 
@@ -46,19 +46,19 @@ QString ResultFolder(const QString& programDir);
 
 // The table file for a recorder name: the name as it is when it contains ".DB" in any letter
 // case, otherwise the name followed by ".db"; empty when the name is no valid file name.
-QString TableFileName(const QString& recorderName);
+QString tableFileName(const QString& recorderName);
 
 // Creates an empty result table in the file at `path`; returns an error text or "".
 QString CreateGoNGResultTable(const QString& path);
 
 // The rows that the whole GO/NG list with its results makes: three per step, in step order, the
 // five texts of a channel that took no part in its step all "N", texts cut to TextWidth.
-ResultRows RowsOf(const GoNGListModel& goNG);
+ResultRows rowsOf(const GoNGListModel& goNG);
 
 // Records `rows` under the recorder name as the run recorded at `recorded`, replacing the rows
 // of an earlier run. The table is rewritten in one transaction, so a failure leaves the earlier
 // rows as they were. Waits up to `busyTimeoutMs` for a file that another program holds.
-StoreOutcome Store(const QString& programDir, const QString& recorderName, const ResultRows& rows,
+StoreOutcome store(const QString& programDir, const QString& recorderName, const ResultRows& rows,
                    const QDateTime& recorded, int busyTimeoutMs = kBusyTimeoutMs);
 
 // Records the whole GO/NG list with its results under the recorder name, now; "" or the error.
@@ -67,6 +67,6 @@ QString SaveGoNGResults(const QString& programDir, const QString& recorderName,
 
 // When the run in the table file open on `database` was recorded; invalid when the file does
 // not say.
-QDateTime RunRecorded(const QSqlDatabase& database);
+QDateTime runRecorded(const QSqlDatabase& database);
 
 } // namespace GoNGResultStore

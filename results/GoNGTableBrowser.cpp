@@ -11,7 +11,7 @@
 namespace {
 
 // Numbered, so that the connections of several windows (in tests) stay apart as well.
-QString NewConnectionName()
+QString newConnectionName()
 {
     static int count = 0;
     return QStringLiteral("GoNGRecorderTable:%1").arg(++count);
@@ -23,7 +23,7 @@ const QString kConnectOptions = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TI
 } // namespace
 
 GoNGTableBrowser::GoNGTableBrowser(QObject* parent)
-    : QObject(parent), m_connectionName(NewConnectionName())
+    : QObject(parent), m_connectionName(newConnectionName())
 {
     m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_database.setConnectOptions(kConnectOptions);
@@ -50,9 +50,9 @@ GoNGTableBrowser::~GoNGTableBrowser()
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-QString GoNGTableBrowser::Open(const QString& path)
+QString GoNGTableBrowser::open(const QString& path)
 {
-    Close();
+    close();
     if (QFileInfo(path).isDir())
         return describe(tr("Cannot show the table \"%1\": %2"), path,
                         tr("it is a folder, not a table file"));
@@ -62,35 +62,35 @@ QString GoNGTableBrowser::Open(const QString& path)
         QStringLiteral("?mode=rw"));
     QString cause;
     if (!m_database.open()) {
-        cause = SqlErrorCause(m_database.lastError());
+        cause = sqlErrorCause(m_database.lastError());
     } else {
-        m_model->setTable(QLatin1String(GoNGResultStore::TableName));
+        m_model->setTable(QLatin1String(GoNGResultStore::kTableName));
         if (!m_model->select())
-            cause = SqlErrorCause(m_model->lastError());
+            cause = sqlErrorCause(m_model->lastError());
     }
     if (!cause.isEmpty()) {
-        Close();
+        close();
         return describe(tr("Cannot show the table \"%1\": %2"), path, cause);
     }
     m_path = path;
     return {};
 }
 
-void GoNGTableBrowser::Close()
+void GoNGTableBrowser::close()
 {
     m_model->clear();
     m_database.close();
     m_path.clear();
 }
 
-TablePages GoNGTableBrowser::Rows(int cachedPages) const
+TablePages GoNGTableBrowser::rows(int cachedPages) const
 {
-    return TablePages(m_database, QLatin1String(GoNGResultStore::TableName), cachedPages);
+    return TablePages(m_database, QLatin1String(GoNGResultStore::kTableName), cachedPages);
 }
 
-QDateTime GoNGTableBrowser::RunRecorded() const
+QDateTime GoNGTableBrowser::runRecorded() const
 {
-    return m_path.isEmpty() ? QDateTime() : GoNGResultStore::RunRecorded(m_database);
+    return m_path.isEmpty() ? QDateTime() : GoNGResultStore::runRecorded(m_database);
 }
 
 QString GoNGTableBrowser::describe(const QString& format, const QString& path, const QString& cause)

@@ -21,19 +21,19 @@ public:
 
     // Closes the table shown and shows the result table of the file at `path` in model().
     // Returns "" or an error text that names the file and the cause; nothing is shown then.
-    QString Open(const QString& path);
+    QString open(const QString& path);
     // Empties the model and closes the file.
-    void Close();
+    void close();
     // the file shown, or ""
     const QString& path() const { return m_path; }
     GoNGTableModel* model() const { return m_model.get(); }
 
     // The rows of the table shown, for a reader of its own (a report), holding at most
     // `cachedPages` pages; load() them before use.
-    TablePages Rows(int cachedPages) const;
+    TablePages rows(int cachedPages) const;
     // When the run whose results the table holds was recorded; invalid when the table does not
     // say (a table recorded before the time was kept, or one from elsewhere).
-    QDateTime RunRecorded() const;
+    QDateTime runRecorded() const;
 
 Q_SIGNALS:
     // A change in the grid could not be written, or rows could not be read, while the table was

@@ -106,7 +106,7 @@ bool GoNGTableModel::removeRows(int row, int count, const QModelIndex& parent)
     if (parent.isValid() || count < 1 || row < 0 || row + count > rowCount() || !shownAsItIs())
         return false;
     if (!m_database.transaction()) {
-        Q_EMIT writeFailed(SqlErrorCause(m_database.lastError()));
+        Q_EMIT writeFailed(sqlErrorCause(m_database.lastError()));
         return false;
     }
     bool removed = true;
@@ -122,7 +122,7 @@ bool GoNGTableModel::removeRows(int row, int count, const QModelIndex& parent)
         return false;
     }
     if (!m_database.commit()) {
-        Q_EMIT writeFailed(SqlErrorCause(m_database.lastError()));
+        Q_EMIT writeFailed(sqlErrorCause(m_database.lastError()));
         m_database.rollback();
         return false;
     }
@@ -134,7 +134,7 @@ int GoNGTableModel::appendRow()
 {
     QSqlQuery insert(m_database);
     if (!insert.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(escapedTable()))) {
-        Q_EMIT writeFailed(SqlErrorCause(insert.lastError()));
+        Q_EMIT writeFailed(sqlErrorCause(insert.lastError()));
         return -1;
     }
     // The new row has the rowid after the last one, so it is the last row.
@@ -151,7 +151,7 @@ const TablePages::Row* GoNGTableModel::rowAt(int position) const
     } else if (failure.error.isValid() && !m_readFailed) {
         // told once: a view asks for the same rows again at each paint
         m_readFailed = true;
-        Q_EMIT const_cast<GoNGTableModel*>(this)->readFailed(SqlErrorCause(failure.error));
+        Q_EMIT const_cast<GoNGTableModel*>(this)->readFailed(sqlErrorCause(failure.error));
     }
     return row;
 }
@@ -199,7 +199,7 @@ bool GoNGTableModel::writeRowChange(const QString& statement, const QVariantList
         query.addBindValue(value);
     written = written && query.exec();
     if (!written) {
-        Q_EMIT writeFailed(SqlErrorCause(query.lastError()));
+        Q_EMIT writeFailed(sqlErrorCause(query.lastError()));
         return false;
     }
     if (query.numRowsAffected() != 1) {
@@ -213,8 +213,8 @@ bool GoNGTableModel::writeRowChange(const QString& statement, const QVariantList
 void GoNGTableModel::readRules()
 {
     // "INTEGER", "VARCHAR(20)", "CHAR(8)", ...: SQLite's own reading of declared types
-    static const QRegularExpression width(QStringLiteral("CHAR\\s*\\(\\s*(\\d+)\\s*\\)"),
-                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression kWidth(QStringLiteral("CHAR\\s*\\(\\s*(\\d+)\\s*\\)"),
+                                           QRegularExpression::CaseInsensitiveOption);
     QSqlQuery info(m_database);
     info.setForwardOnly(true);
     m_rules = QVector<FieldRule>(m_pages.fields().count());
@@ -224,7 +224,7 @@ void GoNGTableModel::readRules()
         const QString type = info.value(QStringLiteral("type")).toString();
         FieldRule& rule = m_rules[column];
         rule.integer = type.contains(QLatin1String("INT"), Qt::CaseInsensitive);
-        const QRegularExpressionMatch match = width.match(type);
+        const QRegularExpressionMatch match = kWidth.match(type);
         if (!rule.integer && match.hasMatch())
             rule.maxLength = match.captured(1).toInt();
     }

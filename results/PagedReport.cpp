@@ -20,13 +20,13 @@ constexpr int kSampleRows = 32;
 // pages whose documents are held
 constexpr int kHeldPages = 8;
 
-QString Tr(const char* text)
+QString translated(const char* text)
 {
     return QCoreApplication::translate("PagedReport", text);
 }
 
 // The device the pages are laid out for: fonts take their sizes at kLayoutDpi on it.
-QPaintDevice& LayoutDevice()
+QPaintDevice& layoutDevice()
 {
     static QImage device = [] {
         QImage image(1, 1, QImage::Format_ARGB32);
@@ -39,14 +39,14 @@ QPaintDevice& LayoutDevice()
 }
 
 // How many rows of `rowHeight` fit into `room`; fewer than none when not even the rest fits.
-int RowsIn(qreal room, qreal rowHeight)
+int rowsIn(qreal room, qreal rowHeight)
 {
     return room < 0 ? -1 : int(std::floor(room / rowHeight + 1e-6));
 }
 
 // The lines of a frame: a paragraph that holds text to a line, a table's row to a line with its
 // cells' texts separated by Tabs.
-void CollectLines(QTextFrame* frame, QStringList& lines)
+void collectLines(QTextFrame* frame, QStringList& lines)
 {
     for (auto part = frame->begin(); !part.atEnd(); ++part) {
         QTextFrame* child = part.currentFrame();
@@ -55,7 +55,7 @@ void CollectLines(QTextFrame* frame, QStringList& lines)
             if (!part.currentBlock().text().isEmpty())
                 lines << part.currentBlock().text();
         } else if (!table) {
-            CollectLines(child, lines);
+            collectLines(child, lines);
         } else {
             for (int row = 0; row < table->rows(); ++row) {
                 QStringList cells;
@@ -71,7 +71,7 @@ void CollectLines(QTextFrame* frame, QStringList& lines)
     }
 }
 
-void Draw(QTextDocument& document, QPainter& painter)
+void draw(QTextDocument& document, QPainter& painter)
 {
     // printed black on white, whatever the screen's colours
     QAbstractTextDocumentLayout::PaintContext context;
@@ -97,18 +97,18 @@ PagedReport::PagedReport(ReportTemplate layout, ReportHeading heading, TablePage
 
 PagedReport::~PagedReport() = default;
 
-QString PagedReport::Load()
+QString PagedReport::load()
 {
     m_pages.clear();
     m_tableChanged = false;
     const QSqlError error = m_rows.load();
     if (error.isValid())
-        return SqlErrorCause(error);
+        return sqlErrorCause(error);
     m_heading.rows = m_rows.rowCount();
     return {};
 }
 
-QString PagedReport::Paginate(const QSizeF& pageSize)
+QString PagedReport::paginate(const QSizeF& pageSize)
 {
     m_pageSize = pageSize;
     m_pages.clear();
@@ -116,13 +116,13 @@ QString PagedReport::Paginate(const QSizeF& pageSize)
     sample.number = sample.count = 9999;
     m_headerHeight =
         m_layout.hasMargin(ReportTemplate::Header)
-            ? document(RenderMargin(m_layout, ReportTemplate::Header, m_heading, sample, m_looks))
+            ? document(renderMargin(m_layout, ReportTemplate::Header, m_heading, sample, m_looks))
                   ->size()
                   .height()
             : 0;
     m_footerHeight =
         m_layout.hasMargin(ReportTemplate::Footer)
-            ? document(RenderMargin(m_layout, ReportTemplate::Footer, m_heading, sample, m_looks))
+            ? document(renderMargin(m_layout, ReportTemplate::Footer, m_heading, sample, m_looks))
                   ->size()
                   .height()
             : 0;
@@ -148,10 +148,10 @@ void PagedReport::plan(const qreal rowHeight)
     const qreal frame = bodyHeight(page);
     page.closing = true;
     const qreal closing = bodyHeight(page) - frame;
-    const int firstPage = qMax(0, RowsIn(room - opening, rowHeight));
-    const int firstAndLast = RowsIn(room - opening - closing, rowHeight);
-    const int laterPage = qMax(1, RowsIn(room - frame, rowHeight));
-    const int laterAndLast = RowsIn(room - frame - closing, rowHeight);
+    const int firstPage = qMax(0, rowsIn(room - opening, rowHeight));
+    const int firstAndLast = rowsIn(room - opening - closing, rowHeight);
+    const int laterPage = qMax(1, rowsIn(room - frame, rowHeight));
+    const int laterAndLast = rowsIn(room - frame - closing, rowHeight);
 
     // The first page as it is laid out with its own rows: rows that wrap take more room.
     const auto fits = [&](int count, bool closes) {
@@ -223,10 +223,11 @@ std::optional<QVector<QSqlRecord>> PagedReport::readRows(int first, int count, Q
         const TablePages::Row* row = m_rows.row(position, &failure);
         if (!row) {
             m_tableChanged = failure.changed || !failure.error.isValid();
-            *error = m_tableChanged
-                         ? Tr("the table has been changed by another program since the report "
-                              "was made")
-                         : SqlErrorCause(failure.error);
+            *error =
+                m_tableChanged
+                    ? translated("the table has been changed by another program since the report "
+                                 "was made")
+                    : sqlErrorCause(failure.error);
             return std::nullopt;
         }
         QSqlRecord record = m_rows.fields();
@@ -240,7 +241,7 @@ std::optional<QVector<QSqlRecord>> PagedReport::readRows(int first, int count, Q
 std::unique_ptr<QTextDocument> PagedReport::document(const QString& html) const
 {
     auto document = std::make_unique<QTextDocument>();
-    document->documentLayout()->setPaintDevice(&LayoutDevice());
+    document->documentLayout()->setPaintDevice(&layoutDevice());
     document->setDocumentMargin(0);
     document->setHtml(html);
     document->setTextWidth(m_pageSize.width());
@@ -249,7 +250,7 @@ std::unique_ptr<QTextDocument> PagedReport::document(const QString& html) const
 
 qreal PagedReport::bodyHeight(const ReportPage& page) const
 {
-    return document(RenderPageBody(m_layout, m_heading, page, m_looks))->size().height();
+    return document(renderPageBody(m_layout, m_heading, page, m_looks))->size().height();
 }
 
 const PagedReport::PageDocuments* PagedReport::pageDocuments(int index, QString* error)
@@ -271,20 +272,20 @@ const PagedReport::PageDocuments* PagedReport::pageDocuments(int index, QString*
         page.rows = *rows;
     }
     auto documents = std::make_unique<PageDocuments>();
-    documents->body = document(RenderPageBody(m_layout, m_heading, page, m_looks));
+    documents->body = document(renderPageBody(m_layout, m_heading, page, m_looks));
     if (m_layout.hasMargin(ReportTemplate::Header))
         documents->header =
-            document(RenderMargin(m_layout, ReportTemplate::Header, m_heading, page, m_looks));
+            document(renderMargin(m_layout, ReportTemplate::Header, m_heading, page, m_looks));
     if (m_layout.hasMargin(ReportTemplate::Footer))
         documents->footer =
-            document(RenderMargin(m_layout, ReportTemplate::Footer, m_heading, page, m_looks));
+            document(renderMargin(m_layout, ReportTemplate::Footer, m_heading, page, m_looks));
     m_pages.emplace_front(index, std::move(documents));
     if (int(m_pages.size()) > kHeldPages)
         m_pages.pop_back();
     return m_pages.front().second.get();
 }
 
-QString PagedReport::DrawPage(int index, QPainter& painter)
+QString PagedReport::drawPage(int index, QPainter& painter)
 {
     if (index < 0 || index >= m_pageCount)
         return {};
@@ -295,7 +296,7 @@ QString PagedReport::DrawPage(int index, QPainter& painter)
     const qreal room = m_pageSize.height() - m_headerHeight - m_footerHeight;
     painter.save();
     if (documents->header)
-        Draw(*documents->header, painter);
+        draw(*documents->header, painter);
     painter.translate(0, m_headerHeight);
     painter.save();
     const qreal height = documents->body->size().height();
@@ -307,17 +308,17 @@ QString PagedReport::DrawPage(int index, QPainter& painter)
         const qreal scale = room / height;
         painter.scale(scale, scale);
     }
-    Draw(*documents->body, painter);
+    draw(*documents->body, painter);
     painter.restore();
     if (documents->footer) {
         painter.translate(0, room);
-        Draw(*documents->footer, painter);
+        draw(*documents->footer, painter);
     }
     painter.restore();
     return {};
 }
 
-QString PagedReport::PageText(int index, QString* error)
+QString PagedReport::pageText(int index, QString* error)
 {
     if (index < 0 || index >= m_pageCount)
         return {};
@@ -327,7 +328,7 @@ QString PagedReport::PageText(int index, QString* error)
     QStringList lines;
     for (const auto* part : {&documents->header, &documents->body, &documents->footer}) {
         if (*part)
-            CollectLines((*part)->rootFrame(), lines);
+            collectLines((*part)->rootFrame(), lines);
     }
     return lines.join(QLatin1Char('\n'));
 }

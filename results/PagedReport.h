@@ -33,10 +33,10 @@ public:
     ~PagedReport();
 
     // Counts the rows of the table; "" or the cause in SQLite's words.
-    QString Load();
+    QString load();
     // Lays the report out on pages whose printable area is `pageSize`, in layout units; "" or
     // the error.
-    QString Paginate(const QSizeF& pageSize);
+    QString paginate(const QSizeF& pageSize);
 
     int pageCount() const { return m_pageCount; }
     const QSizeF& pageSize() const { return m_pageSize; }
@@ -46,12 +46,12 @@ public:
     // Draws page `index` (from 0) with its printable area from (0, 0) in layout units; "" or the
     // error. When the cause is that another program has changed the table since it was loaded,
     // tableChanged() says so: the report has to be loaded and paginated again.
-    QString DrawPage(int index, QPainter& painter);
+    QString drawPage(int index, QPainter& painter);
     bool tableChanged() const { return m_tableChanged; }
     // The words of page `index` as it is drawn, its header first and its footer last, a line to
     // a paragraph that holds text or to a table's row (its cells separated by Tabs); "" and the
     // error when it cannot be laid out.
-    QString PageText(int index, QString* error);
+    QString pageText(int index, QString* error);
 
 private:
     struct PageDocuments;

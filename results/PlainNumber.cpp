@@ -6,35 +6,35 @@ namespace {
 
 constexpr int kShownDigits = 15;
 
-bool IsDigit(QChar c)
+bool isDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
 // The number of decimal digits from `at` on; `at` is moved past them.
-int Digits(const QString& text, int& at)
+int digits(const QString& text, int& at)
 {
     const int start = at;
-    while (at < text.size() && IsDigit(text[at]))
+    while (at < text.size() && isDigit(text[at]))
         ++at;
     return at - start;
 }
 
 } // namespace
 
-std::optional<NumberCell> NumberCellOf(const QString& text, QChar decimalPoint)
+std::optional<NumberCell> numberCellOf(const QString& text, QChar decimalPoint)
 {
     int at = 0;
     const bool negative = text.startsWith(QLatin1Char('-'));
     at += negative;
     const int wholeStart = at;
-    const int whole = Digits(text, at);
+    const int whole = digits(text, at);
     if (whole == 0 || (whole > 1 && text[wholeStart] == QLatin1Char('0')))
         return std::nullopt;
     int decimals = 0;
     if (at < text.size() && text[at] == decimalPoint) {
         ++at;
-        decimals = Digits(text, at);
+        decimals = digits(text, at);
         if (decimals == 0)
             return std::nullopt;
     }

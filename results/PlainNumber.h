@@ -23,4 +23,4 @@ struct NumberCell
 // at most 15 significant digits, as many as a spreadsheet shows. Any other text stays text: a
 // plus sign, leading zeros, a point first or last, an exponent, more digits than a spreadsheet
 // shows, spaces, digit grouping, units ("+7", "007", ".5", "1E-3", "5 V", "-0").
-std::optional<NumberCell> NumberCellOf(const QString& text, QChar decimalPoint);
+std::optional<NumberCell> numberCellOf(const QString& text, QChar decimalPoint);

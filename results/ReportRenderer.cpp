@@ -8,12 +8,12 @@ namespace {
 
 using Node = ReportTemplate::Node;
 
-bool Is(const QString& name, const char* known)
+bool is(const QString& name, const char* known)
 {
     return name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0;
 }
 
-QString WithLook(const QString& style, const ObjectLook& look)
+QString withLook(const QString& style, const ObjectLook& look)
 {
     QString declarations = style.trimmed();
     if (!declarations.isEmpty() && !declarations.endsWith(QLatin1Char(';')))
@@ -44,22 +44,22 @@ public:
             const int field = row->indexOf(name);
             if (field >= 0)
                 return row->value(field).toString();
-            if (Is(name, "Row"))
+            if (is(name, "Row"))
                 return QString::number(number);
-            if (Is(name, "Step"))
+            if (is(name, "Step"))
                 return QString::number((number - 1) / 3 + 1);
         }
-        if (Is(name, "Table"))
+        if (is(name, "Table"))
             return m_heading.table;
-        if (Is(name, "Date"))
+        if (is(name, "Date"))
             return m_heading.date;
-        if (Is(name, "RunTime"))
+        if (is(name, "RunTime"))
             return m_heading.runTime;
-        if (Is(name, "Rows"))
+        if (is(name, "Rows"))
             return QString::number(m_heading.rows);
-        if (Is(name, "Page"))
+        if (is(name, "Page"))
             return QString::number(m_page.number);
-        if (Is(name, "Pages"))
+        if (is(name, "Pages"))
             return QString::number(m_page.count);
         return std::nullopt;
     }
@@ -110,7 +110,7 @@ private:
         }
         if (!node.object.isEmpty()) {
             if (const std::optional<ObjectLook> look = m_looks(node.object, row))
-                style = WithLook(style, *look);
+                style = withLook(style, *look);
         }
         if (!style.isEmpty())
             m_writer.writeAttribute(QStringLiteral("style"), style);
@@ -133,7 +133,7 @@ private:
 
 } // namespace
 
-QString UnknownName(const ReportTemplate& layout, const QSqlRecord& fields)
+QString unknownName(const ReportTemplate& layout, const QSqlRecord& fields)
 {
     const ReportHeading heading;
     const ReportPage page;
@@ -160,7 +160,7 @@ QString UnknownName(const ReportTemplate& layout, const QSqlRecord& fields)
     return {};
 }
 
-QString RenderPageBody(const ReportTemplate& layout, const ReportHeading& heading,
+QString renderPageBody(const ReportTemplate& layout, const ReportHeading& heading,
                        const ReportPage& page, const ObjectLooks& looks)
 {
     QString html;
@@ -180,7 +180,7 @@ QString RenderPageBody(const ReportTemplate& layout, const ReportHeading& headin
     return html;
 }
 
-QString RenderMargin(const ReportTemplate& layout, ReportTemplate::Margin margin,
+QString renderMargin(const ReportTemplate& layout, ReportTemplate::Margin margin,
                      const ReportHeading& heading, const ReportPage& page, const ObjectLooks& looks)
 {
     if (!layout.hasMargin(margin))

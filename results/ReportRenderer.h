@@ -46,14 +46,14 @@ struct ReportPage
 
 // The first placeholder of the template that has no value in a report over a table of `fields`,
 // as an error text; "" when all have one.
-QString UnknownName(const ReportTemplate& layout, const QSqlRecord& fields);
+QString unknownName(const ReportTemplate& layout, const QSqlRecord& fields);
 
 // The flow of a page, without its header and footer, as rich text for a QTextDocument: what the
 // page holds of the template, the row element once for each of its rows.
-QString RenderPageBody(const ReportTemplate& layout, const ReportHeading& heading,
+QString renderPageBody(const ReportTemplate& layout, const ReportHeading& heading,
                        const ReportPage& page, const ObjectLooks& looks);
 
 // The page header or footer of a page as rich text; "" when the template has none.
-QString RenderMargin(const ReportTemplate& layout, ReportTemplate::Margin margin,
+QString renderMargin(const ReportTemplate& layout, ReportTemplate::Margin margin,
                      const ReportHeading& heading, const ReportPage& page,
                      const ObjectLooks& looks);

@@ -10,20 +10,20 @@
 
 namespace {
 
-QString Tr(const char* text)
+QString translated(const char* text)
 {
     return QCoreApplication::translate("ReportTemplate", text);
 }
 
-QString AtLine(qint64 line, const QString& what)
+QString atLine(qint64 line, const QString& what)
 {
-    return Tr("line %1: %2").arg(line).arg(what);
+    return translated("line %1: %2").arg(line).arg(what);
 }
 
 // Splits `text`, whose last character is on `lastLine`, into literal text and placeholders.
-std::optional<ReportTemplate::Text> Split(const QString& text, qint64 lastLine, QString* error)
+std::optional<ReportTemplate::Text> split(const QString& text, qint64 lastLine, QString* error)
 {
-    static const QRegularExpression placeholder(
+    static const QRegularExpression kPlaceholder(
         QStringLiteral("\\{\\{\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*\\}\\}"));
     const auto lineOf = [&](int position) {
         return lastLine - std::count(text.cbegin() + position, text.cend(), QLatin1Char('\n'));
@@ -34,14 +34,14 @@ std::optional<ReportTemplate::Text> Split(const QString& text, qint64 lastLine, 
     const auto literal = [&](int end) {
         const int stray = text.indexOf(QLatin1String("{{"), position);
         if (stray >= 0 && stray < end) {
-            *error = AtLine(lineOf(stray), Tr("\"{{\" without a name and \"}}\""));
+            *error = atLine(lineOf(stray), translated("\"{{\" without a name and \"}}\""));
             return false;
         }
         if (end > position)
             pieces << ReportTemplate::Piece{text.mid(position, end - position), {}, 0};
         return true;
     };
-    QRegularExpressionMatchIterator matches = placeholder.globalMatch(text);
+    QRegularExpressionMatchIterator matches = kPlaceholder.globalMatch(text);
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
         if (!literal(match.capturedStart()))
@@ -56,7 +56,7 @@ std::optional<ReportTemplate::Text> Split(const QString& text, qint64 lastLine, 
 
 } // namespace
 
-std::optional<ReportTemplate> ReportTemplate::Parse(const QByteArray& text, QString* error)
+std::optional<ReportTemplate> ReportTemplate::parse(const QByteArray& text, QString* error)
 {
     QXmlStreamReader reader(text);
     reader.setNamespaceProcessing(false);
@@ -65,7 +65,7 @@ std::optional<ReportTemplate> ReportTemplate::Parse(const QByteArray& text, QStr
     int rowsElement = -1;
     std::array<qint64, 2> marginLines{};
     const auto fail = [&](const QString& what) {
-        *error = AtLine(reader.lineNumber(), what);
+        *error = atLine(reader.lineNumber(), what);
         return std::nullopt;
     };
     while (!reader.atEnd()) {
@@ -80,31 +80,32 @@ std::optional<ReportTemplate> ReportTemplate::Parse(const QByteArray& text, QStr
                 const auto name = attribute.qualifiedName();
                 if (name == QLatin1String("repeat")) {
                     if (attribute.value() != QLatin1String("rows"))
-                        return fail(Tr("repeat=\"%1\": only repeat=\"rows\" is known")
+                        return fail(translated("repeat=\"%1\": only repeat=\"rows\" is known")
                                         .arg(attribute.value().toString()));
                     if (rowsElement >= 0)
-                        return fail(Tr("a second row element; a template has one at most"));
+                        return fail(translated("a second row element; a template has one at most"));
                     rowsElement = index;
                 } else if (name == QLatin1String("page")) {
                     const int margin = attribute.value() == QLatin1String("header")   ? Header
                                        : attribute.value() == QLatin1String("footer") ? Footer
                                                                                       : -1;
                     if (margin < 0)
-                        return fail(Tr("page=\"%1\": only page=\"header\" and page=\"footer\" "
+                        return fail(
+                            translated("page=\"%1\": only page=\"header\" and page=\"footer\" "
                                        "are known")
-                                        .arg(attribute.value().toString()));
+                                .arg(attribute.value().toString()));
                     if (layout.m_margins[margin] >= 0)
-                        return fail(Tr("a second page %1; a template has one at most")
+                        return fail(translated("a second page %1; a template has one at most")
                                         .arg(attribute.value().toString()));
                     layout.m_margins[margin] = index;
                     marginLines[margin] = reader.lineNumber();
                 } else if (name == QLatin1String("object")) {
                     node.object = attribute.value().toString();
                     if (node.object.isEmpty())
-                        return fail(Tr("object=\"\": a report object needs a name"));
+                        return fail(translated("object=\"\": a report object needs a name"));
                 } else {
                     const std::optional<Text> value =
-                        Split(attribute.value().toString(), reader.lineNumber(), error);
+                        split(attribute.value().toString(), reader.lineNumber(), error);
                     if (!value)
                         return std::nullopt;
                     node.attributes << Attribute{name.toString(), *value};
@@ -122,7 +123,7 @@ std::optional<ReportTemplate> ReportTemplate::Parse(const QByteArray& text, QStr
             break;
         case QXmlStreamReader::Characters: {
             const std::optional<Text> characters =
-                Split(reader.text().toString(), reader.lineNumber(), error);
+                split(reader.text().toString(), reader.lineNumber(), error);
             if (!characters)
                 return std::nullopt;
             node.text = *characters;
@@ -143,22 +144,24 @@ std::optional<ReportTemplate> ReportTemplate::Parse(const QByteArray& text, QStr
         const int start = layout.m_margins[margin];
         if (start >= 0 && rowsElement >= 0 && layout.within(start, rowsElement))
             return layout.failAt(marginLines[margin],
-                                 Tr("a page header or footer cannot hold the row element"), error);
+                                 translated("a page header or footer cannot hold the row element"),
+                                 error);
         if (start >= 0 && rowsElement >= 0 && layout.within(rowsElement, start))
             return layout.failAt(marginLines[margin],
-                                 Tr("the row element cannot hold a page header or footer"), error);
+                                 translated("the row element cannot hold a page header or footer"),
+                                 error);
     }
     return layout;
 }
 
-std::optional<ReportTemplate> ReportTemplate::Load(const QString& path, QString* error)
+std::optional<ReportTemplate> ReportTemplate::load(const QString& path, QString* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = file.errorString();
         return std::nullopt;
     }
-    return Parse(file.readAll(), error);
+    return parse(file.readAll(), error);
 }
 
 bool ReportTemplate::within(int outer, int node) const
@@ -168,7 +171,7 @@ bool ReportTemplate::within(int outer, int node) const
 
 std::nullopt_t ReportTemplate::failAt(qint64 line, const QString& what, QString* error)
 {
-    *error = AtLine(line, what);
+    *error = atLine(line, what);
     return std::nullopt;
 }
 

@@ -94,9 +94,9 @@ public:
     };
 
     // The template in `text`; or nothing, and `error` says where and what ("line 3: ...").
-    static std::optional<ReportTemplate> Parse(const QByteArray& text, QString* error);
+    static std::optional<ReportTemplate> parse(const QByteArray& text, QString* error);
     // The template in the file at `path`; `error` gives the cause without the file's name.
-    static std::optional<ReportTemplate> Load(const QString& path, QString* error);
+    static std::optional<ReportTemplate> load(const QString& path, QString* error);
 
     const QVector<Node>& nodes() const { return m_nodes; }
     bool hasRows() const { return m_rowsEnd > m_rowsBegin; }

@@ -11,12 +11,12 @@ ResultRecording::ResultRecording(QString programDir, QString recorderName,
     connect(&m_retry, &QTimer::timeout, this, &ResultRecording::attempt);
 }
 
-void ResultRecording::Record()
+void ResultRecording::record()
 {
-    Record(m_recorderName);
+    record(m_recorderName);
 }
 
-void ResultRecording::Record(const QString& recorderName)
+void ResultRecording::record(const QString& recorderName)
 {
     if (m_recorded)
         return;
@@ -28,7 +28,7 @@ void ResultRecording::Record(const QString& recorderName)
 
 void ResultRecording::attempt()
 {
-    const GoNGResultStore::StoreOutcome outcome = GoNGResultStore::Store(
+    const GoNGResultStore::StoreOutcome outcome = GoNGResultStore::store(
         m_programDir, m_recorderName, m_rows, m_time, m_timing.attemptTimeoutMs);
     if (outcome.error.isEmpty()) {
         m_recorded = true;
@@ -42,13 +42,13 @@ void ResultRecording::attempt()
     Q_EMIT failed(outcome.error);
 }
 
-QString ResultRecording::RecordLastTime()
+QString ResultRecording::recordLastTime()
 {
     m_retry.stop();
     if (m_recorded)
         return {};
     const QString error =
-        GoNGResultStore::Store(m_programDir, m_recorderName, m_rows, m_time).error;
+        GoNGResultStore::store(m_programDir, m_recorderName, m_rows, m_time).error;
     m_recorded = error.isEmpty();
     return error;
 }

@@ -29,11 +29,11 @@ public:
 
     // Records the results under `recorderName` (the name they came with unless another is
     // given), trying again while the file is locked.
-    void Record();
-    void Record(const QString& recorderName);
+    void record();
+    void record(const QString& recorderName);
 
     // One last try, waiting for the file as long as a store does; "" or the error.
-    QString RecordLastTime();
+    QString recordLastTime();
 
     const QString& recorderName() const { return m_recorderName; }
     bool isRecorded() const { return m_recorded; }

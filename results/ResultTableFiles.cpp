@@ -8,7 +8,7 @@
 
 namespace ResultTableFiles {
 
-QStringList List(const QString& folder)
+QStringList list(const QString& folder)
 {
     QStringList names;
     QDirIterator entries(folder,
@@ -21,7 +21,7 @@ QStringList List(const QString& folder)
     return names;
 }
 
-QString Delete(const QString& path)
+QString remove(const QString& path)
 {
     QFile file(path);
     if (!QFileInfo(path).isFile() || file.remove())

@@ -8,7 +8,7 @@
 namespace {
 
 // Runs `statement` with `values` bound; the query is positioned before its first row.
-QSqlError Run(QSqlQuery& query, const QString& statement, const QVariantList& values = {})
+QSqlError run(QSqlQuery& query, const QString& statement, const QVariantList& values = {})
 {
     query.setForwardOnly(true);
     if (!query.prepare(statement))
@@ -19,11 +19,11 @@ QSqlError Run(QSqlQuery& query, const QString& statement, const QVariantList& va
 }
 
 // The one value a statement gives; `error` set when there is none.
-QVariant Single(const QSqlDatabase& database, const QString& statement, QSqlError* error,
+QVariant single(const QSqlDatabase& database, const QString& statement, QSqlError* error,
                 const QVariantList& values = {})
 {
     QSqlQuery query(database);
-    *error = Run(query, statement, values);
+    *error = run(query, statement, values);
     if (error->isValid())
         return {};
     if (!query.next()) {
@@ -49,20 +49,20 @@ QSqlError TablePages::load()
         return m_database.lastError();
     QSqlError error;
     QSqlQuery fields(m_database);
-    error = Run(fields, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(table));
+    error = run(fields, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(table));
     const QSqlRecord record = fields.record();
     fields.finish();
     int count = 0;
     qint64 first = 0;
     qint64 last = 0;
     if (!error.isValid())
-        count = Single(m_database, QStringLiteral("SELECT count(*) FROM %1").arg(table), &error)
+        count = single(m_database, QStringLiteral("SELECT count(*) FROM %1").arg(table), &error)
                     .toInt();
     if (!error.isValid())
-        first = Single(m_database, QStringLiteral("SELECT min(rowid) FROM %1").arg(table), &error)
+        first = single(m_database, QStringLiteral("SELECT min(rowid) FROM %1").arg(table), &error)
                     .toLongLong();
     if (!error.isValid())
-        last = Single(m_database, QStringLiteral("SELECT max(rowid) FROM %1").arg(table), &error)
+        last = single(m_database, QStringLiteral("SELECT max(rowid) FROM %1").arg(table), &error)
                    .toLongLong();
     const qint64 version = error.isValid() ? -1 : dataVersion();
     m_database.commit();
@@ -90,17 +90,17 @@ const TablePages::Row* TablePages::row(int position, Failure* failure)
 {
     if (position < 0 || position >= m_rowCount)
         return nullptr;
-    const Page* page = heldPage(position / PageRows, failure);
-    const int at = position % PageRows;
+    const Page* page = heldPage(position / kPageRows, failure);
+    const int at = position % kPageRows;
     return page && at < page->size() ? &page->at(at) : nullptr;
 }
 
 void TablePages::replace(int position, const QVector<QVariant>& values)
 {
-    const int number = position / PageRows;
+    const int number = position / kPageRows;
     for (auto& [page, rows] : m_pages) {
-        if (page == number && position % PageRows < rows.size())
-            rows[position % PageRows].values = values;
+        if (page == number && position % kPageRows < rows.size())
+            rows[position % kPageRows].values = values;
     }
 }
 
@@ -136,13 +136,13 @@ const TablePages::Page* TablePages::heldPage(int page, Failure* failure)
 std::optional<qint64> TablePages::pageStart(int page, QSqlError* error)
 {
     if (m_contiguous)
-        return m_firstRowId + qint64(page) * PageRows;
+        return m_firstRowId + qint64(page) * kPageRows;
     const QString next =
         QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= ? ORDER BY rowid LIMIT 1 OFFSET %2")
             .arg(m_database.driver()->escapeIdentifier(m_table, QSqlDriver::TableName))
-            .arg(PageRows);
+            .arg(kPageRows);
     while (m_pageStarts.size() <= page) {
-        const QVariant start = Single(m_database, next, error, {m_pageStarts.constLast()});
+        const QVariant start = single(m_database, next, error, {m_pageStarts.constLast()});
         if (error->isValid())
             return std::nullopt;
         m_pageStarts << start.toLongLong();
@@ -156,16 +156,16 @@ std::optional<TablePages::Page> TablePages::readPage(int page, QSqlError* error)
     if (!start)
         return std::nullopt;
     QSqlQuery query(m_database);
-    *error = Run(query,
+    *error = run(query,
                  QStringLiteral("SELECT *, rowid FROM %1 WHERE rowid >= ? ORDER BY rowid LIMIT %2")
                      .arg(m_database.driver()->escapeIdentifier(m_table, QSqlDriver::TableName))
-                     .arg(PageRows),
+                     .arg(kPageRows),
                  {*start});
     if (error->isValid())
         return std::nullopt;
     const int fields = m_fields.count();
     Page rows;
-    rows.reserve(PageRows);
+    rows.reserve(kPageRows);
     while (query.next()) {
         Row row;
         row.values.reserve(fields);
@@ -185,6 +185,6 @@ std::optional<TablePages::Page> TablePages::readPage(int page, QSqlError* error)
 qint64 TablePages::dataVersion() const
 {
     QSqlError error;
-    const QVariant version = Single(m_database, QStringLiteral("PRAGMA data_version"), &error);
+    const QVariant version = single(m_database, QStringLiteral("PRAGMA data_version"), &error);
     return error.isValid() ? -1 : version.toLongLong();
 }

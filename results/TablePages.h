@@ -25,7 +25,7 @@
 class TablePages
 {
 public:
-    static constexpr int PageRows = 256;
+    static constexpr int kPageRows = 256;
 
     // One row: the table's values in field order, and its rowid.
     struct Row

@@ -17,25 +17,25 @@ namespace {
 
 using ScratchWorkbook = std::unique_ptr<lxw_workbook, decltype(&lxw_workbook_free)>;
 
-QString NewWorkSheetError()
+QString newWorkSheetError()
 {
     return QStringLiteral("New Excel WorkSheet Error") + QChar(0xFF01);
 }
 
 // Sheet names a spreadsheet program refuses: libxlsxwriter knows the rules on length,
 // characters, apostrophes and names in use in any letter case; "History" is reserved as well.
-bool RefusedSheetName(const QString& name)
+bool refusedSheetName(const QString& name)
 {
     if (name.compare(QLatin1String("History"), Qt::CaseInsensitive) == 0)
         return true;
     // a workbook without a file and without temporary files, dropped after the question
     ScratchWorkbook scratch(workbook_new(nullptr), lxw_workbook_free);
-    for (const QString& other : NewWorkbookSheets.mid(1))
+    for (const QString& other : kNewWorkbookSheets.mid(1))
         workbook_add_worksheet(scratch.get(), other.toUtf8().constData());
     return workbook_validate_sheet_name(scratch.get(), name.toUtf8().constData()) != LXW_NO_ERROR;
 }
 
-void SetTitle(lxw_workbook* workbook, const QString& title)
+void setTitle(lxw_workbook* workbook, const QString& title)
 {
     if (title.isEmpty())
         return;
@@ -45,7 +45,7 @@ void SetTitle(lxw_workbook* workbook, const QString& title)
     workbook_set_properties(workbook, &properties);
 }
 
-QString CellError(int row, int column, lxw_error error)
+QString cellError(int row, int column, lxw_error error)
 {
     return QCoreApplication::translate("GridExport",
                                        "Cannot write row %1, column %2 of the sheet: %3")
@@ -56,21 +56,21 @@ QString CellError(int row, int column, lxw_error error)
 
 // The system's reason where there is one ("Not a directory", "File too large"): libxlsxwriter's
 // own text only guesses at it.
-QString CloseFailure(lxw_error error, int systemError)
+QString closeFailure(lxw_error error, int systemError)
 {
     return systemError != 0 ? qt_error_string(systemError) : QString::fromUtf8(lxw_strerror(error));
 }
 
 } // namespace
 
-QString SheetNameError(const QString& name)
+QString sheetNameError(const QString& name)
 {
     if (name.isEmpty())
         return {};
     // the first sheet is not compared: it is the one that takes the name
-    if (NewWorkbookSheets.mid(1).contains(name))
+    if (kNewWorkbookSheets.mid(1).contains(name))
         return QStringLiteral("WorkSheet Name Repeat!");
-    if (RefusedSheetName(name))
+    if (refusedSheetName(name))
         return QStringLiteral("WorkSheet Name Error!");
     return {};
 }
@@ -88,24 +88,24 @@ WorkbookExportJob::~WorkbookExportJob()
 
 bool WorkbookExportJob::Open()
 {
-    if (const QString nameError = SheetNameError(m_options.sheetName); !nameError.isEmpty())
+    if (const QString nameError = sheetNameError(m_options.sheetName); !nameError.isEmpty())
         return Fail(nameError);
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     const QByteArray fileName = QFile::encodeName(m_path);
     m_workbook = workbook_new_opt(fileName.constData(), &options);
     if (!m_workbook)
-        return Fail(NewWorkSheetError());
-    QStringList names = NewWorkbookSheets;
+        return Fail(newWorkSheetError());
+    QStringList names = kNewWorkbookSheets;
     if (!m_options.sheetName.isEmpty())
         names[0] = m_options.sheetName;
     for (const QString& name : names) {
         lxw_worksheet* sheet = workbook_add_worksheet(m_workbook, name.toUtf8().constData());
         if (!sheet)
-            return Fail(NewWorkSheetError());
+            return Fail(newWorkSheetError());
         m_sheets << sheet;
     }
-    SetTitle(m_workbook, m_options.title);
+    setTitle(m_workbook, m_options.title);
     const QVector<ExportColumn>& columns = source().columns;
     for (int column = 0; column < columns.size(); ++column) {
         // a grid has far fewer columns than a worksheet's 16,384
@@ -127,7 +127,7 @@ bool WorkbookExportJob::WriteLine(int line, const QStringList& texts)
 
 bool WorkbookExportJob::writeCell(int row, int column, const QString& text)
 {
-    const std::optional<NumberCell> number = NumberCellOf(text, m_options.decimalPoint);
+    const std::optional<NumberCell> number = numberCellOf(text, m_options.decimalPoint);
     // rows and columns within a worksheet's, which the export's lines and grid columns keep to
     const auto sheetRow = static_cast<lxw_row_t>(row);
     const auto sheetColumn = static_cast<lxw_col_t>(column);
@@ -136,7 +136,7 @@ bool WorkbookExportJob::writeCell(int row, int column, const QString& text)
                                         numberFormat(number->decimals))
                : worksheet_write_string(m_sheets[0], sheetRow, sheetColumn,
                                         text.toUtf8().constData(), nullptr);
-    return error == LXW_NO_ERROR || Fail(CellError(row, column, error));
+    return error == LXW_NO_ERROR || Fail(cellError(row, column, error));
 }
 
 lxw_format* WorkbookExportJob::numberFormat(int decimals)
@@ -163,7 +163,7 @@ bool WorkbookExportJob::Finish()
         return true;
     const int systemError = errno;
     QFile::remove(m_path);
-    return Fail(CannotWriteError(m_path, CloseFailure(closed, systemError)));
+    return Fail(CannotWriteError(m_path, closeFailure(closed, systemError)));
 }
 
 void WorkbookExportJob::Abandon()
@@ -188,20 +188,20 @@ void WorkbookExportJob::free()
     lxw_workbook_free(std::exchange(m_workbook, nullptr));
 }
 
-QString WriteWorkbook(const ExportSource& source, const WorkbookExportOptions& options,
+QString writeWorkbook(const ExportSource& source, const WorkbookExportOptions& options,
                       const QString& path, ExportProgress* progress)
 {
     WorkbookExportJob job(source, options, path);
     return RunToEnd(job, progress);
 }
 
-QString DefaultWorkbookFolder()
+QString defaultWorkbookFolder()
 {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
         .filePath(QCoreApplication::applicationName() + QStringLiteral(" exports"));
 }
 
-QString NewWorkbookPath(const QString& folder, const QDateTime& time)
+QString newWorkbookPath(const QString& folder, const QDateTime& time)
 {
     const QString stem =
         QStringLiteral("Export ") + time.toString(QStringLiteral("yyyy-MM-dd HHmmss"));

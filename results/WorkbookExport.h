@@ -13,8 +13,8 @@ struct lxw_workbook;
 struct lxw_worksheet;
 
 // The sheets of a new workbook as a spreadsheet program names them. An export fills the first.
-inline const QStringList NewWorkbookSheets = {QStringLiteral("Sheet1"), QStringLiteral("Sheet2"),
-                                              QStringLiteral("Sheet3")};
+inline const QStringList kNewWorkbookSheets = {QStringLiteral("Sheet1"), QStringLiteral("Sheet2"),
+                                               QStringLiteral("Sheet3")};
 
 struct WorkbookExportOptions
 {
@@ -26,7 +26,7 @@ struct WorkbookExportOptions
 // "" when `name` is empty (the first sheet keeps its name) or can name the first sheet;
 // "WorkSheet Name Repeat!" when another sheet of a new workbook bears exactly that name;
 // "WorkSheet Name Error!" when a spreadsheet program would refuse to rename the sheet so.
-QString SheetNameError(const QString& name);
+QString sheetNameError(const QString& name);
 
 // Writes the source as a new workbook of NewWorkbookSheets to `path`: on the first sheet, row 1
 // holds the column titles and each further row a record, each sheet column as wide as its grid
@@ -62,13 +62,13 @@ private:
 };
 
 // Runs a workbook export to its end at once; "" or the error.
-QString WriteWorkbook(const ExportSource& source, const WorkbookExportOptions& options,
+QString writeWorkbook(const ExportSource& source, const WorkbookExportOptions& options,
                       const QString& path, ExportProgress* progress);
 
 // Where the exporter puts workbooks unless the operator chooses another folder:
 // "<the user's documents>/<application name> exports".
-QString DefaultWorkbookFolder();
+QString defaultWorkbookFolder();
 
 // "<folder>/Export 2026-12-12 221500.xlsx" for the time, or that name with " (2)", " (3)", ...
 // before the suffix when a file of the name is there already.
-QString NewWorkbookPath(const QString& folder, const QDateTime& time);
+QString newWorkbookPath(const QString& folder, const QDateTime& time);

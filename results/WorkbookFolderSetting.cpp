@@ -13,14 +13,14 @@ const QString kKey = QStringLiteral("Export/WorkbookFolder");
 } // namespace
 
 WorkbookFolderSetting::WorkbookFolderSetting(const QString& folder)
-    : m_path(QDir(folder).filePath(QLatin1String(FileName)))
+    : m_path(QDir(folder).filePath(QLatin1String(kFileName)))
 {
 }
 
 QString WorkbookFolderSetting::folder() const
 {
     const QString chosen = QSettings(m_path, QSettings::IniFormat).value(kKey).toString();
-    return chosen.isEmpty() ? DefaultWorkbookFolder() : chosen;
+    return chosen.isEmpty() ? defaultWorkbookFolder() : chosen;
 }
 
 QString WorkbookFolderSetting::setFolder(const QString& folder)

@@ -5,11 +5,11 @@
 // The folder the operator has chosen for exported workbooks, kept in the program's own settings
 // file "psu-control.ini" (group Export, key WorkbookFolder), beside Config.dat and apart from it.
 // Until a folder is chosen, and when the one chosen is given up, workbooks go to
-// DefaultWorkbookFolder().
+// defaultWorkbookFolder().
 class WorkbookFolderSetting
 {
 public:
-    static constexpr char FileName[] = "psu-control.ini";
+    static constexpr char kFileName[] = "psu-control.ini";
 
     // `folder` holds the settings file
     explicit WorkbookFolderSetting(const QString& folder);

@@ -180,7 +180,7 @@ void BenchPdf(QPushButton* report, const QString& path)
         QElapsedTimer clock;
         clock.start();
         const double cpuBefore = ThreadSeconds();
-        const bool saved = preview.SavePdf(path);
+        const bool saved = preview.savePdf(path);
         const double seconds = Milliseconds(clock) / 1000;
         const double cpuSeconds = ThreadSeconds() - cpuBefore;
         const auto pages = static_cast<double>(preview.pageCount());

@@ -137,7 +137,7 @@ Figures Measure(bool workbook, const QTemporaryDir& dir)
 
     QString written;
     auto* exporter = new TDBGridExport(&window);
-    exporter->SetDesktop({[&](QWidget*) { return dir.filePath(QStringLiteral("export.txt")); },
+    exporter->setDesktop({[&](QWidget*) { return dir.filePath(QStringLiteral("export.txt")); },
                           [&](const QString& path) {
                               written = path;
                               return true;

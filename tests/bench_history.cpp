@@ -41,7 +41,7 @@ double Percentile(std::vector<double> values, double share)
 HistoryRun ThreeStepRun(int number)
 {
     HistoryRun run;
-    run.id = NewRunId();
+    run.id = newRunId();
     run.startedUtc = QDateTime::currentDateTimeUtc();
     run.endedUtc = run.startedUtc.addSecs(3);
     run.recorderName = QStringLiteral("Line%1").arg(number % kNames);
@@ -51,14 +51,14 @@ HistoryRun ThreeStepRun(int number)
     for (int step = 1; step <= 3; ++step)
         for (int channel = 1; channel <= 3; ++channel)
             run.rows.append({step, channel, 5.0, 0.5, 1.0, 0.2, QStringLiteral("Pass")});
-    run.verdict = OverallVerdict(run.rows);
+    run.verdict = overallVerdict(run.rows);
     return run;
 }
 
 void BenchStoring(const QString& folder)
 {
     HistoryRecorder recorder(QDir(folder).filePath(QStringLiteral("outbox.db")),
-                             LocalTarget(QDir(folder).filePath(QStringLiteral("store.db"))));
+                             localTarget(QDir(folder).filePath(QStringLiteral("store.db"))));
     // the first run makes the tables
     recorder.record(ThreeStepRun(kStores));
     std::vector<double> ms;
@@ -92,7 +92,7 @@ const char kDayCounts[] =
 bool FillSqlite(const QString& path)
 {
     {
-        HistoryDatabase history(LocalTarget(path));
+        HistoryDatabase history(localTarget(path));
         if (const QString error = history.open(); !error.isEmpty()) {
             std::fprintf(stderr, "error: %s\n", qPrintable(error));
             return false;
@@ -235,7 +235,8 @@ void BenchSearches(const char* store, const HistoryTarget& target)
             clock.start();
             QString error = database.yields(search.filter, &yields);
             if (error.isEmpty())
-                error = database.runs(search.filter, std::nullopt, HistoryBrowser::PageRuns, &runs);
+                error =
+                    database.runs(search.filter, std::nullopt, HistoryBrowser::kPageRuns, &runs);
             ms.push_back(double(clock.nsecsElapsed()) / 1e6);
             if (!error.isEmpty())
                 std::fprintf(stderr, "error: %s\n", qPrintable(error));
@@ -257,11 +258,11 @@ void BenchSearches(const char* store, const HistoryTarget& target)
         QVector<HistoryRun> runs;
         QElapsedTimer clock;
         clock.start();
-        database.runs({}, deep, HistoryBrowser::PageRuns, &runs);
+        database.runs({}, deep, HistoryBrowser::kPageRuns, &runs);
         ms.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     std::printf("  %-10s %-28s         page of %d runs after 100000:  p50 %7.2f ms\n", store,
-                "the whole history", HistoryBrowser::PageRuns, Percentile(ms, 0.5));
+                "the whole history", HistoryBrowser::kPageRuns, Percentile(ms, 0.5));
 }
 
 void PrintSqlitePlans(const QString& path)
@@ -308,7 +309,7 @@ int main(int argc, char* argv[])
     std::printf("history of %lld runs (%lld rows) on SQLite, filled in %.1f s:\n",
                 static_cast<long long>(kRuns), static_cast<long long>(3 * kRuns),
                 double(fill.elapsed()) / 1000.0);
-    BenchSearches("SQLite", LocalTarget(path));
+    BenchSearches("SQLite", localTarget(path));
     PrintSqlitePlans(path);
 
     PostgresServer server;

@@ -224,7 +224,7 @@ enum class Beside
 // the runs a history file holds
 int RunsIn(const QString& path)
 {
-    HistoryDatabase history(LocalTarget(path));
+    HistoryDatabase history(localTarget(path));
     QStringList ids;
     history.runIds(&ids);
     return int(ids.size());
@@ -278,7 +278,7 @@ Figures MeasureProgram(int baudRate, Beside beside)
     if (history) {
         while (history->isBusy())
             PumpingWait(10);
-        figures.runsStored = RunsIn(LocalHistoryPath(programDir.path()));
+        figures.runsStored = RunsIn(localHistoryPath(programDir.path()));
     }
     return figures;
 }

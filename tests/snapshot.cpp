@@ -103,7 +103,7 @@ bool SaveDialog(QDialog* dialog, const QDir& output, const QString& name)
 // whose output is off, fails its lower limit of 0.2 A in the first step, channel 3 takes no part.
 bool RecordGoNGRun(TForm_Main& window)
 {
-    window.findChild<StepListMenu*>(QStringLiteral("PopupMenuGoNg"))->Append();
+    window.findChild<StepListMenu*>(QStringLiteral("PopupMenuGoNg"))->appendStep();
     QAbstractItemModel* goNG =
         window.findChild<SequenceGrid*>(QStringLiteral("TeThemeStringGridGoNg"))->model();
     const char* rows[][4] = {{"5", "1", "0.2", "1"}, {"5", "0.5", "0.2", ""}, {"N", "N", "N", ""},
@@ -155,11 +155,11 @@ bool SaveManagerAndReport(TForm_Main& window, const QDir& output, const QString&
 // A week of earlier runs on two lines in the history, a few failed and one stopped.
 bool FillHistory(const QString& dataFolder)
 {
-    HistoryDatabase history(LocalTarget(LocalHistoryPath(dataFolder)));
+    HistoryDatabase history(localTarget(localHistoryPath(dataFolder)));
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (int number = 0; number < 40; ++number) {
         HistoryRun run;
-        run.id = NewRunId();
+        run.id = newRunId();
         run.startedUtc = now.addSecs(-3600 * (4 * number + 1));
         run.endedUtc = run.startedUtc.addSecs(2);
         run.recorderName = number % 3 == 0 ? QStringLiteral("Line2.DB") : QStringLiteral("GoNG");
@@ -174,7 +174,7 @@ bool FillHistory(const QString& dataFolder)
                              current >= 0.2 ? QStringLiteral("Pass") : QStringLiteral("NoPass")});
         }
         run.rows.append({1, 3, std::nullopt, std::nullopt, std::nullopt, std::nullopt, {}});
-        run.verdict = OverallVerdict(run.rows);
+        run.verdict = overallVerdict(run.rows);
         if (const QString error = history.storeRun(run); !error.isEmpty()) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return false;
@@ -232,11 +232,11 @@ bool SaveMessages(TForm_Main& window, const QString& programDir, const QDir& out
 {
     auto* manager = window.findChild<TForm_GoNGTable*>();
     const QString workbook =
-        QDir(DefaultWorkbookFolder()).filePath("Export 2026-12-13 071500.xlsx");
+        QDir(defaultWorkbookFolder()).filePath("Export 2026-12-13 071500.xlsx");
     const bool notice = SaveMessage(
         *manager, "ExportNotice",
         [&] {
-            TDBGridExport::SystemDesktop().tell(
+            TDBGridExport::systemDesktop().tell(
                 manager, QStringLiteral("The workbook has been written to %1\nNot found Excel "
                                         "Application in your system, So can not Run Excel!")
                              .arg(QDir::toNativeSeparators(workbook)));
@@ -260,9 +260,9 @@ bool SaveExportProgress(const QDir& output, const QString& prefix)
 {
     qint64 now = 0;
     TExportProgressForm progress(TExportProgressForm::Progress, [&now] { return now; });
-    progress.Present();
+    progress.present();
     progress.RecordsCounted(1000);
-    now += TExportProgressForm::PaintIntervalMs;
+    now += TExportProgressForm::kPaintIntervalMs;
     progress.RecordWritten(500);
     PumpingWait(200);
     return Save(&progress, output, prefix + "export-progress");

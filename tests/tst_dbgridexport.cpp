@@ -54,7 +54,7 @@ struct Grid
     {
         view->setModel(&model);
         ErrorReport::SetPresenter([this](const QString& text) { errors << text; });
-        exporter->SetDesktop({[this](QWidget*) {
+        exporter->setDesktop({[this](QWidget*) {
                                   ++asked;
                                   return fileName;
                               },
@@ -180,7 +180,7 @@ void TestDBGridExport::separatorMarks()
     grid.view->setColumnHidden(1, true);
     grid.view->setColumnHidden(2, true);
     if (mark >= 0)
-        grid.exporter->SetSpaceMark(TDBGridExport::TSpaceMark(mark));
+        grid.exporter->setSpaceMark(TDBGridExport::TSpaceMark(mark));
     QCOMPARE(grid.exporter->SpaceMark(),
              mark >= 0 ? TDBGridExport::TSpaceMark(mark) : TDBGridExport::csTab);
     QVERIFY(grid.exporter->ExportToTxt(grid.view, true));
@@ -261,7 +261,7 @@ void TestDBGridExport::resultTableIsExportedWhole()
         QVERIFY(database.transaction());
         QSqlQuery insert(database);
         QVERIFY(insert.prepare(QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, '1', '0', ?)")
-                                   .arg(GoNGResultStore::TableName)));
+                                   .arg(GoNGResultStore::kTableName)));
         for (int row = 0; row < kRows; ++row) {
             insert.addBindValue(row % 3 + 1);
             insert.addBindValue(QString::number(row));
@@ -271,7 +271,7 @@ void TestDBGridExport::resultTableIsExportedWhole()
         }
         QVERIFY(database.commit());
         QSqlTableModel model(nullptr, database);
-        model.setTable(GoNGResultStore::TableName);
+        model.setTable(GoNGResultStore::kTableName);
         QVERIFY(model.select());
         QVERIFY(model.rowCount() < kRows);
         grid.view->setModel(&model);
@@ -454,7 +454,7 @@ void TestDBGridExport::failedExportIsReportedAndClosesItsWindow()
     QVERIFY(WriteFile(grid.dir.filePath("old"), "old\r\n"));
     grid.fileName = grid.dir.filePath(sizeLimit ? "old" : "old/out.txt");
     if (!sizeLimit)
-        grid.exporter->SetDesktop({[&](QWidget*) { return grid.fileName; },
+        grid.exporter->setDesktop({[&](QWidget*) { return grid.fileName; },
                                    [&](const QString&) { return true; },
                                    grid.dir.filePath("old/exports"),
                                    {}});
@@ -515,7 +515,7 @@ void TestDBGridExport::exportLetsTheProgramGoOnAndCancelLeavesNoFile()
     QObject::connect(&timer, &QTimer::timeout, [&] {
         ++ticks;
         auto* form = qobject_cast<TExportProgressForm*>(QApplication::activeModalWidget());
-        if (cancel && form && form->Written() > 0)
+        if (cancel && form && form->written() > 0)
             QTest::keyClick(form, Qt::Key_Escape);
     });
     timer.start(0);
@@ -592,7 +592,7 @@ void TestDBGridExport::progressPaintingIsPaced()
     auto* bar = form.findChild<QProgressBar*>();
     PaintCount paints;
     bar->installEventFilter(&paints);
-    form.Present();
+    form.present();
     form.RecordsCounted(kRecords);
     QVERIFY(form.isVisible());
     const int paintedBefore = paints.count;
@@ -601,12 +601,12 @@ void TestDBGridExport::progressPaintingIsPaced()
         now = qint64(record) * 1000 / kRecords;
         form.RecordWritten(record);
     }
-    QCOMPARE(form.Written(), kRecords);
+    QCOMPARE(form.written(), kRecords);
     const int painted = paints.count - paintedBefore;
-    QVERIFY2(painted >= 1 && painted <= 1000 / TExportProgressForm::PaintIntervalMs + 1,
+    QVERIFY2(painted >= 1 && painted <= 1000 / TExportProgressForm::kPaintIntervalMs + 1,
              qPrintable(QString::number(painted)));
     // the bar lags behind by no more than the records of one interval
-    QVERIFY(bar->value() >= kRecords - kRecords * TExportProgressForm::PaintIntervalMs / 1000);
+    QVERIFY(bar->value() >= kRecords - kRecords * TExportProgressForm::kPaintIntervalMs / 1000);
 }
 
 QTEST_MAIN(TestDBGridExport)

@@ -155,7 +155,7 @@ void TestGoNGResultStore::tableFileName()
 {
     QFETCH(QString, recorder);
     QFETCH(QString, file);
-    QCOMPARE(GoNGResultStore::TableFileName(recorder), file);
+    QCOMPARE(GoNGResultStore::tableFileName(recorder), file);
 }
 
 void TestGoNGResultStore::recordsRowsInStepOrder()
@@ -291,14 +291,14 @@ void TestGoNGResultStore::runTimeIsRecordedBesideTheRows()
 {
     QTemporaryDir programDir;
     const QDateTime recorded(QDate(2026, 12, 13), QTime(1, 18, 53), Qt::OffsetFromUTC, 3600);
-    QCOMPARE(GoNGResultStore::Store(programDir.path(), "GoNG",
-                                    GoNGResultStore::RowsOf(*FilledList(1)), recorded)
+    QCOMPARE(GoNGResultStore::store(programDir.path(), "GoNG",
+                                    GoNGResultStore::rowsOf(*FilledList(1)), recorded)
                  .error,
              QString());
     const QString path = programDir.filePath("db/GoNG.db");
     GoNGTableBrowser browser;
-    QCOMPARE(browser.Open(path), QString());
-    QCOMPARE(browser.RunRecorded(), recorded);
+    QCOMPARE(browser.open(path), QString());
+    QCOMPARE(browser.runRecorded(), recorded);
     QCOMPARE(browser.model()->columnCount(), 6);
     QCOMPARE(ReadResultTable(path).size(), 3);
     // a table from before, without the time, says nothing of it
@@ -306,8 +306,8 @@ void TestGoNGResultStore::runTimeIsRecordedBesideTheRows()
         OtherProgram other;
         QVERIFY(other.open(path) && other.execute("DROP TABLE GoNGRun"));
     }
-    QCOMPARE(browser.Open(path), QString());
-    QVERIFY(!browser.RunRecorded().isValid());
+    QCOMPARE(browser.open(path), QString());
+    QVERIFY(!browser.runRecorded().isValid());
 }
 
 // Another program that holds the table for a moment: the results are recorded once it lets go,
@@ -319,11 +319,11 @@ void TestGoNGResultStore::lockedTableIsWaitedForWithTheProgramRunning()
     OtherProgram other;
     QVERIFY(other.open(path) && other.execute("BEGIN EXCLUSIVE"));
     QTimer::singleShot(300, [&other] { other.execute("ROLLBACK"); });
-    ResultRecording recording(programDir.path(), "GoNG", GoNGResultStore::RowsOf(*FilledList(1)),
+    ResultRecording recording(programDir.path(), "GoNG", GoNGResultStore::rowsOf(*FilledList(1)),
                               QDateTime::currentDateTime(), {50, 50, 60000});
     QSignalSpy recorded(&recording, &ResultRecording::recorded);
     QSignalSpy failed(&recording, &ResultRecording::failed);
-    recording.Record();
+    recording.record();
     QVERIFY(recording.isWaiting());
     QTRY_COMPARE_WITH_TIMEOUT(recorded.size(), 1, 30000);
     QCOMPARE(failed.size(), 0);

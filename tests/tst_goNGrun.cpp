@@ -233,7 +233,7 @@ void TestGoNGRun::managerShowsExportsCorrectsAndDeletesTheRecordedTable()
     QStringList workbooks;
     WhileManagerOpen(window, [&](TForm_GoNGTable& manager) {
         Press(manager, "TeThemeButton6");
-        manager.findChild<TDBGridExport*>()->SetDesktop(
+        manager.findChild<TDBGridExport*>()->setDesktop(
             {[&](QWidget*) { return textFile; },
              [&](const QString& path) {
                  workbooks << path;

@@ -717,7 +717,7 @@ void TestGoNGManager::ctrlEndReachesTheLastRowInOnePress()
 void TestGoNGManager::workbookFolderIsChosenOnceAndRemembered()
 {
     Manager manager;
-    QCOMPARE(manager.window.exporter().WorkbookFolder(), DefaultWorkbookFolder());
+    QCOMPARE(manager.window.exporter().workbookFolder(), defaultWorkbookFolder());
     const QString chosen = manager.programDir.filePath("workbooks");
     QString offered;
     manager.window.setFolderQuestion([&](QWidget*, const QString& current) {
@@ -728,14 +728,14 @@ void TestGoNGManager::workbookFolderIsChosenOnceAndRemembered()
     QVERIFY(folder);
     QCOMPARE(folder->accessibleName(), QStringLiteral("Workbook folder"));
     folder->click();
-    QCOMPARE(offered, DefaultWorkbookFolder());
-    QCOMPARE(manager.window.exporter().WorkbookFolder(), chosen);
+    QCOMPARE(offered, defaultWorkbookFolder());
+    QCOMPARE(manager.window.exporter().workbookFolder(), chosen);
     QVERIFY(folder->toolTip().contains(QDir::toNativeSeparators(chosen)));
     QVERIFY(ReadFile(manager.programDir.filePath("psu-control.ini")).contains("WorkbookFolder"));
     QVERIFY(!QFile::exists(manager.programDir.filePath("Config.dat")));
 
     TForm_GoNGTable reopened(manager.programDir.path());
-    QCOMPARE(reopened.exporter().WorkbookFolder(), chosen);
+    QCOMPARE(reopened.exporter().workbookFolder(), chosen);
     QCOMPARE(m_errors, QStringList());
 }
 
@@ -754,14 +754,14 @@ void TestGoNGManager::pdfLetsTheProgramGoOnAndCancelKeepsTheOldFile()
     QTemporaryDir programDir;
     const QString table = RecordResults(programDir.path(), "GoNG", 400);
     GoNGTableBrowser browser;
-    QCOMPARE(browser.Open(table), QString());
+    QCOMPARE(browser.open(table), QString());
     const ReportPreview::Prepare prepare = [&](QString* error) {
-        return GoNGReport::Prepare(GoNGReport::TemplatePath(QStringLiteral(PSU_PROGRAM_DIR)),
-                                   {"GoNG.db", "today", "", 0}, browser.Rows(4), error);
+        return GoNGReport::prepare(GoNGReport::TemplatePath(QStringLiteral(PSU_PROGRAM_DIR)),
+                                   {"GoNG.db", "today", "", 0}, browser.rows(4), error);
     };
     QString error;
     ReportPreview preview(prepare, prepare(&error), "GoNG", nullptr);
-    QCOMPARE(preview.Paginate(), QString());
+    QCOMPARE(preview.paginate(), QString());
     QVERIFY(preview.pageCount() > 10);
     const QString pdf = programDir.filePath("report.pdf");
     QVERIFY(WriteFile(pdf, "old"));
@@ -774,7 +774,7 @@ void TestGoNGManager::pdfLetsTheProgramGoOnAndCancelKeepsTheOldFile()
             progress->cancel();
     });
     timer.start(0);
-    QCOMPARE(preview.SavePdf(pdf), !cancel);
+    QCOMPARE(preview.savePdf(pdf), !cancel);
     QVERIFY(ticks > 0);
     QCOMPARE(m_errors, QStringList());
     QCOMPARE(QDir(programDir.path()).entryList(QDir::Files), QStringList{"report.pdf"});

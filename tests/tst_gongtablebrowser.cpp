@@ -75,7 +75,7 @@ void TestGoNGTableBrowser::showsTheRowsOfARecordedTable()
 {
     const QString path = RecordResults(m_programDir.path(), "Shown", 2, {"Pass", "NoPass"}, true);
     GoNGTableBrowser browser;
-    QCOMPARE(browser.Open(path), QString());
+    QCOMPARE(browser.open(path), QString());
     QCOMPARE(browser.path(), path);
     GoNGTableModel& model = *browser.model();
     QCOMPARE(model.columnCount(), 6);
@@ -108,7 +108,7 @@ void TestGoNGTableBrowser::anyRowOfALargeTableIsReachedAtOnce()
         expected = ReadResultTable(path);
     }
     GoNGTableBrowser browser;
-    QCOMPARE(browser.Open(path), QString());
+    QCOMPARE(browser.open(path), QString());
     GoNGTableModel& model = *browser.model();
     QCOMPARE(model.rowCount(), expected.size());
     QVERIFY(!model.canFetchMore(QModelIndex()));
@@ -128,7 +128,7 @@ void TestGoNGTableBrowser::editWhileRowsRemainToBeReadKeepsTheRows()
 {
     const QString path = RecordResults(m_programDir.path(), "Edited", kLargeSteps);
     GoNGTableBrowser browser;
-    QCOMPARE(browser.Open(path), QString());
+    QCOMPARE(browser.open(path), QString());
     GoNGTableModel& model = *browser.model();
     QVERIFY(model.setData(model.index(10, 1), QStringLiteral("edited")));
     QVERIFY(model.setData(model.index(kLargeRows - 2, 1), QStringLiteral("last")));
@@ -154,7 +154,7 @@ void TestGoNGTableBrowser::changeReachesOnlyItsRowAmongEqualRows()
     QList<QStringList> expected = ReadResultTable(path);
     QCOMPARE(expected.at(2), expected.at(5));
     GoNGTableBrowser browser;
-    QCOMPARE(browser.Open(path), QString());
+    QCOMPARE(browser.open(path), QString());
     GoNGTableModel& model = *browser.model();
     if (remove) {
         QVERIFY(model.removeRows(5, 1));
@@ -190,7 +190,7 @@ void TestGoNGTableBrowser::changeToRowsChangedElsewhereIsRefusedAndTheTableShown
     const QString path = RecordResults(programDir.path(), "Stale", 2);
     GoNGTableBrowser browser;
     QSignalSpy errors(&browser, &GoNGTableBrowser::errorOccurred);
-    QCOMPARE(browser.Open(path), QString());
+    QCOMPARE(browser.open(path), QString());
     GoNGTableModel& model = *browser.model();
     QCOMPARE(ModelRows(model).size(), 6); // the rows as the grid shows them
     if (elsewhere.startsWith("a later run")) {
@@ -242,7 +242,7 @@ void TestGoNGTableBrowser::fieldsTakeWhatTheirLayoutHolds()
     QTemporaryDir programDir;
     const QString path = RecordResults(programDir.path(), "Layout", 1);
     GoNGTableBrowser browser;
-    QCOMPARE(browser.Open(path), QString());
+    QCOMPARE(browser.open(path), QString());
     GoNGTableModel& model = *browser.model();
     QCOMPARE(model.fieldRule(0).integer, true);
     QCOMPARE(model.fieldRule(1).maxLength, 20);
@@ -256,7 +256,7 @@ void TestGoNGTableBrowser::appendedRowGoesAfterTheLastRowOfTheTable()
     const QString path = RecordResults(m_programDir.path(), "Appended", kLargeSteps);
     QList<QStringList> expected = ReadResultTable(path);
     GoNGTableBrowser browser;
-    QCOMPARE(browser.Open(path), QString());
+    QCOMPARE(browser.open(path), QString());
     GoNGTableModel& model = *browser.model();
     const int row = model.appendRow();
     QCOMPARE(row, kLargeRows);
@@ -307,14 +307,14 @@ void TestGoNGTableBrowser::failureToShowNamesTheFileAndTheCause()
         break;
     }
     GoNGTableBrowser browser;
-    QCOMPARE(browser.Open(good), QString());
-    QCOMPARE(browser.Open(path), ShowError(path, cause));
+    QCOMPARE(browser.open(good), QString());
+    QCOMPARE(browser.open(path), ShowError(path, cause));
     QCOMPARE(browser.model()->rowCount(), 0);
     QCOMPARE(browser.model()->columnCount(), 0);
     QCOMPARE(browser.path(), QString());
     QCOMPARE(QFileInfo::exists(path), fault != Fault::Missing);
 
-    QCOMPARE(browser.Open(good), QString());
+    QCOMPARE(browser.open(good), QString());
     QCOMPARE(ModelRows(*browser.model()), ReadResultTable(good));
 }
 
@@ -324,7 +324,7 @@ void TestGoNGTableBrowser::refusedChangeIsReportedAndUndone()
     const QList<QStringList> before = ReadResultTable(path);
     GoNGTableBrowser browser;
     QSignalSpy errors(&browser, &GoNGTableBrowser::errorOccurred);
-    QCOMPARE(browser.Open(path), QString());
+    QCOMPARE(browser.open(path), QString());
     GoNGTableModel& model = *browser.model();
     QCOMPARE(ModelRows(model), before);
     {

@@ -56,7 +56,7 @@ QString WriteTabText(const ExportSource& source, const QString& path,
 QString WriteSheet(const ExportSource& source, const QString& path,
                    const QString& sheetName = QString(), const QString& title = QString())
 {
-    return WriteWorkbook(source, {title, sheetName, '.'}, path, nullptr);
+    return writeWorkbook(source, {title, sheetName, '.'}, path, nullptr);
 }
 
 struct ProgressLog : ExportProgress
@@ -274,7 +274,7 @@ void TestGridExportWriters::numberCells()
     QFETCH(QString, text);
     QFETCH(QChar, point);
     QFETCH(OptionalCell, cell);
-    QCOMPARE(NumberCellOf(text, point), cell);
+    QCOMPARE(numberCellOf(text, point), cell);
 }
 
 void TestGridExportWriters::workbookCells()
@@ -384,7 +384,7 @@ void TestGridExportWriters::sheetNames()
     QFETCH(QString, sheetName);
     QFETCH(QString, error);
     QFETCH(QStringList, sheets);
-    QCOMPARE(SheetNameError(sheetName), error);
+    QCOMPARE(sheetNameError(sheetName), error);
     QTemporaryDir dir;
     LazyTableModel model(kTitles, NumberedRows(1));
     const QString path = dir.filePath("out.xlsx");
@@ -459,7 +459,7 @@ void TestGridExportWriters::newWorkbookPath()
     for (const QString& file : existing)
         QVERIFY(WriteFile(dir.filePath(file), "x"));
     const QDateTime time(QDate(2026, 12, 12), QTime(22, 15, 0));
-    QCOMPARE(NewWorkbookPath(dir.path(), time), dir.filePath(name));
+    QCOMPARE(::newWorkbookPath(dir.path(), time), dir.filePath(name));
 }
 
 QTEST_GUILESS_MAIN(TestGridExportWriters)

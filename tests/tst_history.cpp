@@ -98,7 +98,7 @@ HistoryTarget TestHistory::newHistory(const QString& backend)
 {
     const QString name = QStringLiteral("history_%1").arg(++m_databases);
     if (backend == kSqlite)
-        return LocalTarget(m_folder.filePath(name + QStringLiteral(".db")));
+        return localTarget(m_folder.filePath(name + QStringLiteral(".db")));
     const QString error = m_server->createDatabase(name);
     if (!error.isEmpty())
         qWarning("%s", qPrintable(error));
@@ -297,7 +297,7 @@ void TestHistory::serverStoppedDuringRun()
     QCOMPARE(recorder.waiting(), 1);
     QVERIFY(!recorder.reason().isEmpty());
     QStringList inOutbox;
-    QCOMPARE(HistoryDatabase(LocalTarget(outboxPath)).runIds(&inOutbox), QString());
+    QCOMPARE(HistoryDatabase(localTarget(outboxPath)).runIds(&inOutbox), QString());
     QCOMPARE(inOutbox, QStringList{run.id});
 
     QVERIFY2(m_server->start(), qPrintable(m_server->error()));
@@ -314,7 +314,7 @@ void TestHistory::serverStoppedDuringRun()
     QCOMPARE(back, run);
 
     // an outbox that could not remove the run after the server took it delivers it again
-    QCOMPARE(HistoryDatabase(LocalTarget(outboxPath)).storeRun(run), QString());
+    QCOMPARE(HistoryDatabase(localTarget(outboxPath)).storeRun(run), QString());
     recorder.deliver();
     QCOMPARE(recorder.waiting(), 0);
     QCOMPARE(check.runIds(&delivered), QString());
@@ -384,7 +384,7 @@ void TestHistory::serverPasswordFromSessionOrPasswordFile()
     HistorySettings settings;
     settings.useServer = true;
     settings.server = m_server->server(name, QLatin1String(PostgresServer::PasswordUser));
-    QCOMPARE(WriteHistorySettings(HistorySettingsPath(data.path()), settings), QString());
+    QCOMPARE(writeHistorySettings(historySettingsPath(data.path()), settings), QString());
 
     GoNGHistory history(data.path());
     QSignalSpy wanted(&history, &GoNGHistory::passwordWanted);
@@ -405,7 +405,7 @@ void TestHistory::serverPasswordFromSessionOrPasswordFile()
     QTRY_VERIFY_WITH_TIMEOUT(!history.isBusy(), 20000);
     QCOMPARE(history.waiting(), 0);
     const QByteArray settingsFile = [&] {
-        QFile file(HistorySettingsPath(data.path()));
+        QFile file(historySettingsPath(data.path()));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
     QVERIFY(settingsFile.contains("bench_with_password"));
@@ -434,7 +434,7 @@ void TestHistory::serverPasswordFromSessionOrPasswordFile()
 void TestHistory::localHistoryOnItsOwnThreadKeepsWhatItCannotStore()
 {
     QTemporaryDir data;
-    const QString path = LocalHistoryPath(data.path());
+    const QString path = localHistoryPath(data.path());
     // a folder where the file belongs: no store can open it
     QVERIFY(QDir().mkpath(path));
     GoNGHistory history(data.path());
@@ -452,7 +452,7 @@ void TestHistory::localHistoryOnItsOwnThreadKeepsWhatItCannotStore()
     QCOMPARE(history.waiting(), 0);
     QCOMPARE(waitingChanged.size(), 2);
     QStringList ids;
-    QCOMPARE(HistoryDatabase(LocalTarget(path)).runIds(&ids), QString());
+    QCOMPARE(HistoryDatabase(localTarget(path)).runIds(&ids), QString());
     QCOMPARE(ids, QStringList{run.id});
     {
         QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "journal");
@@ -489,14 +489,14 @@ void TestHistory::newerTablesAreRefused()
 void TestHistory::settingsFileKeepsNoPassword()
 {
     QTemporaryDir data;
-    const QString path = HistorySettingsPath(data.path());
+    const QString path = historySettingsPath(data.path());
     HistorySettings settings;
     settings.useServer = true;
     settings.server = {QStringLiteral("db1.plant"), 6543, QStringLiteral("line_history"),
                        QStringLiteral("bench"), QStringLiteral("verify-full")};
     settings.askSerialEachRun = true;
-    QCOMPARE(WriteHistorySettings(path, settings), QString());
-    const HistorySettings back = ReadHistorySettings(path);
+    QCOMPARE(writeHistorySettings(path, settings), QString());
+    const HistorySettings back = readHistorySettings(path);
     QCOMPARE(back.useServer, true);
     QCOMPARE(back.server, settings.server);
     QCOMPARE(back.askSerialEachRun, true);
@@ -506,10 +506,10 @@ void TestHistory::settingsFileKeepsNoPassword()
     file.setValue(QStringLiteral("History/Port"), 70000);
     file.setValue(QStringLiteral("History/TlsMode"), QStringLiteral("maybe"));
     file.sync();
-    const HistorySettings fallback = ReadHistorySettings(path);
+    const HistorySettings fallback = readHistorySettings(path);
     QCOMPARE(fallback.server.port, 5432);
     QCOMPARE(fallback.server.tlsMode, QStringLiteral("prefer"));
-    QCOMPARE(ReadHistorySettings(data.filePath(QStringLiteral("missing.ini"))).useServer, false);
+    QCOMPARE(readHistorySettings(data.filePath(QStringLiteral("missing.ini"))).useServer, false);
 }
 
 void TestHistory::captureKeepsWhatThisRunJudged_data()

@@ -49,7 +49,7 @@ struct ConnectedWindow
 
 QVector<HistoryRun> StoredRuns(const QString& dataFolder)
 {
-    HistoryDatabase database(LocalTarget(LocalHistoryPath(dataFolder)));
+    HistoryDatabase database(localTarget(localHistoryPath(dataFolder)));
     QVector<HistoryRun> runs;
     const QString error = database.runs({}, std::nullopt, 100, &runs);
     if (!error.isEmpty())
@@ -156,7 +156,7 @@ void TestHistoryView::runsOfTheMainWindowReachTheHistoryWithTheirSerialNumber()
     // each Run asks: cancelled, nothing starts; answered, the run goes with that number
     askEachRun->click();
     QVERIFY(bench.history.settings().askSerialEachRun);
-    QVERIFY(ReadHistorySettings(HistorySettingsPath(bench.historyDir.path())).askSerialEachRun);
+    QVERIFY(readHistorySettings(historySettingsPath(bench.historyDir.path())).askSerialEachRun);
     serialBar->setPrompt([](QWidget*) { return std::optional<QString>(); });
     run->click();
     QVERIFY(!window.GoNGRunning());
@@ -183,7 +183,7 @@ void TestHistoryView::statusBarNotesRunsThatWait()
     auto* note = bench.window.findChild<HistoryStatusNote*>();
     QVERIFY(note);
     QVERIFY(!note->isVisible());
-    const QString path = LocalHistoryPath(bench.historyDir.path());
+    const QString path = localHistoryPath(bench.historyDir.path());
     QVERIFY(QDir().mkpath(path));
     bench.history.record(Fixture(1, "GoNG", "SN-1", "Pass"));
     QTRY_VERIFY(note->isVisible());
@@ -201,7 +201,7 @@ void TestHistoryView::historyPageShowsYieldRowsAndExportsTheFilteredList()
 {
     QTemporaryDir data;
     {
-        HistoryDatabase database(LocalTarget(LocalHistoryPath(data.path())));
+        HistoryDatabase database(localTarget(localHistoryPath(data.path())));
         const HistoryRun runs[] = {
             Fixture(1, "LineA", "A-1", "Pass"),         Fixture(2, "LineA", "A-2", "NoPass"),
             Fixture(3, "LineA", "A-3", "Pass"),         Fixture(4, "LineB", "B-1", "Pass"),
@@ -249,7 +249,7 @@ void TestHistoryView::historyPageShowsYieldRowsAndExportsTheFilteredList()
     QTemporaryDir handedOn;
     const QString textFile = handedOn.filePath(QStringLiteral("runs.txt"));
     QStringList workbooks;
-    manager.exporter().SetDesktop({[&](QWidget*) { return textFile; },
+    manager.exporter().setDesktop({[&](QWidget*) { return textFile; },
                                    [&](const QString& path) {
                                        workbooks << path;
                                        return true;

@@ -124,7 +124,7 @@ struct Fixture
     QVector<int> latched() const
     {
         QVector<int> down;
-        for (int i = 0; i < HotkeyPresets::Count; ++i) {
+        for (int i = 0; i < HotkeyPresets::kCount; ++i) {
             if (button(i)->isChecked())
                 down.append(i);
         }
@@ -179,7 +179,7 @@ void TestHotkeys::panelLayout()
     HotkeyPanel& panel = *fixture->panel;
     QCOMPARE(panel.objectName(), QStringLiteral("TeThemeGroupBoxFastKey"));
     QCOMPARE(panel.title(), QStringLiteral("HotKey(Right-click button to Setup)"));
-    for (int i = 0; i < HotkeyPresets::Count; ++i) {
+    for (int i = 0; i < HotkeyPresets::kCount; ++i) {
         const HotkeyButton* button = panel.button(i);
         QCOMPARE(button->objectName(), QStringLiteral("tbFastKey%1").arg(i + 1));
         QCOMPARE(button->caption(), QStringLiteral("0V/0A;0V/0A;0V/0A"));
@@ -301,9 +301,9 @@ void TestHotkeys::dialogKeepsEntriesNotGiven()
     TForm_FastKey& dialog = fixture->dialog;
     QCOMPARE(entryValues(dialog), (QVector<double>{0, 0, 0, 0, 0, 0}));
     setEntryValues(dialog, {1, 0.1, 2, 0.2, 3, 0.3});
-    dialog.SetEntries(ReadPreset("10V/A;20V/2A"));
+    dialog.setEntries(readPreset("10V/A;20V/2A"));
     QCOMPARE(entryValues(dialog), (QVector<double>{10, 0.1, 2, 0.2, 20, 2}));
-    dialog.SetEntries(ReadPreset("31.5V/1.25A;0V/0A;99999V/0.001A"));
+    dialog.setEntries(readPreset("31.5V/1.25A;0V/0A;99999V/0.001A"));
     QCOMPARE(entryValues(dialog), (QVector<double>{31.5, 1.25, 0, 0, 99999, 0.001}));
 }
 
@@ -446,7 +446,7 @@ void TestHotkeys::snapshots()
     QVERIFY(panel.grab().save(output.filePath(QStringLiteral("hotkey-panel.png"))));
 
     TForm_FastKey& dialog = fixture->dialog;
-    dialog.SetEntries(ReadPreset("5V/1.5A;12V/0.2A;3.3V/1A"));
+    dialog.setEntries(readPreset("5V/1.5A;12V/0.2A;3.3V/1A"));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QVERIFY(dialog.grab().save(output.filePath(QStringLiteral("hotkey-dialog.png"))));

@@ -70,7 +70,7 @@ void TestModelSettings::roundTripInTheCodePage()
     Models models;
     ApplySettingsImage(image, models.stored, *codec);
     QCOMPARE(models.presets.caption(2), text);
-    QCOMPARE(models.presets.caption(3), HotkeyPresets::DefaultCaption);
+    QCOMPARE(models.presets.caption(3), HotkeyPresets::kDefaultCaption);
     QCOMPARE(models.scanTable.start(2), text);
     QCOMPARE(models.programList.current(1, 3), QStringLiteral("0.5"));
     QCOMPARE(models.goNGList.upperLimit(0, 2), QStringLiteral("N"));
@@ -97,7 +97,7 @@ void TestModelSettings::applyingKeepsWhatTheImageLacks()
     ApplySettingsImage(image, models.stored, *latin1);
 
     QCOMPARE(models.presets.caption(1), QStringLiteral("2V/1A;2V/1A;2V/1A"));
-    QCOMPARE(models.presets.caption(2), HotkeyPresets::DefaultCaption);
+    QCOMPARE(models.presets.caption(2), HotkeyPresets::kDefaultCaption);
     QCOMPARE(models.presets.hint(0), QStringLiteral("edited"));
     QCOMPARE(models.scanTable.storedCells(),
              (QStringList{"1", "6", "1", "1", "1", "6", "1", "1", "1", "6", "1", "1"}));

@@ -366,20 +366,20 @@ void TestPlotWindow::cursorTexts_data()
     const auto noon = double(QDateTime(QDate(2026, 12, 13), QTime(12, 0)).toMSecsSinceEpoch());
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("peak-peak, either order") << PeakPeakText(1.25, 13.5) << "Peak-Peak: 12.250";
+    QTest::newRow("peak-peak, either order") << peakPeakText(1.25, 13.5) << "Peak-Peak: 12.250";
     QTest::newRow("peak-peak below 10^9")
-        << PeakPeakText(0, 999999999.5) << "Peak-Peak: 999999999.500";
+        << peakPeakText(0, 999999999.5) << "Peak-Peak: 999999999.500";
     QTest::newRow("peak-peak of a damaged file's value")
-        << PeakPeakText(-1, 1e308) << "Peak-Peak: 1e+308";
-    QTest::newRow("period under a second") << PeriodText(noon + 16, noon) << "Period: 00:00:00.016";
+        << peakPeakText(-1, 1e308) << "Peak-Peak: 1e+308";
+    QTest::newRow("period under a second") << periodText(noon + 16, noon) << "Period: 00:00:00.016";
     QTest::newRow("period of hours")
-        << PeriodText(noon, noon + 3723004.0) << "Period: 01:02:03.004";
+        << periodText(noon, noon + 3723004.0) << "Period: 01:02:03.004";
     QTest::newRow("period over a day")
-        << PeriodText(noon, noon + 90000000.0) << "Period: 1d 01:00:00.000";
-    QTest::newRow("value X-Y") << ValueXYText(noon + 61499, -0.0005, false)
+        << periodText(noon, noon + 90000000.0) << "Period: 1d 01:00:00.000";
+    QTest::newRow("value X-Y") << valueXYText(noon + 61499, -0.0005, false)
                                << "Value X-Y: 12:01:01, -0.001";
     QTest::newRow("value X-Y with the date")
-        << ValueXYText(noon, 2.5, true) << "Value X-Y: 2026-12-13 12:00:00, 2.500";
+        << valueXYText(noon, 2.5, true) << "Value X-Y: 2026-12-13 12:00:00, 2.500";
 }
 
 void TestPlotWindow::cursorTexts()

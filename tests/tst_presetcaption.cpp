@@ -100,8 +100,8 @@ void TestPresetCaption::readingAndCommands()
     QFETCH(QByteArray, caption);
     QFETCH(QString, reading);
     QFETCH(QByteArrayList, commands);
-    QCOMPARE(describe(ReadPreset(caption)), reading);
-    QCOMPARE(BuildPresetCommands(caption), commands);
+    QCOMPARE(describe(readPreset(caption)), reading);
+    QCOMPARE(buildPresetCommands(caption), commands);
 }
 
 void TestPresetCaption::buildCaption_data()
@@ -130,7 +130,7 @@ void TestPresetCaption::buildCaption()
     PresetValues preset;
     for (int i = 0; i < kChannelCount; ++i)
         preset[i] = {values.at(2 * i), values.at(2 * i + 1)};
-    QCOMPARE(BuildPresetCaption(preset), caption);
+    QCOMPARE(buildPresetCaption(preset), caption);
 }
 
 void TestPresetCaption::builtCaptionAppliesAsEntered_data()
@@ -147,9 +147,9 @@ void TestPresetCaption::builtCaptionAppliesAsEntered()
     QFETCH(QString, locale);
     QLocale::setDefault(QLocale(locale));
     const PresetValues entered{{{30.5, 2.125}, {0.001, 3.1}, {5.75, 0}}};
-    const QByteArray caption = BuildPresetCaption(entered).toLocal8Bit();
-    QCOMPARE(describe(ReadPreset(caption)), QStringLiteral("30.5,2.125 ; 0.001,3.1 ; 5.75,0"));
-    QCOMPARE(BuildPresetCommands(caption),
+    const QByteArray caption = buildPresetCaption(entered).toLocal8Bit();
+    QCOMPARE(describe(readPreset(caption)), QStringLiteral("30.5,2.125 ; 0.001,3.1 ; 5.75,0"));
+    QCOMPARE(buildPresetCommands(caption),
              (QByteArrayList{voltCommand("30.5,0.001,5.75"), currCommand("2.125,3.1,0")}));
 }
 

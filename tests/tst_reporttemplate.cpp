@@ -55,16 +55,16 @@ QByteArray VerdictTemplate(const QByteArray& object)
 // The one page of a report of `rows`.
 QString Render(const QByteArray& text, const TableRows& rows, QString* error)
 {
-    const std::optional<ReportTemplate> layout = ReportTemplate::Parse(text, error);
+    const std::optional<ReportTemplate> layout = ReportTemplate::parse(text, error);
     if (!layout)
         return {};
-    *error = UnknownName(*layout, rows.fields);
+    *error = unknownName(*layout, rows.fields);
     if (!error->isEmpty())
         return {};
     ReportPage page;
     page.rows = rows.rows;
-    return RenderPageBody(*layout, {"GoNG.db", "2024-05-06 07:08", "2024-05-06 06:59", 2}, page,
-                          &GoNGReport::BeforePrint);
+    return renderPageBody(*layout, {"GoNG.db", "2024-05-06 07:08", "2024-05-06 06:59", 2}, page,
+                          &GoNGReport::beforePrint);
 }
 
 // A recorded table of `steps` steps reported through the template the build puts into the
@@ -77,9 +77,9 @@ struct RecordedReport
         OtherProgram other;
         if (steps == 0 && !(other.open(path) && other.execute("DELETE FROM GoNGResults")))
             path.clear();
-        browser.Open(path);
-        report = GoNGReport::Prepare(GoNGReport::TemplatePath(QStringLiteral(PSU_PROGRAM_DIR)),
-                                     {"GoNG.db", "today", "at noon", 0}, browser.Rows(4), &error);
+        browser.open(path);
+        report = GoNGReport::prepare(GoNGReport::TemplatePath(QStringLiteral(PSU_PROGRAM_DIR)),
+                                     {"GoNG.db", "today", "at noon", 0}, browser.rows(4), &error);
     }
     QTemporaryDir programDir;
     QString path;
@@ -195,7 +195,7 @@ void TestReportTemplate::faultyTemplateSaysWhereAndWhat()
     QFETCH(QByteArray, text);
     QFETCH(QString, error);
     QString found;
-    QVERIFY(!ReportTemplate::Parse(text, &found));
+    QVERIFY(!ReportTemplate::parse(text, &found));
     QVERIFY2(found.startsWith(error), qPrintable(found));
 }
 
@@ -300,10 +300,10 @@ void TestReportTemplate::defaultTemplatePrintsARecordedTable()
     QCOMPARE(recorded.error, QString());
     QVERIFY(recorded.report);
     PagedReport& report = *recorded.report;
-    QCOMPARE(report.Paginate(kA4), QString());
+    QCOMPARE(report.paginate(kA4), QString());
     QCOMPARE(report.pageCount(), 1);
     QString error;
-    const QStringList lines = report.PageText(0, &error).split('\n');
+    const QStringList lines = report.pageText(0, &error).split('\n');
     QCOMPARE(error, QString());
     QVERIFY(lines.contains("Run recorded\tat noon"));
     QVERIFY(lines.contains("Rows\t6"));
@@ -336,13 +336,13 @@ void TestReportTemplate::pagesHoldEveryRowOnceUnderTheirHeader()
     const RecordedReport recorded(steps);
     QCOMPARE(recorded.error, QString());
     PagedReport& report = *recorded.report;
-    QCOMPARE(report.Paginate(kA4), QString());
+    QCOMPARE(report.paginate(kA4), QString());
     QCOMPARE(report.pageCount(), pages);
     const QString header = "Step\tChannel\tSetting (V)\tReal (A)\tMax (A)\tMin (A)\tResult";
     QStringList rows;
     for (int page = 0; page < report.pageCount(); ++page) {
         QString error;
-        const QStringList lines = report.PageText(page, &error).split('\n');
+        const QStringList lines = report.pageText(page, &error).split('\n');
         QCOMPARE(error, QString());
         QCOMPARE(lines.contains("GO/NG Test Report"), page == 0);
         const int at = lines.indexOf(header);
@@ -365,18 +365,18 @@ void TestReportTemplate::tableChangedSinceTheReportWasMadeIsTold()
 {
     RecordedReport recorded(100);
     PagedReport& report = *recorded.report;
-    QCOMPARE(report.Paginate(kA4), QString());
+    QCOMPARE(report.paginate(kA4), QString());
     QPicture picture;
     QPainter painter(&picture);
-    QCOMPARE(report.DrawPage(0, painter), QString());
+    QCOMPARE(report.drawPage(0, painter), QString());
     QCOMPARE(RecordResults(recorded.programDir.path(), "GoNG", 100, {"NoPass"}), recorded.path);
-    QVERIFY(!report.DrawPage(report.pageCount() - 1, painter).isEmpty());
+    QVERIFY(!report.drawPage(report.pageCount() - 1, painter).isEmpty());
     QVERIFY(report.tableChanged());
     // made anew, it shows the table as it is now
-    QCOMPARE(report.Load(), QString());
-    QCOMPARE(report.Paginate(kA4), QString());
+    QCOMPARE(report.load(), QString());
+    QCOMPARE(report.paginate(kA4), QString());
     QString error;
-    QVERIFY(report.PageText(report.pageCount() - 1, &error).contains("NoPass"));
+    QVERIFY(report.pageText(report.pageCount() - 1, &error).contains("NoPass"));
     QVERIFY(!report.tableChanged());
 }
 
@@ -391,8 +391,8 @@ void TestReportTemplate::faultyTemplateFileIsNamed()
     QString error;
     QTemporaryDir tables;
     GoNGTableBrowser browser;
-    QCOMPARE(browser.Open(RecordResults(tables.path(), "GoNG", 1)), QString());
-    QVERIFY(!GoNGReport::Prepare(path, {}, browser.Rows(4), &error));
+    QCOMPARE(browser.open(RecordResults(tables.path(), "GoNG", 1)), QString());
+    QVERIFY(!GoNGReport::prepare(path, {}, browser.rows(4), &error));
     QCOMPARE(error, QStringLiteral("Cannot print the report with the template \"%1\": line 2: "
                                    "there is no value named \"Pas\"")
                         .arg(QDir::toNativeSeparators(path)));

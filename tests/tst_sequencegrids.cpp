@@ -130,7 +130,7 @@ void TestSequenceGrids::startupGrids()
 void TestSequenceGrids::appendAddsLabelledStep()
 {
     Pages f;
-    f.programMenu.Append();
+    f.programMenu.appendStep();
     QCOMPARE(f.program.model()->rowCount(), 6);
     QCOMPARE(Column(f.program, 1), (QStringList{"1", "2", "3", "CH1", "CH2", "CH3"}));
     QCOMPARE(Column(f.program, 3).mid(3), (QStringList{"1", "1", "1"}));
@@ -146,7 +146,7 @@ void TestSequenceGrids::insertBeforeCurrentStep()
     TypeInto(f.program, 3, 2, QStringLiteral("7"));
     QCOMPARE(f.programList.records()[1].Voltage[0], QByteArray("7"));
     f.program.setCurrentRow(4);
-    f.programMenu.Insert();
+    f.programMenu.insertStep();
     QCOMPARE(f.program.model()->rowCount(), 9);
     QCOMPARE(Column(f.program, 0), (QStringList{"1", "1", "1", "2", "2", "2", "3", "3", "3"}));
     QCOMPARE(Cell(f.program, 3, 2), QStringLiteral("1")); // the new step
@@ -162,16 +162,16 @@ void TestSequenceGrids::deleteCurrentStepKeepsLast()
     Pages f(3);
     TypeInto(f.program, 8, 3, QStringLiteral("0.5"));
     f.program.setCurrentRow(5);
-    f.programMenu.Delete();
+    f.programMenu.deleteStep();
     QCOMPARE(f.program.model()->rowCount(), 6);
     QCOMPARE(f.programList.records().size(), 2);
     QCOMPARE(Cell(f.program, 5, 3), QStringLiteral("0.5")); // old step 3 is step 2 now
     QCOMPARE(f.programList.records()[1].Current[2], QByteArray("0.5"));
     QCOMPARE(Cell(f.program, 3, 0), QStringLiteral("2"));
 
-    f.programMenu.Delete();
+    f.programMenu.deleteStep();
     f.program.setCurrentRow(0);
-    f.programMenu.Delete(); // the last step stays
+    f.programMenu.deleteStep(); // the last step stays
     QCOMPARE(f.programList.records().size(), 1);
     QCOMPARE(f.program.model()->rowCount(), 3);
 
@@ -205,7 +205,7 @@ void TestSequenceGrids::shadingFollowsSteps()
     }
     QCOMPARE(Painted(f.program, 4, 1), f.program.palette().button().color());
     f.program.setCurrentRow(0);
-    f.programMenu.Insert(); // shading stays with the positions of the steps
+    f.programMenu.insertStep(); // shading stays with the positions of the steps
     f.program.setCurrentIndex(QModelIndex());
     QCOMPARE(Painted(f.program, 3, 2) == info, false);
     QCOMPARE(Painted(f.program, 6, 2) == info, true);
@@ -414,7 +414,7 @@ void TestSequenceGrids::goNGStepAndChannelStayInView()
 {
     Pages f;
     for (int step = 1; step < 12; ++step)
-        f.goNGMenu.Append(); // more rows than the view shows
+        f.goNGMenu.appendStep(); // more rows than the view shows
     f.find<QTabWidget>("TeThemePageControl").setCurrentIndex(2);
     f.pages.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.pages));

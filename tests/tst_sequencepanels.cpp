@@ -264,7 +264,7 @@ void TestSequencePanels::goNGGridShowsEveryColumn()
     w.synchronise();
     auto* grid = w.find<SequenceGrid>("TeThemeStringGridGoNg");
     for (int step = 1; step < steps; ++step)
-        w.window.findChild<StepListMenu*>(QStringLiteral("PopupMenuGoNg"))->Append();
+        w.window.findChild<StepListMenu*>(QStringLiteral("PopupMenuGoNg"))->appendStep();
     w.find<QTabWidget>("TeThemePageControl")->setCurrentIndex(2);
     QCoreApplication::processEvents();
     QCOMPARE(grid->verticalScrollBar()->isVisible(), steps > 1);

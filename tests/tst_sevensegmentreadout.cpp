@@ -45,7 +45,7 @@ void TestSevenSegmentReadout::showsWhatFits()
 {
     QFETCH(double, value);
     QFETCH(QString, shown);
-    QCOMPARE(SevenSegmentText(value, 6, 3), shown);
+    QCOMPARE(sevenSegmentText(value, 6, 3), shown);
 
     // The display agrees that the text fits its digits.
     SevenSegmentReadout readout;

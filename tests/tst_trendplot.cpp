@@ -166,8 +166,8 @@ void TestTrendPlot::curvesDrawTheirColumnsInChannelColours()
     QFETCH(double, scale);
     TrendStore store;
     TrendValues values = sameValues(scale * 0.1);
-    for (int channel = 0; channel < TrendPlot::kChannels; ++channel)
-        values[size_t(firstColumn + channel)] = scale * (channel + 1) / 4;
+    for (const int channel : kChannels)
+        values[size_t(firstColumn) + channelSlot(channel)] = scale * channel / 4;
     for (int row = 0; row < 100; ++row)
         store.append(kStart + row * 200, values);
 
@@ -178,12 +178,12 @@ void TestTrendPlot::curvesDrawTheirColumnsInChannelColours()
     plot.refresh();
     const QImage canvas = plot.canvas()->grab().toImage();
     const QColor colours[] = {Qt::red, Qt::yellow, Qt::blue};
-    for (int channel = 0; channel < TrendPlot::kChannels; ++channel) {
-        const int y = qRound(plot.canvasMap(QwtPlot::yLeft).transform(scale * (channel + 1) / 4));
+    for (const int channel : kChannels) {
+        const int y = qRound(plot.canvasMap(QwtPlot::yLeft).transform(scale * channel / 4));
         bool found = false;
         for (int dy = -1; dy <= 1 && !found; ++dy)
-            found = canvas.pixelColor(canvas.width() / 2, y + dy) == colours[channel];
-        QVERIFY2(found, qPrintable(QStringLiteral("channel %1").arg(channel + 1)));
+            found = canvas.pixelColor(canvas.width() / 2, y + dy) == colours[channelSlot(channel)];
+        QVERIFY2(found, qPrintable(QStringLiteral("channel %1").arg(channel)));
     }
 }
 

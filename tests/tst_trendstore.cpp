@@ -196,7 +196,7 @@ void TestTrendStore::nonNumbersStayOutOfRanges()
 
     store.append(kStart + 8, {2, 3, 4, 1, 1, 1});
     QCOMPARE(store.columnRange(1).max, 3.0);
-    const Columns points = DecimateTrend(store, wholeRun(store, 100));
+    const Columns points = decimateTrend(store, wholeRun(store, 100));
     QCOMPARE(points.at(1), QVector<QPointF>({{double(kStart + 8), 3.0}}));
     QCOMPARE(points.at(3).size(), 2);
 }
@@ -223,7 +223,7 @@ void TestTrendStore::clearEmptiesEverything()
     QCOMPARE(store.levelCount(), 1);
     QCOMPARE(store.memoryBytes(), qint64(0));
     QVERIFY(store.columnRange(0).isEmpty());
-    QVERIFY(DecimateTrend(store, {kStart, kStart + 1000, 100, 0, 3}).at(0).isEmpty());
+    QVERIFY(decimateTrend(store, {kStart, kStart + 1000, 100, 0, 3}).at(0).isEmpty());
 
     store.append(kStart + 99999, sameValues(7));
     QCOMPARE(store.firstTime(), kStart + 99999);
@@ -281,7 +281,7 @@ void TestTrendStore::fewRowsAreDrawnExactly()
     }
     // fewer rows than pixels, evenly spread: at most one row per pixel
     const TrendViewRequest view = wholeRun(store, 4000, 3, 3);
-    const Columns points = DecimateTrend(store, view);
+    const Columns points = decimateTrend(store, view);
     for (int i = 0; i < view.columnCount; ++i) {
         QVector<QPointF> expected;
         for (qint64 row = 0; row < rows; ++row) {
@@ -333,7 +333,7 @@ void TestTrendStore::reductionMatchesEveryRow()
                                 kTrendColumns,
                                 firstRow,
                                 endRow};
-    QCOMPARE(DecimateTrend(store, view), referenceReduction(store, view));
+    QCOMPARE(decimateTrend(store, view), referenceReduction(store, view));
 }
 
 void TestTrendStore::spikeSurvivesAmongMillions_data()
@@ -357,7 +357,7 @@ void TestTrendStore::spikeSurvivesAmongMillions()
     appendSteadyRows(store, kRows - spikeRow - 1);
 
     const TrendViewRequest view = wholeRun(store, 1000);
-    const Columns points = DecimateTrend(store, view);
+    const Columns points = decimateTrend(store, view);
     QCOMPARE(largest(points.at(1)), 1000.0);
     QCOMPARE(smallest(points.at(4)), -1000.0);
     for (const QVector<QPointF>& column : points)
@@ -366,7 +366,7 @@ void TestTrendStore::spikeSurvivesAmongMillions()
     // a view that ends just before the spike does not show it
     if (spikeRow > 0) {
         const TrendViewRequest before{store.firstTime(), store.row(spikeRow - 1).time, 500, 0, 6};
-        QVERIFY(largest(DecimateTrend(store, before).at(1)) < 10);
+        QVERIFY(largest(decimateTrend(store, before).at(1)) < 10);
     }
 }
 
@@ -388,7 +388,7 @@ void TestTrendStore::historyKeepsWholeRunVisible()
     QVERIFY(store.memoryBytes() < 300000 * qint64(sizeof(TrendRow)) / 20);
 
     const TrendViewRequest whole = wholeRun(store, 1000);
-    const Columns points = DecimateTrend(store, whole);
+    const Columns points = decimateTrend(store, whole);
     QCOMPARE(largest(points.at(0)), 99.0);
     for (const QVector<QPointF>& column : points)
         checkDrawable(column, whole);
@@ -400,7 +400,7 @@ void TestTrendStore::historyKeepsWholeRunVisible()
         keptRow = qMax(keptRow, store.firstKept(level) << (3 * level));
     keptRow = (keptRow + historySpan - 1) / historySpan * historySpan;
     const TrendViewRequest recent{store.row(keptRow).time, store.lastTime(), 700, 0, 6};
-    QCOMPARE(DecimateTrend(store, recent), referenceReduction(store, recent));
+    QCOMPARE(decimateTrend(store, recent), referenceReduction(store, recent));
 }
 
 // A week of polling at 38400 baud is about 7.4 x 10^7 rows. Once the fine levels hold their
@@ -470,7 +470,7 @@ void TestTrendStore::spanFollowsRowsAndKeepsStatistics()
     appendIrregularRows(store, 100, 10);
     QVERIFY(!span.catchUp());
     QCOMPARE(span.endRow(), qint64(3600));
-    QCOMPARE(DecimateTrend(store, span.request(1, store.firstTime(), store.lastTime(), 1000)),
+    QCOMPARE(decimateTrend(store, span.request(1, store.firstTime(), store.lastTime(), 1000)),
              referenceReduction(store, span.request(1, store.firstTime(), store.lastTime(), 1000)));
 }
 

@@ -182,7 +182,7 @@ bool isValid(const TrendViewRequest& request)
 
 } // namespace
 
-QVector<QVector<QPointF>> DecimateTrend(const TrendStore& store, const TrendViewRequest& request)
+QVector<QVector<QPointF>> decimateTrend(const TrendStore& store, const TrendViewRequest& request)
 {
     if (!isValid(request))
         return QVector<QVector<QPointF>>(qBound(0, request.columnCount, kTrendColumns));

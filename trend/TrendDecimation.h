@@ -30,4 +30,4 @@ struct TrendViewRequest
 // so it grows with the pixel count and the number of levels, not with the number of rows.
 // Where the fine levels have been released, the finest bucket left stands for its rows, also
 // where it reaches past firstRow or endRow.
-QVector<QVector<QPointF>> DecimateTrend(const TrendStore& store, const TrendViewRequest& request);
+QVector<QVector<QPointF>> decimateTrend(const TrendStore& store, const TrendViewRequest& request);

@@ -6,7 +6,7 @@
 
 namespace {
 
-QString Caption(const QWidget* control)
+QString captionOf(const QWidget* control)
 {
     if (const auto* button = qobject_cast<const QAbstractButton*>(control))
         return button->text();
@@ -22,7 +22,7 @@ QString Caption(const QWidget* control)
 void NameAfterCaptions(const QList<QWidget*>& controls)
 {
     for (QWidget* control : controls) {
-        const QString caption = Caption(control);
+        const QString caption = captionOf(control);
         control->setAccessibleName(caption.isEmpty() ? control->toolTip() : caption);
     }
 }

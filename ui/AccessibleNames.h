@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 class QWidget;
 
@@ -8,3 +9,11 @@ class QWidget;
 // title) or, for a control without one, its hint (the tool tip). Assigned again whenever the
 // captions change, as they do when a window takes them from the text table.
 void NameAfterCaptions(const QList<QWidget*>& controls);
+
+// Gives `object` the form's name for it, by which tests find it and which accessibility tools
+// show beside its caption, and returns it.
+template <typename Object> Object* named(Object* object, const QString& name)
+{
+    object->setObjectName(name);
+    return object;
+}

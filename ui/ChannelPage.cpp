@@ -1,5 +1,6 @@
 #include "ChannelPage.h"
 
+#include "AccessibleNames.h"
 #include "Channels.h"
 #include "Instrument.h"
 #include "SetpointKnob.h"
@@ -32,12 +33,6 @@ constexpr GroupNames kNames[kChannelCount][2] = {
     {{"TeThemeGroupBox3", "TeThemeLabel8", "TeThemeLabel7", "TeThemeLabel9"},
      {"TeThemeGroupBox4", "TeThemeLabel11", "TeThemeLabel10", "TeThemeLabel12"}}};
 
-template <typename Widget> Widget* Named(Widget* widget, const QString& name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
 } // namespace
 
 ChannelPage::ChannelPage(int channel, QWidget* parent) : QWidget(parent)
@@ -58,25 +53,25 @@ ChannelPage::Group ChannelPage::buildGroup(int channel, Quantity quantity)
     const QString unit = voltage ? QStringLiteral("V") : QStringLiteral("A");
 
     Group g;
-    g.box = Named(new QGroupBox(voltage ? tr("Voltage Setting") : tr("Current Setting")),
+    g.box = named(new QGroupBox(voltage ? tr("Voltage Setting") : tr("Current Setting")),
                   QLatin1String(names.box));
     g.knob =
-        Named(new SetpointKnob(quantity, Instrument::SetpointLimit(channel, quantity)),
+        named(new SetpointKnob(quantity, Instrument::SetpointLimit(channel, quantity)),
               (voltage ? QStringLiteral("iKnobVoltage") : QStringLiteral("iKnobCurrent")) + suffix);
     connect(g.knob, &SetpointKnob::positionChangeFinished, this,
             [this, quantity](double position) { Q_EMIT setpointChosen(quantity, position); });
     g.knob->setMinimumSize(110, 110);
     g.present =
-        Named(new SevenSegmentReadout, (voltage ? QStringLiteral("iSevenSegmentAnalogVoltage")
+        named(new SevenSegmentReadout, (voltage ? QStringLiteral("iSevenSegmentAnalogVoltage")
                                                 : QStringLiteral("iSevenSegmentAnalogCurrent")) +
                                            suffix);
     g.setup =
-        Named(new SevenSegmentReadout, (voltage ? QStringLiteral("iSevenSegmentAnalogPresetV")
+        named(new SevenSegmentReadout, (voltage ? QStringLiteral("iSevenSegmentAnalogPresetV")
                                                 : QStringLiteral("iSevenSegmentAnalogPresetA")) +
                                            suffix);
-    g.presentLabel = Named(new QLabel(tr("Present Value")), QLatin1String(names.presentLabel));
-    g.setupLabel = Named(new QLabel(tr("Setup Value")), QLatin1String(names.setupLabel));
-    g.hint = Named(new QLabel(tr("You can use the Mouse wheel ,Arrow or Page Up/Down key to "
+    g.presentLabel = named(new QLabel(tr("Present Value")), QLatin1String(names.presentLabel));
+    g.setupLabel = named(new QLabel(tr("Setup Value")), QLatin1String(names.setupLabel));
+    g.hint = named(new QLabel(tr("You can use the Mouse wheel ,Arrow or Page Up/Down key to "
                                  "change the setup value.")),
                    QLatin1String(names.hint));
     g.hint->setWordWrap(true);

@@ -19,7 +19,7 @@ GoNGResultKeeper::GoNGResultKeeper(QString programDir, QWidget* window,
 GoNGResultKeeper::~GoNGResultKeeper()
 {
     for (ResultRecording* recording : findChildren<ResultRecording*>()) {
-        const QString error = recording->RecordLastTime();
+        const QString error = recording->recordLastTime();
         if (!error.isEmpty())
             ErrorReport::Show(error);
     }
@@ -28,12 +28,12 @@ GoNGResultKeeper::~GoNGResultKeeper()
 void GoNGResultKeeper::Record(const GoNGListModel& goNG)
 {
     auto* recording =
-        new ResultRecording(m_programDir, goNG.recorderName(), GoNGResultStore::RowsOf(goNG),
+        new ResultRecording(m_programDir, goNG.recorderName(), GoNGResultStore::rowsOf(goNG),
                             QDateTime::currentDateTime(), m_timing, this);
     connect(recording, &ResultRecording::recorded, recording, &QObject::deleteLater);
     connect(recording, &ResultRecording::failed, this,
             [this, recording](const QString& error) { askAbout(recording, error); });
-    recording->Record();
+    recording->record();
 }
 
 int GoNGResultKeeper::pending() const
@@ -66,9 +66,9 @@ void GoNGResultKeeper::answer(ResultRecording* recording, const Answer& answer)
         recording,
         [recording, answer] {
             if (answer.kind == Answer::SaveAs)
-                recording->Record(answer.recorderName);
+                recording->record(answer.recorderName);
             else
-                recording->Record();
+                recording->record();
         },
         Qt::QueuedConnection);
 }

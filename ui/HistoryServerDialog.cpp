@@ -21,7 +21,7 @@
 
 namespace {
 
-QLineEdit* Field(const char* name, const QString& hint)
+QLineEdit* field(const char* name, const QString& hint)
 {
     auto* field = new QLineEdit;
     field->setObjectName(QLatin1String(name));
@@ -34,11 +34,11 @@ QLineEdit* Field(const char* name, const QString& hint)
 HistoryServerDialog::HistoryServerDialog(QWidget* parent)
     : QDialog(parent), m_local(new QRadioButton(tr("On this computer (db/History.db)"))),
       m_useServer(new QRadioButton(tr("On a PostgreSQL server shared by many benches"))),
-      m_host(Field("historyHost", tr("Host name or address of the server"))), m_port(new QSpinBox),
-      m_database(Field("historyDatabase", tr("Database on the server"))),
-      m_user(Field("historyUser", tr("User name on the server; empty for the login name"))),
+      m_host(field("historyHost", tr("Host name or address of the server"))), m_port(new QSpinBox),
+      m_database(field("historyDatabase", tr("Database on the server"))),
+      m_user(field("historyUser", tr("User name on the server; empty for the login name"))),
       m_tlsMode(new QComboBox),
-      m_password(Field("historyPassword", tr("For this session only; never saved. Empty: the "
+      m_password(field("historyPassword", tr("For this session only; never saved. Empty: the "
                                              "password file ~/.pgpass or the session's password"))),
       m_test(new QPushButton(tr("Test"))), m_testResult(new QLabel)
 {
@@ -50,7 +50,7 @@ HistoryServerDialog::HistoryServerDialog(QWidget* parent)
     m_port->setRange(1, 65535);
     m_port->setToolTip(tr("Port of the server"));
     m_tlsMode->setObjectName(QStringLiteral("historyTlsMode"));
-    m_tlsMode->addItems(TlsModes());
+    m_tlsMode->addItems(tlsModes());
     m_tlsMode->setToolTip(tr("Whether the connection is encrypted and the server's certificate "
                              "checked"));
     m_password->setEchoMode(QLineEdit::Password);
@@ -141,7 +141,7 @@ void HistoryServerDialog::testServer()
     QPointer<HistoryServerDialog> dialog(this);
     QThread* thread =
         QThread::create([dialog, test, server = enteredServer(), password = m_password->text()] {
-            const ServerProbe probe = ProbeServer(server, password);
+            const ServerProbe probe = probeServer(server, password);
             QMetaObject::invokeMethod(
                 qApp,
                 [dialog, test, probe] {
@@ -156,7 +156,7 @@ void HistoryServerDialog::testServer()
     thread->start();
 }
 
-void EditHistorySettings(GoNGHistory& history, QWidget* parent)
+void editHistorySettings(GoNGHistory& history, QWidget* parent)
 {
     HistoryServerDialog dialog(parent);
     const std::optional<HistoryServerDialog::Choice> choice = dialog.Edit(history.settings());
@@ -167,7 +167,7 @@ void EditHistorySettings(GoNGHistory& history, QWidget* parent)
         ErrorReport::Show(error);
 }
 
-std::optional<QString> AskHistoryPassword(QWidget* parent, const QString& reason)
+std::optional<QString> askHistoryPassword(QWidget* parent, const QString& reason)
 {
     QInputDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("historyPasswordPrompt"));

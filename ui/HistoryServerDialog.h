@@ -54,7 +54,7 @@ private:
 };
 
 // Lets the operator choose where the history is kept and applies what is confirmed.
-void EditHistorySettings(GoNGHistory& history, QWidget* parent);
+void editHistorySettings(GoNGHistory& history, QWidget* parent);
 
 // Asks for the server's password after the server wanted one; nothing when cancelled.
-std::optional<QString> AskHistoryPassword(QWidget* parent, const QString& reason);
+std::optional<QString> askHistoryPassword(QWidget* parent, const QString& reason);

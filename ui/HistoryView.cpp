@@ -27,15 +27,9 @@ namespace {
 const char* const kOutcomes[] = {QT_TRANSLATE_NOOP("HistoryView", "Any"), "Pass", "NoPass",
                                  QT_TRANSLATE_NOOP("HistoryView", "Stopped")};
 
-template <typename Widget> Widget* Named(Widget* widget, const char* name)
+QTableView* table(const char* name, QAbstractItemModel* model, const QString& hint)
 {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QTableView* Table(const char* name, QAbstractItemModel* model, const QString& hint)
-{
-    auto* table = Named(new QTableView, name);
+    auto* table = named(new QTableView, name);
     table->setModel(model);
     table->setToolTip(hint);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -50,7 +44,7 @@ QTableView* Table(const char* name, QAbstractItemModel* model, const QString& hi
 constexpr int kYieldRowsShown = 4;
 
 // As high as `rows` rows, or the rows the table has when fewer; the runs take the room left.
-void FitRows(QTableView* table, int rows)
+void fitRows(QTableView* table, int rows)
 {
     const int shown = qMax(1, qMin(rows, table->model()->rowCount()));
     table->setFixedHeight(table->horizontalHeader()->sizeHint().height() +
@@ -58,7 +52,7 @@ void FitRows(QTableView* table, int rows)
                           2 * table->frameWidth());
 }
 
-QGroupBox* Group(const QString& title, QWidget* content)
+QGroupBox* group(const QString& title, QWidget* content)
 {
     auto* group = new QGroupBox(title);
     auto* layout = new QVBoxLayout(group);
@@ -67,9 +61,9 @@ QGroupBox* Group(const QString& title, QWidget* content)
     return group;
 }
 
-QDateTimeEdit* TimeEdit(const char* name, const QString& hint)
+QDateTimeEdit* timeEdit(const char* name, const QString& hint)
 {
-    auto* edit = Named(new QDateTimeEdit, name);
+    auto* edit = named(new QDateTimeEdit, name);
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
     edit->setToolTip(hint);
@@ -83,17 +77,17 @@ HistoryView::HistoryView(GoNGHistory& history, TDBGridExport& exporter, QWidget*
 {
     setObjectName(QStringLiteral("HistoryView"));
 
-    m_yields = Table("historyYields", m_browser.yields(),
+    m_yields = table("historyYields", m_browser.yields(),
                      tr("Runs, stopped runs, judged and passed runs and the yield per recorder "
                         "name"));
-    m_runs = Table("historyRuns", m_browser.runs(), tr("The runs the filters take, latest first"));
-    m_rows = Table("historyRows", m_browser.rows(), tr("The rows of the run picked above"));
+    m_runs = table("historyRuns", m_browser.runs(), tr("The runs the filters take, latest first"));
+    m_rows = table("historyRows", m_browser.rows(), tr("The rows of the run picked above"));
     m_yields->horizontalHeader()->setStretchLastSection(false);
-    FitRows(m_yields, kYieldRowsShown);
+    fitRows(m_yields, kYieldRowsShown);
     auto* split = new QSplitter(Qt::Vertical);
-    split->addWidget(Group(tr("Counts and yield"), m_yields));
-    split->addWidget(Group(tr("Runs"), m_runs));
-    split->addWidget(Group(tr("Rows of the run"), m_rows));
+    split->addWidget(group(tr("Counts and yield"), m_yields));
+    split->addWidget(group(tr("Runs"), m_runs));
+    split->addWidget(group(tr("Rows of the run"), m_rows));
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 3);
     split->setStretchFactor(2, 2);
@@ -123,19 +117,19 @@ HistoryView::HistoryView(GoNGHistory& history, TDBGridExport& exporter, QWidget*
 
 QWidget* HistoryView::buildFilters()
 {
-    m_from = TimeEdit("historyFrom", tr("Runs started at or after this time"));
-    m_to = TimeEdit("historyTo", tr("Runs started before this time"));
-    m_recorder = Named(new QComboBox, "historyRecorder");
+    m_from = timeEdit("historyFrom", tr("Runs started at or after this time"));
+    m_to = timeEdit("historyTo", tr("Runs started before this time"));
+    m_recorder = named(new QComboBox, "historyRecorder");
     m_recorder->setEditable(true);
     m_recorder->setInsertPolicy(QComboBox::NoInsert);
     m_recorder->setToolTip(tr("Exactly this recorder name; empty for all"));
-    m_serial = Named(new QLineEdit, "historySerial");
+    m_serial = named(new QLineEdit, "historySerial");
     m_serial->setToolTip(tr("Exactly this serial number; empty for all"));
-    m_verdict = Named(new QComboBox, "historyVerdict");
+    m_verdict = named(new QComboBox, "historyVerdict");
     for (const char* outcome : kOutcomes)
         m_verdict->addItem(tr(outcome));
     m_verdict->setToolTip(tr("Passed, failed or stopped runs only"));
-    m_search = Named(new QPushButton(tr("Search")), "historySearch");
+    m_search = named(new QPushButton(tr("Search")), "historySearch");
 
     connect(m_from, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& time) {
         m_filter.from = time;
@@ -177,24 +171,24 @@ QWidget* HistoryView::buildFilters()
 
 QWidget* HistoryView::buildCommands()
 {
-    m_workbook = Named(new QRadioButton(QStringLiteral("Excel")), "historyExportWorkbook");
+    m_workbook = named(new QRadioButton(QStringLiteral("Excel")), "historyExportWorkbook");
     m_workbook->setChecked(true);
-    m_text = Named(new QRadioButton(QStringLiteral("Txt")), "historyExportText");
-    m_export = Named(new QPushButton(tr("Export")), "historyExport");
+    m_text = named(new QRadioButton(QStringLiteral("Txt")), "historyExportText");
+    m_export = named(new QPushButton(tr("Export")), "historyExport");
     m_export->setToolTip(tr("Exports the runs the filters take"));
-    m_cancel = Named(new QPushButton(tr("Cancel")), "historyCancel");
+    m_cancel = named(new QPushButton(tr("Cancel")), "historyCancel");
     m_cancel->hide();
-    m_server = Named(new QPushButton(tr("Server...")), "historyServer");
+    m_server = named(new QPushButton(tr("Server...")), "historyServer");
     // One line, whatever its length (an error's text); all of it in the tool tip. A label that
     // wrapped its lines would set the page's height by its width.
-    m_statusLabel = Named(new QLabel, "historyStatus");
+    m_statusLabel = named(new QLabel, "historyStatus");
     m_statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_statusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     connect(m_export, &QPushButton::clicked, this, &HistoryView::exportClicked);
     connect(m_cancel, &QPushButton::clicked, &m_browser, &HistoryBrowser::cancelLoad);
     connect(m_server, &QPushButton::clicked, this, [this] {
-        EditHistorySettings(m_history, this);
+        editHistorySettings(m_history, this);
         search();
     });
 
@@ -254,7 +248,7 @@ void HistoryView::searched(const QString& error)
     m_recorder->addItems(names);
     m_recorder->setCurrentText(typed);
 
-    FitRows(m_yields, kYieldRowsShown);
+    fitRows(m_yields, kYieldRowsShown);
     m_yields->resizeColumnsToContents();
     m_runs->resizeColumnsToContents();
     m_rows->resizeColumnsToContents();

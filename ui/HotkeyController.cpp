@@ -9,21 +9,21 @@ HotkeyController::HotkeyController(HotkeyPanel* panel, HotkeyPresets* presets,
                                    TForm_FastKey* dialog, PresetTarget* target, QObject* parent)
     : QObject(parent), m_presets(presets), m_dialog(dialog), m_target(target)
 {
-    connect(panel, &HotkeyPanel::applyRequested, this, &HotkeyController::ApplyPreset);
-    connect(panel, &HotkeyPanel::editRequested, this, &HotkeyController::EditPreset);
+    connect(panel, &HotkeyPanel::applyRequested, this, &HotkeyController::applyPreset);
+    connect(panel, &HotkeyPanel::editRequested, this, &HotkeyController::editPreset);
 }
 
-void HotkeyController::ApplyPreset(int index)
+void HotkeyController::applyPreset(int index)
 {
-    ::ApplyPreset(captionBytes(index), *m_target);
+    ::applyPreset(captionBytes(index), *m_target);
 }
 
-void HotkeyController::EditPreset(int index)
+void HotkeyController::editPreset(int index)
 {
-    m_dialog->SetEntries(ReadPreset(captionBytes(index)));
+    m_dialog->setEntries(readPreset(captionBytes(index)));
     if (m_dialog->exec() != QDialog::Accepted)
         return;
-    const QString caption = BuildPresetCaption(m_dialog->Entries());
+    const QString caption = buildPresetCaption(m_dialog->entries());
     m_presets->setCaption(index, caption);
     m_presets->setHint(index, caption);
 }

@@ -21,8 +21,8 @@ public:
     HotkeyController(HotkeyPanel* panel, HotkeyPresets* presets, TForm_FastKey* dialog,
                      PresetTarget* target, QObject* parent = nullptr);
 
-    void ApplyPreset(int index);
-    void EditPreset(int index);
+    void applyPreset(int index);
+    void editPreset(int index);
 
 private:
     QByteArray captionBytes(int index) const;

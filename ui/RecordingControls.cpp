@@ -10,7 +10,7 @@ namespace {
 // the widest the panel's text grows before it is shortened in the middle
 constexpr int kLongestTextPixels = 560;
 
-QPixmap RedDot(int size)
+QPixmap redDot(int size)
 {
     QPixmap dot(size, size);
     dot.fill(Qt::transparent);
@@ -25,11 +25,11 @@ QPixmap RedDot(int size)
 
 } // namespace
 
-QIcon RecordIcon()
+QIcon recordIcon()
 {
     QIcon icon;
     for (const int size : {16, 24, 32, 48})
-        icon.addPixmap(RedDot(size));
+        icon.addPixmap(redDot(size));
     return icon;
 }
 

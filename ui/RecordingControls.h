@@ -6,7 +6,7 @@
 #include <QLabel>
 
 // The Record button's icon: a red dot.
-QIcon RecordIcon();
+QIcon recordIcon();
 
 // The status bar panel of the recorder: while recording, the file being written and its size;
 // after a recording stopped by itself, why; otherwise nothing (the panel is hidden).

@@ -40,7 +40,7 @@ struct Paper
     QRectF printable;
 };
 
-Paper PaperOf(const QPrinter& printer)
+Paper paperOf(const QPrinter& printer)
 {
     const QPageLayout layout = printer.pageLayout();
     const QRectF full = layout.fullRectPoints();
@@ -130,7 +130,7 @@ protected:
             painter.translate(paper.topLeft());
             painter.scale(scale(), scale());
             painter.translate(m_paper.printable.topLeft());
-            const QString error = m_report->DrawPage(index, painter);
+            const QString error = m_report->drawPage(index, painter);
             painter.restore();
             if (!error.isEmpty()) {
                 tell(error);
@@ -197,7 +197,7 @@ QString ReportPreview::Show(const Prepare& prepare, const QString& title, QWidge
     if (!report)
         return error;
     ReportPreview preview(prepare, std::move(report), title, parent);
-    error = preview.Paginate();
+    error = preview.paginate();
     if (!error.isEmpty())
         return error;
     preview.exec();
@@ -277,10 +277,10 @@ void ReportPreview::buildTools()
         typed->setAccessibleName(m_pageNumber->toolTip());
 }
 
-QString ReportPreview::Paginate()
+QString ReportPreview::paginate()
 {
-    const Paper paper = PaperOf(m_printer);
-    const QString error = m_report->Paginate(paper.printable.size());
+    const Paper paper = paperOf(m_printer);
+    const QString error = m_report->paginate(paper.printable.size());
     m_view->setReport(error.isEmpty() ? m_report.get() : nullptr, paper);
     m_pageNumber->setRange(1, qMax(1, pageCount()));
     m_pageCount->setText(tr("of %1").arg(pageCount()));
@@ -324,7 +324,7 @@ void ReportPreview::pageSetup()
     QPageSetupDialog dialog(&m_printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (const QString error = Paginate(); !error.isEmpty())
+    if (const QString error = paginate(); !error.isEmpty())
         ErrorReport::Show(error);
 }
 
@@ -334,7 +334,7 @@ void ReportPreview::tableChanged()
     std::unique_ptr<PagedReport> report = m_prepare(&error);
     if (report) {
         m_report = std::move(report);
-        error = Paginate();
+        error = paginate();
     }
     if (!error.isEmpty()) {
         ErrorReport::Show(error);
@@ -349,16 +349,16 @@ void ReportPreview::printWithDialog()
     if (dialog.exec() != QDialog::Accepted)
         return;
     // the dialog may have changed the paper
-    if (const QString error = Paginate(); !error.isEmpty()) {
+    if (const QString error = paginate(); !error.isEmpty()) {
         ErrorReport::Show(error);
         return;
     }
     const bool range = m_printer.printRange() == QPrinter::PageRange;
-    PrintPages(m_printer, range ? m_printer.fromPage() - 1 : 0,
+    printPages(m_printer, range ? m_printer.fromPage() - 1 : 0,
                range ? m_printer.toPage() - 1 : pageCount() - 1);
 }
 
-bool ReportPreview::PrintPages(QPrinter& printer, int from, int to)
+bool ReportPreview::printPages(QPrinter& printer, int from, int to)
 {
     from = qMax(0, from);
     to = qMin(to, pageCount() - 1);
@@ -375,13 +375,13 @@ bool ReportPreview::PrintPages(QPrinter& printer, int from, int to)
     const qreal scale = printer.logicalDpiX() / PagedReport::kLayoutDpi;
     QString error;
     int page = from;
-    const bool printed = RunInSteps(
+    const bool printed = runInSteps(
         [&] {
             if (page > from)
                 printer.newPage();
             painter.save();
             painter.scale(scale, scale);
-            error = m_report->DrawPage(page, painter);
+            error = m_report->drawPage(page, painter);
             painter.restore();
             progress.setLabelText(tr("Printing page %1 of %2...").arg(page + 1).arg(to + 1));
             progress.setValue(++page - from);
@@ -413,10 +413,10 @@ void ReportPreview::savePdfWithDialog()
     if (path.isEmpty())
         return;
     m_pdfFolder = QFileInfo(path).absolutePath();
-    SavePdf(path);
+    savePdf(path);
 }
 
-bool ReportPreview::SavePdf(const QString& path)
+bool ReportPreview::savePdf(const QString& path)
 {
     // Written beside the file it replaces, which stays as it was until the new one is complete.
     QTemporaryFile part(QFileInfo(path).absoluteFilePath() + QStringLiteral(".XXXXXX"));
@@ -431,7 +431,7 @@ bool ReportPreview::SavePdf(const QString& path)
     pdf.setPageLayout(m_printer.pageLayout());
     pdf.setDocName(windowTitle());
     pdf.setOutputFileName(part.fileName());
-    if (!PrintPages(pdf, 0, pageCount() - 1))
+    if (!printPages(pdf, 0, pageCount() - 1))
         return false;
     const QByteArray from = QFile::encodeName(part.fileName());
     const QByteArray to = QFile::encodeName(QFileInfo(path).absoluteFilePath());

@@ -37,7 +37,7 @@ public:
     ~ReportPreview() override;
 
     // Lays the report out for the printer's page; "" or the error.
-    QString Paginate();
+    QString paginate();
     int pageCount() const;
     // the page in view, from 0
     int currentPage() const;
@@ -46,9 +46,9 @@ public:
 
     // Prints pages `from` to `to` (from 0) on `printer`, a page at a time from the event loop;
     // true when all were printed. A failure is reported.
-    bool PrintPages(QPrinter& printer, int from, int to);
+    bool printPages(QPrinter& printer, int from, int to);
     // Writes the whole report to the PDF file at `path`; true when it has been written.
-    bool SavePdf(const QString& path);
+    bool savePdf(const QString& path);
 
 private:
     void buildTools();

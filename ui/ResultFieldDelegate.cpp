@@ -9,7 +9,7 @@
 
 namespace {
 
-GoNGTableModel::FieldRule RuleOf(const QModelIndex& index)
+GoNGTableModel::FieldRule ruleOf(const QModelIndex& index)
 {
     const auto* model = qobject_cast<const GoNGTableModel*>(index.model());
     return model ? model->fieldRule(index.column()) : GoNGTableModel::FieldRule();
@@ -22,7 +22,7 @@ QWidget* ResultFieldDelegate::createEditor(QWidget* parent, const QStyleOptionVi
 {
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);
-    const GoNGTableModel::FieldRule rule = RuleOf(index);
+    const GoNGTableModel::FieldRule rule = ruleOf(index);
     if (rule.integer)
         editor->setValidator(new QIntValidator(std::numeric_limits<qint32>::min(),
                                                std::numeric_limits<qint32>::max(), editor));

@@ -45,13 +45,13 @@ constexpr int kRowHeight = 21;
 constexpr int kLabelColumnWidth = 30;
 constexpr int kDefaultColumnWidth = 64;
 
-bool IsDigit(QChar c)
+bool isDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
 // ".", "," and, where a channel may be left out, "N": a cell holds at most one of them
-bool IsSeparator(QChar c, bool timeColumn)
+bool isSeparator(QChar c, bool timeColumn)
 {
     return c == QLatin1Char('.') || c == QLatin1Char(',') || (c == QLatin1Char('N') && !timeColumn);
 }
@@ -260,9 +260,9 @@ bool SequenceGrid::acceptsText(int column, const QString& text) const
     const bool timeColumn = column == m_table.timeColumn();
     int separators = 0;
     for (const QChar c : text) {
-        if (IsSeparator(c, timeColumn))
+        if (isSeparator(c, timeColumn))
             ++separators;
-        else if (!IsDigit(c))
+        else if (!isDigit(c))
             return false;
     }
     return separators <= 1;
@@ -272,10 +272,10 @@ bool SequenceGrid::acceptsKey(int column, const QString& cellText, QChar key) co
 {
     // The key replaces the cell's text, yet a separator is judged against the text it would
     // replace: it is discarded where the cell already holds a ".", a "," or an "N".
-    if (IsSeparator(key, column == m_table.timeColumn()))
+    if (isSeparator(key, column == m_table.timeColumn()))
         return std::none_of(cellText.begin(), cellText.end(),
-                            [](QChar c) { return IsSeparator(c, false); });
-    return IsDigit(key);
+                            [](QChar c) { return isSeparator(c, false); });
+    return isDigit(key);
 }
 
 QString SequenceGrid::refusalHint(int column) const

@@ -22,26 +22,20 @@
 
 namespace {
 
-template <typename Widget> Widget* Named(Widget* widget, const char* name)
+QPushButton* button(const char* name, const QString& text, QLayout* row)
 {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QPushButton* Button(const char* name, const QString& text, QLayout* row)
-{
-    auto* button = Named(new QPushButton(text), name);
+    auto* button = named(new QPushButton(text), name);
     row->addWidget(button);
     return button;
 }
 
 // The pass counter's text.
-QString PassCountText(int pass)
+QString passCountText(int pass)
 {
     return QStringLiteral("Run Times:%1").arg(pass);
 }
 
-SequenceGrid::Layout ScanLayout()
+SequenceGrid::Layout scanLayout()
 {
     SequenceGrid::Layout layout;
     layout.fixedColumns = ScanTableModel::StartColumn;
@@ -51,7 +45,7 @@ SequenceGrid::Layout ScanLayout()
     return layout;
 }
 
-SequenceGrid::Layout ProgramLayout()
+SequenceGrid::Layout programLayout()
 {
     SequenceGrid::Layout layout;
     layout.fixedColumns = ProgramListModel::VoltageColumn;
@@ -62,7 +56,7 @@ SequenceGrid::Layout ProgramLayout()
     return layout;
 }
 
-SequenceGrid::Layout GoNGLayout()
+SequenceGrid::Layout goNGLayout()
 {
     SequenceGrid::Layout layout;
     layout.fixedColumns = GoNGListModel::SettingColumn;
@@ -73,7 +67,7 @@ SequenceGrid::Layout GoNGLayout()
 }
 
 // header texts from the table, by index, keeping the form default where it has none
-void SetHeaders(SequenceGrid* grid, const TextTable& texts, const QVector<int>& indices)
+void setHeaders(SequenceGrid* grid, const TextTable& texts, const QVector<int>& indices)
 {
     const QStringList defaults = grid->headerTexts();
     QStringList headers;
@@ -88,11 +82,11 @@ SequencePages::SequencePages(QWidget* hotkeyGroup, ScanTableModel& scanTable,
                              ProgramListModel& programList, GoNGListModel& goNGList,
                              QWidget* parent)
     : QWidget(parent),
-      m_scanGrid(Named(new SequenceGrid(ScanLayout(), scanTable), "AdvStringGrid_VoltScan")),
-      m_programGrid(Named(new SequenceGrid(ProgramLayout(), programList), "TeThemeStringGridList")),
-      m_goNGGrid(Named(new SequenceGrid(GoNGLayout(), goNGList), "TeThemeStringGridGoNg")),
-      m_programMenu(Named(new StepListMenu(*m_programGrid, programList, this), "PopupMenuList")),
-      m_goNGMenu(Named(new StepListMenu(*m_goNGGrid, goNGList, this), "PopupMenuGoNg"))
+      m_scanGrid(named(new SequenceGrid(scanLayout(), scanTable), "AdvStringGrid_VoltScan")),
+      m_programGrid(named(new SequenceGrid(programLayout(), programList), "TeThemeStringGridList")),
+      m_goNGGrid(named(new SequenceGrid(goNGLayout(), goNGList), "TeThemeStringGridGoNg")),
+      m_programMenu(named(new StepListMenu(*m_programGrid, programList, this), "PopupMenuList")),
+      m_goNGMenu(named(new StepListMenu(*m_goNGGrid, goNGList, this), "PopupMenuGoNg"))
 {
     m_scanGrid->setHeaderTexts(
         {tr("CH"), tr("Start(V)"), tr("Stop(V)"), tr("Step(V)"), tr("Interval(S)")});
@@ -101,7 +95,7 @@ SequencePages::SequencePages(QWidget* hotkeyGroup, ScanTableModel& scanTable,
     m_goNGGrid->setHeaderTexts({tr("Step"), tr("CH"), tr("Setting(V)"), tr("Real(A)"), tr("Max(A)"),
                                 tr("Min(A)"), tr("Time(S)"), tr("Result")});
 
-    m_pageControl = Named(new QTabWidget, "TeThemePageControl");
+    m_pageControl = named(new QTabWidget, "TeThemePageControl");
     m_pageControl->addTab(buildQuickSetPage(hotkeyGroup), tr("QuickSet"));
     m_pageControl->addTab(buildProgramPage(), tr("Program"));
     m_pageControl->addTab(buildGoNGPage(goNGList), QStringLiteral("GO/NG"));
@@ -136,9 +130,9 @@ void SequencePages::LoadCaptions(const TextTable& texts)
     m_pageControl->setTabText(0, texts.text(27, m_pageControl->tabText(0)));
     m_pageControl->setTabText(1, texts.text(42, m_pageControl->tabText(1)));
     m_scanGroup->setTitle(texts.text(29, m_scanGroup->title()));
-    SetHeaders(m_scanGrid, texts, {142, 32, 33, 34, 35});
-    SetHeaders(m_programGrid, texts, {46, 142, 7, 8, 12});
-    SetHeaders(m_goNGGrid, texts, {46, 142, 54, 55, 56, 57, 58, 59});
+    setHeaders(m_scanGrid, texts, {142, 32, 33, 34, 35});
+    setHeaders(m_programGrid, texts, {46, 142, 7, 8, 12});
+    setHeaders(m_goNGGrid, texts, {46, 142, 54, 55, 56, 57, 58, 59});
     m_runModeGroup->setTitle(texts.text(47, m_runModeGroup->title()));
     caption(m_passCount, 47);
     caption(m_runOnce, 48);
@@ -159,7 +153,7 @@ QWidget* SequencePages::buildQuickSetPage(QWidget* hotkeyGroup)
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->addWidget(hotkeyGroup);
-    m_scanGroup = Named(new QGroupBox(tr("Voltage Scan")), "TeThemeGroupBoxScan");
+    m_scanGroup = named(new QGroupBox(tr("Voltage Scan")), "TeThemeGroupBoxScan");
     auto* scanLayout = new QVBoxLayout(m_scanGroup);
     scanLayout->addWidget(m_scanGrid);
     column->addWidget(m_scanGroup);
@@ -172,11 +166,11 @@ QWidget* SequencePages::buildProgramPage()
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->addWidget(m_programGrid, 1);
-    m_runModeGroup = Named(new QGroupBox(tr("RunTimes")), "TeThemeRadioGroupRun");
+    m_runModeGroup = named(new QGroupBox(tr("RunTimes")), "TeThemeRadioGroupRun");
     auto* choices = new QHBoxLayout(m_runModeGroup);
-    m_runOnce = Named(new QRadioButton(tr("Once")), "runOnce");
-    m_runRepeat = Named(new QRadioButton(tr("Repeat")), "runRepeat");
-    m_runCustom = Named(new QRadioButton(tr("Custom")), "runCustom");
+    m_runOnce = named(new QRadioButton(tr("Once")), "runOnce");
+    m_runRepeat = named(new QRadioButton(tr("Repeat")), "runRepeat");
+    m_runCustom = named(new QRadioButton(tr("Custom")), "runCustom");
     m_runOnce->setChecked(true);
     m_runModes = new QButtonGroup(m_runModeGroup);
     m_runModes->addButton(m_runOnce, ProgramRunner::Once);
@@ -188,7 +182,7 @@ QWidget* SequencePages::buildProgramPage()
         if (checked)
             chooseRunMode(static_cast<ProgramRunner::RunMode>(mode));
     });
-    m_customPasses = Named(new QSpinBox, "TeThemeSpinEdit");
+    m_customPasses = named(new QSpinBox, "TeThemeSpinEdit");
     m_customPasses->setRange(2, 10000);
     m_customPasses->setValue(2);
     m_customPasses->hide();
@@ -213,8 +207,8 @@ QWidget* SequencePages::buildGoNGPage(GoNGListModel& goNGList)
     m_goNGColumn = column;
     column->addWidget(m_goNGGrid, 1);
     auto* recorder = new QHBoxLayout;
-    m_recorderNameLabel = Named(new QLabel(tr("Current GoNG Recorder Name:")), "TeThemeLabel21");
-    m_recorderName = Named(new QLineEdit(goNGList.recorderName()), "TeThemeEdit1");
+    m_recorderNameLabel = named(new QLabel(tr("Current GoNG Recorder Name:")), "TeThemeLabel21");
+    m_recorderName = named(new QLineEdit(goNGList.recorderName()), "TeThemeEdit1");
     connect(m_recorderName, &QLineEdit::textChanged, &goNGList, &GoNGListModel::setRecorderName);
     recorder->addWidget(m_recorderNameLabel);
     recorder->addWidget(m_recorderName, 1);
@@ -255,7 +249,7 @@ void SequencePages::showRunState(Sequence sequence, bool running)
 
 void SequencePages::showPassCount(int pass)
 {
-    m_passCount->setText(PassCountText(pass));
+    m_passCount->setText(passCountText(pass));
 }
 
 void SequencePages::showStep(Sequence sequence, int firstRow)
@@ -267,10 +261,10 @@ SequencePages::CommandPanel SequencePages::buildPanel(Sequence sequence, const c
                                                       const char* runName, const char* stopName)
 {
     CommandPanel commands;
-    commands.panel = Named(new QWidget, panelName);
+    commands.panel = named(new QWidget, panelName);
     auto* row = new QHBoxLayout(commands.panel);
-    commands.run = Button(runName, tr("Run"), row);
-    commands.stop = Button(stopName, tr("Stop"), row);
+    commands.run = button(runName, tr("Run"), row);
+    commands.stop = button(stopName, tr("Stop"), row);
     commands.stop->setEnabled(false);
     connect(commands.run, &QPushButton::clicked, this,
             [this, sequence] { Q_EMIT runRequested(sequence); });
@@ -294,7 +288,7 @@ QWidget* SequencePages::buildPanels()
         buildPanel(Sequence::Program, "Panel_RunProgramPanel", "TeThemeButton_RunProgramRun",
                    "TeThemeButton_RunProgramStop");
     panel(Sequence::Program).grid = m_programGrid;
-    m_passCount = Named(new QLabel(tr("Run Times：")), "Label_RunTimes");
+    m_passCount = named(new QLabel(tr("Run Times：")), "Label_RunTimes");
     m_passCount->setStyleSheet(QStringLiteral("color: blue"));
     m_passCount->hide();
     panel(Sequence::Program).panel->layout()->addWidget(m_passCount);
@@ -302,7 +296,7 @@ QWidget* SequencePages::buildPanels()
     panel(Sequence::GoNG) = buildPanel(Sequence::GoNG, "Panel_GoNGRun", "TeThemeButton_GoNGRun",
                                        "TeThemeButton_GoNGStop");
     panel(Sequence::GoNG).grid = m_goNGGrid;
-    m_report = Button("TeThemeButton_ReportOperation", tr("Report Operation"),
+    m_report = button("TeThemeButton_ReportOperation", tr("Report Operation"),
                       panel(Sequence::GoNG).panel->layout());
     connect(m_report, &QPushButton::clicked, this, &SequencePages::reportRequested);
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::optional<QString> AskInDialog(QWidget* parent)
+std::optional<QString> askInDialog(QWidget* parent)
 {
     QInputDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("serialNumberPrompt"));
@@ -27,7 +27,7 @@ std::optional<QString> AskInDialog(QWidget* parent)
 
 SerialNumberBar::SerialNumberBar(QWidget* parent)
     : QWidget(parent), m_label(new QLabel(tr("Serial Number:"))), m_serialNumber(new QLineEdit),
-      m_askEachRun(new QCheckBox(tr("Ask at each Run"))), m_prompt(&AskInDialog)
+      m_askEachRun(new QCheckBox(tr("Ask at each Run"))), m_prompt(&askInDialog)
 {
     setObjectName(QStringLiteral("SerialNumberBar"));
     m_serialNumber->setObjectName(QStringLiteral("serialNumberEdit"));

@@ -9,9 +9,9 @@
 StepListMenu::StepListMenu(SequenceGrid& grid, StepListModel& steps, QObject* parent)
     : QObject(parent), m_grid(grid), m_steps(steps), m_menu(new QMenu(&grid))
 {
-    m_append = m_menu->addAction(tr("AppendLine"), this, &StepListMenu::Append);
-    m_insert = m_menu->addAction(tr("InsertLine"), this, &StepListMenu::Insert);
-    m_delete = m_menu->addAction(tr("DeleteLine"), this, &StepListMenu::Delete);
+    m_append = m_menu->addAction(tr("AppendLine"), this, &StepListMenu::appendStep);
+    m_insert = m_menu->addAction(tr("InsertLine"), this, &StepListMenu::insertStep);
+    m_delete = m_menu->addAction(tr("DeleteLine"), this, &StepListMenu::deleteStep);
     m_grid.setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&m_grid, &QWidget::customContextMenuRequested, this, &StepListMenu::popup);
 }
@@ -23,17 +23,17 @@ void StepListMenu::LoadCaptions(const TextTable& texts)
     m_delete->setText(texts.text(76, m_delete->text()));
 }
 
-void StepListMenu::Append()
+void StepListMenu::appendStep()
 {
     m_steps.Append();
 }
 
-void StepListMenu::Insert()
+void StepListMenu::insertStep()
 {
     m_steps.Insert(m_grid.currentIndex().row());
 }
 
-void StepListMenu::Delete()
+void StepListMenu::deleteStep()
 {
     m_steps.Delete(m_grid.currentIndex().row());
 }

@@ -20,10 +20,10 @@ public:
     // menu texts 74, 75 and 76 of the text table
     void LoadCaptions(const TextTable& texts);
 
-    void Append();
-    void Insert();
+    void appendStep();
+    void insertStep();
     // The last remaining step is kept, and the item is disabled then.
-    void Delete();
+    void deleteStep();
 
 private:
     void popup(const QPoint& position);

@@ -3,7 +3,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
-bool RunInSteps(const std::function<bool()>& step, const std::function<bool()>& cancelled)
+bool runInSteps(const std::function<bool()>& step, const std::function<bool()>& cancelled)
 {
     QEventLoop loop;
     QTimer next;

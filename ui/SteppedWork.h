@@ -9,4 +9,4 @@
 // `step` does a part of the work and returns false when there is no more; `cancelled` is asked
 // before each step. Returns true when the work ran to its end, false when it was cancelled or the
 // application is quitting.
-bool RunInSteps(const std::function<bool()>& step, const std::function<bool()>& cancelled);
+bool runInSteps(const std::function<bool()>& step, const std::function<bool()>& cancelled);

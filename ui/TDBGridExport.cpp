@@ -23,7 +23,7 @@ namespace {
 constexpr int kStepMs = 15;
 
 // The columns the grid shows, in the order it shows them, over its model.
-ExportSource SourceOf(const QTableView& grid)
+ExportSource sourceOf(const QTableView& grid)
 {
     ExportSource source{grid.model(), grid.rootIndex(), {}};
     const QHeaderView& header = *grid.horizontalHeader();
@@ -37,7 +37,7 @@ ExportSource SourceOf(const QTableView& grid)
     return source;
 }
 
-QString AskTextFileName(QWidget* parent)
+QString askTextFileName(QWidget* parent)
 {
     QFileDialog dialog(parent, QStringLiteral("Input File Name,Please"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -48,12 +48,12 @@ QString AskTextFileName(QWidget* parent)
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
-bool OpenWithDesktop(const QString& path)
+bool openWithDesktop(const QString& path)
 {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-void TellInBox(QWidget* parent, const QString& text)
+void tellInBox(QWidget* parent, const QString& text)
 {
     auto* box =
         new QMessageBox(QMessageBox::Information, parent ? parent->windowTitle() : QString(), text,
@@ -64,7 +64,7 @@ void TellInBox(QWidget* parent, const QString& text)
 }
 
 // Reports the error; false, so that a failing step ends its export in one line.
-bool Fail(const QString& error, const QString& details = QString())
+bool fail(const QString& error, const QString& details = QString())
 {
     ErrorReport::Show(error, details);
     return false;
@@ -101,7 +101,7 @@ private:
 };
 
 // Runs `work` on a thread of its own while the event loop goes on here.
-bool OnThread(const std::function<bool()>& work)
+bool onThread(const std::function<bool()>& work)
 {
     bool result = false;
     QEventLoop loop;
@@ -115,21 +115,21 @@ bool OnThread(const std::function<bool()>& work)
 
 } // namespace
 
-TDBGridExport::Desktop TDBGridExport::SystemDesktop()
+TDBGridExport::Desktop TDBGridExport::systemDesktop()
 {
-    return {AskTextFileName, OpenWithDesktop, DefaultWorkbookFolder(), TellInBox};
+    return {askTextFileName, openWithDesktop, defaultWorkbookFolder(), tellInBox};
 }
 
 TDBGridExport::TDBGridExport(QObject* owner) : QObject(owner) {}
 
-void TDBGridExport::SetSpaceMark(TSpaceMark mark)
+void TDBGridExport::setSpaceMark(TSpaceMark mark)
 {
     static constexpr char kSeparators[] = {',', ';', '\t', ' ', '\r'};
     m_spaceMark = mark;
     m_separatorChar = QLatin1Char(kSeparators[mark]);
 }
 
-void TDBGridExport::SetDesktop(Desktop desktop)
+void TDBGridExport::setDesktop(Desktop desktop)
 {
     m_desktop = std::move(desktop);
 }
@@ -143,29 +143,29 @@ bool TDBGridExport::ExportToExcel(QTableView* grid)
 bool TDBGridExport::ExportToExcel()
 {
     if (!DB_Grid)
-        return Fail(QStringLiteral("Input DBGrid Name"));
-    const QString nameError = SheetNameError(SheetName);
+        return fail(QStringLiteral("Input DBGrid Name"));
+    const QString nameError = sheetNameError(SheetName);
     if (!nameError.isEmpty())
-        return Fail(nameError);
+        return fail(nameError);
     if (!QDir().mkpath(m_desktop.workbookFolder))
-        return Fail(tr("Cannot create the folder \"%1\" for the workbook")
+        return fail(tr("Cannot create the folder \"%1\" for the workbook")
                         .arg(QDir::toNativeSeparators(m_desktop.workbookFolder)));
-    const QString path = NewWorkbookPath(m_desktop.workbookFolder, QDateTime::currentDateTime());
-    WorkbookExportJob job(SourceOf(*DB_Grid), {Title, SheetName, QLocale::system().decimalPoint()},
+    const QString path = newWorkbookPath(m_desktop.workbookFolder, QDateTime::currentDateTime());
+    WorkbookExportJob job(sourceOf(*DB_Grid), {Title, SheetName, QLocale::system().decimalPoint()},
                           path);
-    return Run(job, true) == Outcome::Written && OpenWorkbook(path);
+    return run(job, true) == Outcome::Written && openWorkbook(path);
 }
 
-bool TDBGridExport::OpenWorkbook(const QString& path)
+bool TDBGridExport::openWorkbook(const QString& path)
 {
     bool opened = false;
     {
-        const auto form = PresentForm(TExportProgressForm::Wait);
+        const auto form = presentForm(TExportProgressForm::Wait);
         opened = m_desktop.openWorkbook(path);
     }
     if (!opened && m_desktop.tell)
         m_desktop.tell(
-            DialogParent(),
+            dialogParent(),
             tr("The workbook has been written to %1").arg(QDir::toNativeSeparators(path)) +
                 QStringLiteral(
                     "\nNot found Excel Application in your system, So can not Run Excel!"));
@@ -183,42 +183,42 @@ bool TDBGridExport::ExportToTxt(bool askForName)
     if (askForName)
         TxtFileName.clear();
     if (TxtFileName.isEmpty())
-        TxtFileName = m_desktop.askTextFileName(DialogParent());
+        TxtFileName = m_desktop.askTextFileName(dialogParent());
     if (TxtFileName.isEmpty())
         return false;
     if (!DB_Grid)
-        return Fail(QStringLiteral("Input DBGrid Name,Please"));
-    TextExportJob job(SourceOf(*DB_Grid), {m_separatorChar, AnsiCodePage(SystemLanguageId())},
+        return fail(QStringLiteral("Input DBGrid Name,Please"));
+    TextExportJob job(sourceOf(*DB_Grid), {m_separatorChar, AnsiCodePage(SystemLanguageId())},
                       TxtFileName);
-    return Run(job, false) == Outcome::Written;
+    return run(job, false) == Outcome::Written;
 }
 
 // Writes the records a step at a time from the event loop, then completes the file, on a thread
 // of its own where that takes long; reports a failure, and takes back a failed, cancelled or
 // overtaken export.
-TDBGridExport::Outcome TDBGridExport::Run(ExportJob& job, bool finishOnThread)
+TDBGridExport::Outcome TDBGridExport::run(ExportJob& job, bool finishOnThread)
 {
     const ModelWatch model(DB_Grid->model());
-    const auto form = PresentForm(TExportProgressForm::Progress);
-    const auto cancelled = [&] { return (form && form->Cancelled()) || model.changed(); };
+    const auto form = presentForm(TExportProgressForm::Progress);
+    const auto cancelled = [&] { return (form && form->cancelled()) || model.changed(); };
     bool written =
         job.Begin() &&
-        RunInSteps([&] { return job.Step(QDeadlineTimer(kStepMs), form.get()); }, cancelled);
+        runInSteps([&] { return job.Step(QDeadlineTimer(kStepMs), form.get()); }, cancelled);
     // What the model does while the last records are written shows before the file is
     // completed.
-    written = written && !job.failed() && RunInSteps([] { return false; }, cancelled);
+    written = written && !job.failed() && runInSteps([] { return false; }, cancelled);
     // the operator may cancel while a workbook is put together, too
-    written = written && (finishOnThread ? OnThread([&] { return job.Finish(); }) && !cancelled()
+    written = written && (finishOnThread ? onThread([&] { return job.Finish(); }) && !cancelled()
                                          : job.Finish());
     if (written)
         return Outcome::Written;
     job.Abandon();
     if (job.failed()) {
-        Fail(job.error());
+        fail(job.error());
         return Outcome::Failed;
     }
     if (model.changed()) {
-        Fail(tr("The table changed while it was exported, so nothing was written. Export it "
+        fail(tr("The table changed while it was exported, so nothing was written. Export it "
                 "again to write it as it is now."));
         return Outcome::Failed;
     }
@@ -228,16 +228,16 @@ TDBGridExport::Outcome TDBGridExport::Run(ExportJob& job, bool finishOnThread)
 // Null unless the export shows its windows; the window goes when the export's step ends, in
 // failure as in success.
 std::unique_ptr<TExportProgressForm>
-TDBGridExport::PresentForm(TExportProgressForm::Kind kind) const
+TDBGridExport::presentForm(TExportProgressForm::Kind kind) const
 {
     if (!Show_Progress)
         return nullptr;
     auto form = std::make_unique<TExportProgressForm>(kind);
-    form->Present();
+    form->present();
     return form;
 }
 
-QWidget* TDBGridExport::DialogParent() const
+QWidget* TDBGridExport::dialogParent() const
 {
     if (auto* window = qobject_cast<QWidget*>(parent()))
         return window;

@@ -51,7 +51,7 @@ public:
         // is told without it
         std::function<void(QWidget* parent, const QString& text)> tell;
     };
-    static Desktop SystemDesktop();
+    static Desktop systemDesktop();
 
     explicit TDBGridExport(QObject* owner);
 
@@ -63,7 +63,7 @@ public:
     QString SheetName; // the name of the workbook's first sheet
 
     TSpaceMark SpaceMark() const { return m_spaceMark; }
-    void SetSpaceMark(TSpaceMark mark);
+    void setSpaceMark(TSpaceMark mark);
 
     // Exports `grid` (then held in DB_Grid) to a new workbook in WorkbookFolder() and opens it;
     // true when the workbook has been written. When no application opens it, the operator is
@@ -76,9 +76,9 @@ public:
     bool ExportToTxt(QTableView* grid, bool askForName);
     bool ExportToTxt(bool askForName);
 
-    void SetDesktop(Desktop desktop);
-    const QString& WorkbookFolder() const { return m_desktop.workbookFolder; }
-    void SetWorkbookFolder(const QString& folder) { m_desktop.workbookFolder = folder; }
+    void setDesktop(Desktop desktop);
+    const QString& workbookFolder() const { return m_desktop.workbookFolder; }
+    void setWorkbookFolder(const QString& folder) { m_desktop.workbookFolder = folder; }
 
 private:
     enum class Outcome
@@ -87,12 +87,12 @@ private:
         Failed,
         Cancelled,
     };
-    Outcome Run(ExportJob& job, bool finishOnThread);
-    bool OpenWorkbook(const QString& path);
-    std::unique_ptr<TExportProgressForm> PresentForm(TExportProgressForm::Kind kind) const;
-    QWidget* DialogParent() const;
+    Outcome run(ExportJob& job, bool finishOnThread);
+    bool openWorkbook(const QString& path);
+    std::unique_ptr<TExportProgressForm> presentForm(TExportProgressForm::Kind kind) const;
+    QWidget* dialogParent() const;
 
     TSpaceMark m_spaceMark = csTab;
     QChar m_separatorChar = QLatin1Char('\t');
-    Desktop m_desktop = SystemDesktop();
+    Desktop m_desktop = systemDesktop();
 };

@@ -16,24 +16,24 @@ namespace {
 constexpr int kBorderWidth = 2;
 
 // A control without a caption is named by its hint.
-void SetHint(QWidget* control, const QString& hint)
+void setHint(QWidget* control, const QString& hint)
 {
     control->setToolTip(hint);
     control->setAccessibleName(hint);
 }
 
-QFrame* NewPanel(QWidget* window)
+QFrame* newPanel(QWidget* window)
 {
     auto* panel = new QFrame(window);
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setGeometry(
         window->rect().adjusted(kBorderWidth, kBorderWidth, -kBorderWidth, -kBorderWidth));
-    SetHint(panel, QStringLiteral("Export in progress"));
+    setHint(panel, QStringLiteral("Export in progress"));
     return panel;
 }
 
-void AddLabel(QFrame* panel, const QString& caption)
+void addLabel(QFrame* panel, const QString& caption)
 {
     auto* label = new QLabel(caption, panel);
     label->setObjectName(QStringLiteral("Label1"));
@@ -42,17 +42,17 @@ void AddLabel(QFrame* panel, const QString& caption)
     label->adjustSize();
 }
 
-QProgressBar* NewBar(QFrame* panel)
+QProgressBar* newBar(QFrame* panel)
 {
     auto* bar = new QProgressBar(panel);
     bar->setObjectName(QStringLiteral("ProgressBar1"));
     bar->setGeometry(20, 50, 260, 18);
     bar->setTextVisible(false);
-    SetHint(bar, QStringLiteral("Records written"));
+    setHint(bar, QStringLiteral("Records written"));
     return bar;
 }
 
-QPushButton* NewCancelButton(QFrame* panel)
+QPushButton* newCancelButton(QFrame* panel)
 {
     auto* button = new QPushButton(QObject::tr("Cancel"), panel);
     button->setObjectName(QStringLiteral("CancelButton"));
@@ -73,12 +73,12 @@ TExportProgressForm::TExportProgressForm(Kind kind, Clock clock)
     small.setPointSize(9);
     setFont(small);
     setFixedSize(300, 100);
-    QFrame* panel = NewPanel(this);
-    AddLabel(panel, caption);
+    QFrame* panel = newPanel(this);
+    addLabel(panel, caption);
     if (kind == Progress) {
-        m_bar = NewBar(panel);
-        m_cancel = NewCancelButton(panel);
-        connect(m_cancel, &QPushButton::clicked, this, &TExportProgressForm::Cancel);
+        m_bar = newBar(panel);
+        m_cancel = newCancelButton(panel);
+        connect(m_cancel, &QPushButton::clicked, this, &TExportProgressForm::cancel);
         setWindowModality(Qt::ApplicationModal);
     } else {
         // the operator's window keeps the keyboard while the short step runs
@@ -88,21 +88,21 @@ TExportProgressForm::TExportProgressForm(Kind kind, Clock clock)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-TExportProgressForm::Clock TExportProgressForm::MonotonicClock()
+TExportProgressForm::Clock TExportProgressForm::monotonicClock()
 {
     QElapsedTimer timer;
     timer.start();
     return [timer] { return timer.elapsed(); };
 }
 
-void TExportProgressForm::Present()
+void TExportProgressForm::present()
 {
     show();
     if (m_cancel) {
         activateWindow();
         m_cancel->setFocus();
     }
-    Paint();
+    paint();
     // The window system has to be heard for a new window to appear before the work starts.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
                                     QEventLoop::ExcludeSocketNotifiers |
@@ -114,24 +114,24 @@ void TExportProgressForm::RecordsCounted(int records)
     // an empty range would turn the bar into a busy indicator
     if (m_bar)
         m_bar->setRange(0, qMax(records, 1));
-    Paint();
+    paint();
 }
 
 void TExportProgressForm::RecordWritten(int written)
 {
     m_written = written;
-    if (m_clock() - m_paintedAt >= PaintIntervalMs)
-        Paint();
+    if (m_clock() - m_paintedAt >= kPaintIntervalMs)
+        paint();
 }
 
-void TExportProgressForm::Paint()
+void TExportProgressForm::paint()
 {
     if (m_bar)
         m_bar->setValue(m_written);
     m_paintedAt = m_clock();
 }
 
-void TExportProgressForm::Cancel()
+void TExportProgressForm::cancel()
 {
     m_cancelled = true;
     if (m_cancel)
@@ -141,7 +141,7 @@ void TExportProgressForm::Cancel()
 void TExportProgressForm::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && m_cancel)
-        Cancel();
+        cancel();
     else
         QWidget::keyPressEvent(event);
 }

@@ -13,8 +13,8 @@ class QPushButton;
 // Wait...". As the progress window it also has a bar over the records written and a Cancel
 // button (Esc too); it is modal then, so that the operator's windows take no input while the
 // export runs from the event loop. The bar is set when the records are counted and after a
-// record when it was last set at least PaintIntervalMs before, since each setting paints it at
-// once; its position follows every record all the same (Written()). The wait window, shown
+// record when it was last set at least kPaintIntervalMs before, since each setting paints it at
+// once; its position follows every record all the same (written()). The wait window, shown
 // while a short step runs without the event loop, has neither.
 class TExportProgressForm : public QWidget, public ExportProgress
 {
@@ -28,28 +28,28 @@ public:
     // milliseconds from any fixed point
     using Clock = std::function<qint64()>;
 
-    static constexpr int PaintIntervalMs = 50;
+    static constexpr int kPaintIntervalMs = 50;
 
-    explicit TExportProgressForm(Kind kind, Clock clock = MonotonicClock());
+    explicit TExportProgressForm(Kind kind, Clock clock = monotonicClock());
 
     // Shows the window and has it painted.
-    void Present();
+    void present();
     // whether the operator has cancelled the export
-    bool Cancelled() const { return m_cancelled; }
+    bool cancelled() const { return m_cancelled; }
 
     void RecordsCounted(int records) override;
     void RecordWritten(int written) override;
-    int Written() const { return m_written; }
+    int written() const { return m_written; }
 
-    static Clock MonotonicClock();
+    static Clock monotonicClock();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void Paint();
-    void Cancel();
+    void paint();
+    void cancel();
 
     Clock m_clock;
     QProgressBar* m_bar = nullptr;

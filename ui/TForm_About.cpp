@@ -16,7 +16,7 @@
 
 namespace {
 
-QLabel* Styled(const QString& text, const QString& style, const char* name)
+QLabel* styled(const QString& text, const QString& style, const char* name)
 {
     auto* label = new QLabel(text);
     label->setObjectName(QLatin1String(name));
@@ -25,7 +25,7 @@ QLabel* Styled(const QString& text, const QString& style, const char* name)
 }
 
 // A small banner for the picture area: an output trace over a dark panel.
-QPixmap Banner(const QSize& size)
+QPixmap banner(const QSize& size)
 {
     QPixmap picture(size);
     picture.fill(QColor(20, 30, 40));
@@ -57,33 +57,33 @@ TForm_About::TForm_About(QWidget* parent) : QDialog(parent)
     bevel->setFrameShadow(QFrame::Sunken);
     auto* grid = new QGridLayout(bevel);
 
-    auto* name = Styled(QStringLiteral("QL4720"),
+    auto* name = styled(QStringLiteral("QL4720"),
                         QStringLiteral("color: teal; font-size: 22pt; font-weight: bold; "
                                        "font-style: italic;"),
                         "ProductName");
     auto* picture = new QLabel;
     picture->setObjectName(QStringLiteral("Image1"));
-    picture->setPixmap(Banner(QSize(169, 33)));
+    picture->setPixmap(banner(QSize(169, 33)));
     const QString caption = QStringLiteral("color: navy; font-weight: bold;");
-    const QString link = QStringLiteral("<a href=\"%1\">%1</a>").arg(QLatin1String(WebAddress));
-    auto* httpLink = Styled(link, QString(), "Label3");
-    auto* supportLink = Styled(link, QString(), "Label4");
+    const QString link = QStringLiteral("<a href=\"%1\">%1</a>").arg(QLatin1String(kWebAddress));
+    auto* httpLink = styled(link, QString(), "Label3");
+    auto* supportLink = styled(link, QString(), "Label4");
     for (QLabel* label : {httpLink, supportLink}) {
         label->setCursor(Qt::PointingHandCursor);
         label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
         connect(label, &QLabel::linkActivated, this, &TForm_About::Label3Click);
     }
     auto* contact =
-        Styled(QStringLiteral(", \"Contact Us\""), QStringLiteral("color: blue;"), "Label6");
+        styled(QStringLiteral(", \"Contact Us\""), QStringLiteral("color: blue;"), "Label6");
     contact->setCursor(Qt::PointingHandCursor);
 
     grid->addWidget(name, 0, 0, 1, 3, Qt::AlignCenter);
     grid->addWidget(picture, 1, 0, 1, 3, Qt::AlignCenter);
-    grid->addWidget(Styled(QStringLiteral("Version 3.1"), QString(), "Label5"), 2, 0, 1, 3,
+    grid->addWidget(styled(QStringLiteral("Version 3.1"), QString(), "Label5"), 2, 0, 1, 3,
                     Qt::AlignCenter);
-    grid->addWidget(Styled(QStringLiteral("Http:"), caption, "Label2"), 3, 0);
+    grid->addWidget(styled(QStringLiteral("Http:"), caption, "Label2"), 3, 0);
     grid->addWidget(httpLink, 3, 1, 1, 2);
-    grid->addWidget(Styled(QStringLiteral("Support:"), caption, "Label1"), 4, 0);
+    grid->addWidget(styled(QStringLiteral("Support:"), caption, "Label1"), 4, 0);
     grid->addWidget(supportLink, 4, 1);
     grid->addWidget(contact, 4, 2);
 
@@ -99,10 +99,10 @@ TForm_About::TForm_About(QWidget* parent) : QDialog(parent)
 void TForm_About::Label3Click()
 {
     // the shell's result is not reported: a browser that does not start says so itself
-    QDesktopServices::openUrl(QUrl(QLatin1String(WebAddress)));
+    QDesktopServices::openUrl(QUrl(QLatin1String(kWebAddress)));
 }
 
-void ShowHelpFile(const QString& programDir)
+void showHelpFile(const QString& programDir)
 {
     const QString path = QDir(programDir).filePath(QStringLiteral("QL4720.chm"));
     if (!QFile::exists(path))

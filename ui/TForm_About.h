@@ -8,7 +8,7 @@ class TForm_About : public QDialog
 {
     Q_OBJECT
 public:
-    static constexpr char WebAddress[] = "http://www.example.com/";
+    static constexpr char kWebAddress[] = "http://www.example.com/";
 
     explicit TForm_About(QWidget* parent = nullptr);
 
@@ -18,4 +18,4 @@ private:
 
 // Opens the help file "QL4720.chm" of the program folder with the desktop's default handler.
 // A missing file does nothing; a file that no handler can show is reported.
-void ShowHelpFile(const QString& programDir);
+void showHelpFile(const QString& programDir);

@@ -110,7 +110,7 @@ void TForm_FastKey::LoadCaptions(const TextTable& texts)
     m_cancelButton->setText(texts.text(kCancelText, m_cancelButton->text()));
 }
 
-void TForm_FastKey::SetEntries(const PresetReading& reading)
+void TForm_FastKey::setEntries(const PresetReading& reading)
 {
     for (int i = 0; i < kChannelCount; ++i) {
         if (reading[i].voltage)
@@ -120,7 +120,7 @@ void TForm_FastKey::SetEntries(const PresetReading& reading)
     }
 }
 
-PresetValues TForm_FastKey::Entries() const
+PresetValues TForm_FastKey::entries() const
 {
     PresetValues values;
     for (int i = 0; i < kChannelCount; ++i)

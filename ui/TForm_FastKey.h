@@ -23,9 +23,9 @@ public:
     void LoadCaptions(const TextTable& texts);
 
     // Puts the values a caption gives into the entries; entries without a value keep theirs.
-    void SetEntries(const PresetReading& reading);
+    void setEntries(const PresetReading& reading);
     // the entries: each value as it was put in until the operator edits that entry
-    PresetValues Entries() const;
+    PresetValues entries() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -40,27 +40,21 @@ constexpr int kDropDownRows = 4;
 // pages of rows the report holds while it is shown or printed
 constexpr int kReportPages = 4;
 
-template <typename Widget> Widget* Named(Widget* widget, const char* name)
+QPushButton* button(const char* name, const QString& text)
 {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QPushButton* Button(const char* name, const QString& text)
-{
-    auto* button = Named(new QPushButton(text), name);
+    auto* button = named(new QPushButton(text), name);
     // Enter in the grid or the name box presses no button: it would display the table anew.
     button->setAutoDefault(false);
     return button;
 }
 
-bool AskYesNo(QWidget* parent, const QString& text)
+bool askYesNo(QWidget* parent, const QString& text)
 {
     return QMessageBox::question(parent, parent->windowTitle(), text,
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-QString AskFolder(QWidget* parent, const QString& current)
+QString askFolder(QWidget* parent, const QString& current)
 {
     return QFileDialog::getExistingDirectory(
         parent, QCoreApplication::translate("TForm_GoNGTable", "Folder for exported workbooks"),
@@ -70,28 +64,29 @@ QString AskFolder(QWidget* parent, const QString& current)
 } // namespace
 
 TForm_GoNGTable::TForm_GoNGTable(const QString& programDir, QWidget* parent)
-    : QDialog(parent), m_programDir(programDir), m_confirm(&AskYesNo), m_askFolder(&AskFolder),
+    : QDialog(parent), m_programDir(programDir), m_confirm(&askYesNo), m_askFolder(&askFolder),
       m_workbookFolder(programDir), m_exporter(new TDBGridExport(this))
 {
     setObjectName(QStringLiteral("Form_GoNGTable"));
     setWindowTitle(tr("View Battery Recorder"));
     setModal(true);
     buildLayout();
-    connect(TeThemeButton6, &QPushButton::clicked, this, &TForm_GoNGTable::TeThemeButton6Click);
-    connect(TeThemeButton7, &QPushButton::clicked, this, &TForm_GoNGTable::TeThemeButton7Click);
-    connect(TeThemeButton2, &QPushButton::clicked, this, &TForm_GoNGTable::TeThemeButton2Click);
-    connect(TeThemeButton3, &QPushButton::clicked, this, &TForm_GoNGTable::TeThemeButton3Click);
-    connect(TeThemeButton5, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_appendRow, &QAction::triggered, this, &TForm_GoNGTable::DBGrid1AppendRow);
-    connect(m_deleteRow, &QAction::triggered, this, &TForm_GoNGTable::DBGrid1DeleteRow);
+    connect(m_displayButton, &QPushButton::clicked, this, &TForm_GoNGTable::TeThemeButton6Click);
+    connect(m_deleteTableButton, &QPushButton::clicked, this,
+            &TForm_GoNGTable::TeThemeButton7Click);
+    connect(m_reportButton, &QPushButton::clicked, this, &TForm_GoNGTable::TeThemeButton2Click);
+    connect(m_exportButton, &QPushButton::clicked, this, &TForm_GoNGTable::TeThemeButton3Click);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_appendRow, &QAction::triggered, this, &TForm_GoNGTable::appendRow);
+    connect(m_deleteRow, &QAction::triggered, this, &TForm_GoNGTable::deleteRow);
     connect(m_folderButton, &QToolButton::clicked, this, &TForm_GoNGTable::chooseWorkbookFolder);
     connect(&m_table, &GoNGTableBrowser::errorOccurred, this,
             [](const QString& error) { ErrorReport::Show(error); });
     // An edited value, or the table shown anew, is seen whole.
     connect(m_table.model(), &QAbstractItemModel::dataChanged, this, &TForm_GoNGTable::fitColumns);
-    connect(m_table.model(), &QAbstractItemModel::modelReset, DBGrid1,
+    connect(m_table.model(), &QAbstractItemModel::modelReset, m_grid,
             &QTableView::resizeColumnsToContents);
-    m_exporter->SetWorkbookFolder(m_workbookFolder.folder());
+    m_exporter->setWorkbookFolder(m_workbookFolder.folder());
     showWorkbookFolder();
     showTableOpen(false);
     nameControls();
@@ -100,57 +95,57 @@ TForm_GoNGTable::TForm_GoNGTable(const QString& programDir, QWidget* parent)
 
 void TForm_GoNGTable::buildLayout()
 {
-    Label4 = Named(new QLabel(tr("Name")), "Label4");
-    TeThemeComboBox1 = Named(new QComboBox, "TeThemeComboBox1");
-    TeThemeComboBox1->setEditable(true);
-    TeThemeComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    TeThemeComboBox1->setMinimumWidth(kNameBoxWidth);
-    TeThemeComboBox1->setToolTip(tr("Tables in the result folder"));
-    Label4->setBuddy(TeThemeComboBox1);
-    TeThemeButton6 = Button("TeThemeButton6", tr("Display"));
-    TeThemeButton7 = Button("TeThemeButton7", tr("Delete Table"));
+    m_nameLabel = named(new QLabel(tr("Name")), "Label4");
+    m_tableNameBox = named(new QComboBox, "TeThemeComboBox1");
+    m_tableNameBox->setEditable(true);
+    m_tableNameBox->setInsertPolicy(QComboBox::NoInsert);
+    m_tableNameBox->setMinimumWidth(kNameBoxWidth);
+    m_tableNameBox->setToolTip(tr("Tables in the result folder"));
+    m_nameLabel->setBuddy(m_tableNameBox);
+    m_displayButton = button("TeThemeButton6", tr("Display"));
+    m_deleteTableButton = button("TeThemeButton7", tr("Delete Table"));
     auto* choice = new QHBoxLayout;
-    choice->addWidget(Label4);
-    choice->addWidget(TeThemeComboBox1, 1);
-    choice->addWidget(TeThemeButton6);
-    choice->addWidget(TeThemeButton7);
+    choice->addWidget(m_nameLabel);
+    choice->addWidget(m_tableNameBox, 1);
+    choice->addWidget(m_displayButton);
+    choice->addWidget(m_deleteTableButton);
 
-    DBGrid1 = Named(new QTableView, "DBGrid1");
-    DBGrid1->setModel(m_table.model());
-    DBGrid1->setItemDelegate(new ResultFieldDelegate(DBGrid1));
-    DBGrid1->setToolTip(tr("Rows of the displayed table"));
+    m_grid = named(new QTableView, "DBGrid1");
+    m_grid->setModel(m_table.model());
+    m_grid->setItemDelegate(new ResultFieldDelegate(m_grid));
+    m_grid->setToolTip(tr("Rows of the displayed table"));
     // Rows are appended and deleted from the grid's context menu or with its keys.
-    m_appendRow = Named(new QAction(tr("AppendLine"), DBGrid1), "DBGrid1AppendRow");
+    m_appendRow = named(new QAction(tr("AppendLine"), m_grid), "DBGrid1AppendRow");
     m_appendRow->setShortcut(QKeySequence(Qt::Key_Insert));
-    m_deleteRow = Named(new QAction(tr("DeleteLine"), DBGrid1), "DBGrid1DeleteRow");
+    m_deleteRow = named(new QAction(tr("DeleteLine"), m_grid), "DBGrid1DeleteRow");
     m_deleteRow->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     for (QAction* action : {m_appendRow, m_deleteRow}) {
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        DBGrid1->addAction(action);
+        m_grid->addAction(action);
     }
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    TeThemeRadioButton4 = Named(new QRadioButton(QStringLiteral("Excel")), "TeThemeRadioButton4");
-    TeThemeRadioButton4->setChecked(true);
-    TeThemeRadioButton3 = Named(new QRadioButton(QStringLiteral("Txt")), "TeThemeRadioButton3");
-    m_folderButton = Named(new QToolButton, "WorkbookFolder");
+    m_exportToWorkbook = named(new QRadioButton(QStringLiteral("Excel")), "TeThemeRadioButton4");
+    m_exportToWorkbook->setChecked(true);
+    m_exportToText = named(new QRadioButton(QStringLiteral("Txt")), "TeThemeRadioButton3");
+    m_folderButton = named(new QToolButton, "WorkbookFolder");
     m_folderButton->setText(QStringLiteral("..."));
-    TeThemeButton2 = Button("TeThemeButton2", tr("Report"));
-    TeThemeButton3 = Button("TeThemeButton3", tr("Export"));
-    TeThemeButton5 = Button("TeThemeButton5", tr("Close"));
+    m_reportButton = button("TeThemeButton2", tr("Report"));
+    m_exportButton = button("TeThemeButton3", tr("Export"));
+    m_closeButton = button("TeThemeButton5", tr("Close"));
     auto* commands = new QHBoxLayout;
-    commands->addWidget(TeThemeRadioButton4);
+    commands->addWidget(m_exportToWorkbook);
     commands->addWidget(m_folderButton);
-    commands->addWidget(TeThemeRadioButton3);
+    commands->addWidget(m_exportToText);
     commands->addStretch();
-    commands->addWidget(TeThemeButton2);
-    commands->addWidget(TeThemeButton3);
-    commands->addWidget(TeThemeButton5);
+    commands->addWidget(m_reportButton);
+    commands->addWidget(m_exportButton);
+    commands->addWidget(m_closeButton);
 
     auto* tables = new QWidget;
     auto* column = new QVBoxLayout(tables);
     column->addLayout(choice);
-    column->addWidget(DBGrid1, 1);
+    column->addWidget(m_grid, 1);
     column->addLayout(commands);
     // The result tables alone show no tab.
     m_pages = new QTabWidget;
@@ -189,12 +184,12 @@ void TForm_GoNGTable::LoadCaptions(const TextTable& texts)
         element->setText(texts.text(index, element->text()));
     };
     setWindowTitle(texts.text(119, windowTitle()));
-    caption(Label4, 121);
-    caption(TeThemeButton6, 159);
-    caption(TeThemeButton7, 160);
-    caption(TeThemeButton2, 125);
-    caption(TeThemeButton3, 127);
-    caption(TeThemeButton5, 72);
+    caption(m_nameLabel, 121);
+    caption(m_displayButton, 159);
+    caption(m_deleteTableButton, 160);
+    caption(m_reportButton, 125);
+    caption(m_exportButton, 127);
+    caption(m_closeButton, 72);
     caption(m_appendRow, 74);
     caption(m_deleteRow, 76);
     nameControls();
@@ -202,36 +197,36 @@ void TForm_GoNGTable::LoadCaptions(const TextTable& texts)
 
 void TForm_GoNGTable::nameControls()
 {
-    NameAfterCaptions({m_pages, Label4, TeThemeComboBox1, TeThemeButton6, TeThemeButton7, DBGrid1,
-                       TeThemeRadioButton4, TeThemeRadioButton3, TeThemeButton2, TeThemeButton3,
-                       TeThemeButton5});
+    NameAfterCaptions({m_pages, m_nameLabel, m_tableNameBox, m_displayButton, m_deleteTableButton,
+                       m_grid, m_exportToWorkbook, m_exportToText, m_reportButton, m_exportButton,
+                       m_closeButton});
     // "..." says nothing to a screen reader
     m_folderButton->setAccessibleName(tr("Workbook folder"));
 }
 
 void TForm_GoNGTable::FillTableList()
 {
-    TeThemeComboBox1->clear();
-    TeThemeComboBox1->clearEditText();
-    const QStringList tables = ResultTableFiles::List(GoNGResultStore::ResultFolder(m_programDir));
-    TeThemeComboBox1->addItems(tables);
-    TeThemeComboBox1->setMaxVisibleItems(qMin(tables.size(), kDropDownRows));
-    TeThemeComboBox1->setCurrentIndex(tables.isEmpty() ? -1 : 0);
-    TeThemeButton6->setEnabled(!tables.isEmpty());
-    TeThemeButton7->setEnabled(!tables.isEmpty());
-    TeThemeButton2->setEnabled(false);
+    m_tableNameBox->clear();
+    m_tableNameBox->clearEditText();
+    const QStringList tables = ResultTableFiles::list(GoNGResultStore::ResultFolder(m_programDir));
+    m_tableNameBox->addItems(tables);
+    m_tableNameBox->setMaxVisibleItems(qMin(tables.size(), kDropDownRows));
+    m_tableNameBox->setCurrentIndex(tables.isEmpty() ? -1 : 0);
+    m_displayButton->setEnabled(!tables.isEmpty());
+    m_deleteTableButton->setEnabled(!tables.isEmpty());
+    m_reportButton->setEnabled(false);
 }
 
 QString TForm_GoNGTable::chosenTable() const
 {
-    const QString name = TeThemeComboBox1->currentText();
+    const QString name = m_tableNameBox->currentText();
     if (name.isEmpty())
         return {};
-    if (TeThemeComboBox1->findText(name, Qt::MatchExactly) >= 0)
+    if (m_tableNameBox->findText(name, Qt::MatchExactly) >= 0)
         return name;
     // A typed name, as the store names its files: "Line2" finds "Line2.db". A name that would
     // leave the result folder is no table name.
-    const QString asStored = GoNGResultStore::TableFileName(name);
+    const QString asStored = GoNGResultStore::tableFileName(name);
     for (const QString& candidate : {name, asStored}) {
         if (!asStored.isEmpty() && candidate.toUpper().contains(QLatin1String(".DB")) &&
             QFileInfo::exists(tablePath(candidate)))
@@ -251,7 +246,7 @@ QString TForm_GoNGTable::tablePath(const QString& name) const
 // Report, appending and deleting rows need a table shown.
 void TForm_GoNGTable::showTableOpen(bool open)
 {
-    TeThemeButton2->setEnabled(open);
+    m_reportButton->setEnabled(open);
     m_appendRow->setEnabled(open);
     m_deleteRow->setEnabled(open);
 }
@@ -259,7 +254,7 @@ void TForm_GoNGTable::showTableOpen(bool open)
 void TForm_GoNGTable::fitColumns(const QModelIndex& from, const QModelIndex& to)
 {
     for (int column = from.column(); column <= to.column(); ++column)
-        DBGrid1->resizeColumnToContents(column);
+        m_grid->resizeColumnToContents(column);
 }
 
 void TForm_GoNGTable::TeThemeButton6Click()
@@ -267,7 +262,7 @@ void TForm_GoNGTable::TeThemeButton6Click()
     const QString name = chosenTable();
     if (name.isEmpty())
         return;
-    const QString error = m_table.Open(tablePath(name));
+    const QString error = m_table.open(tablePath(name));
     showTableOpen(error.isEmpty());
     if (!error.isEmpty()) {
         ErrorReport::Show(error);
@@ -275,7 +270,7 @@ void TForm_GoNGTable::TeThemeButton6Click()
     }
     // All six fields, the verdict last, fit the designed width only when sized to their texts;
     // the rows read so far are measured, not the whole table.
-    DBGrid1->resizeColumnsToContents();
+    m_grid->resizeColumnsToContents();
 }
 
 void TForm_GoNGTable::TeThemeButton7Click()
@@ -285,9 +280,9 @@ void TForm_GoNGTable::TeThemeButton7Click()
         return;
     if (!m_confirm(this, QStringLiteral("Delete Table ") + name))
         return;
-    m_table.Close();
+    m_table.close();
     showTableOpen(false);
-    const QString error = ResultTableFiles::Delete(tablePath(name));
+    const QString error = ResultTableFiles::remove(tablePath(name));
     FillTableList();
     if (!error.isEmpty())
         ErrorReport::Show(error);
@@ -300,13 +295,13 @@ void TForm_GoNGTable::TeThemeButton2Click()
     if (!QFileInfo::exists(templatePath))
         return;
     const auto prepare = [this, templatePath](QString* error) {
-        const QDateTime run = m_table.RunRecorded();
+        const QDateTime run = m_table.runRecorded();
         const ReportHeading heading{
             QFileInfo(m_table.path()).fileName(),
             QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat),
             run.isValid() ? QLocale().toString(run.toLocalTime(), QLocale::ShortFormat) : QString(),
             0};
-        return GoNGReport::Prepare(templatePath, heading, m_table.Rows(kReportPages), error);
+        return GoNGReport::prepare(templatePath, heading, m_table.rows(kReportPages), error);
     };
     const QString error = ReportPreview::Show(prepare, windowTitle(), this);
     if (!error.isEmpty())
@@ -320,26 +315,26 @@ void TForm_GoNGTable::TeThemeButton3Click()
         return;
     // One exporter, owned by the window, serves every export; a text export asks for a new
     // file name each time.
-    if (TeThemeRadioButton4->isChecked())
-        m_exporter->ExportToExcel(DBGrid1);
+    if (m_exportToWorkbook->isChecked())
+        m_exporter->ExportToExcel(m_grid);
     else
-        m_exporter->ExportToTxt(DBGrid1, true);
+        m_exporter->ExportToTxt(m_grid, true);
 }
 
-void TForm_GoNGTable::DBGrid1AppendRow()
+void TForm_GoNGTable::appendRow()
 {
     const int row = m_table.model()->appendRow();
     if (row < 0)
         return;
     const QModelIndex first = m_table.model()->index(row, 0);
-    DBGrid1->setCurrentIndex(first);
-    DBGrid1->scrollTo(first);
-    DBGrid1->edit(first);
+    m_grid->setCurrentIndex(first);
+    m_grid->scrollTo(first);
+    m_grid->edit(first);
 }
 
-void TForm_GoNGTable::DBGrid1DeleteRow()
+void TForm_GoNGTable::deleteRow()
 {
-    const QModelIndex current = DBGrid1->currentIndex();
+    const QModelIndex current = m_grid->currentIndex();
     if (!current.isValid())
         return;
     const int row = current.row();
@@ -349,15 +344,15 @@ void TForm_GoNGTable::DBGrid1DeleteRow()
     GoNGTableModel& model = *m_table.model();
     model.removeRow(row);
     // the operator goes on where the row was
-    DBGrid1->setCurrentIndex(model.index(qMin(row, model.rowCount() - 1), column));
+    m_grid->setCurrentIndex(model.index(qMin(row, model.rowCount() - 1), column));
 }
 
 void TForm_GoNGTable::chooseWorkbookFolder()
 {
-    const QString folder = m_askFolder(this, m_exporter->WorkbookFolder());
+    const QString folder = m_askFolder(this, m_exporter->workbookFolder());
     if (folder.isEmpty())
         return;
-    m_exporter->SetWorkbookFolder(folder);
+    m_exporter->setWorkbookFolder(folder);
     showWorkbookFolder();
     const QString error = m_workbookFolder.setFolder(folder);
     if (!error.isEmpty())
@@ -367,5 +362,5 @@ void TForm_GoNGTable::chooseWorkbookFolder()
 void TForm_GoNGTable::showWorkbookFolder()
 {
     m_folderButton->setToolTip(tr("Folder for exported workbooks: %1")
-                                   .arg(QDir::toNativeSeparators(m_exporter->WorkbookFolder())));
+                                   .arg(QDir::toNativeSeparators(m_exporter->workbookFolder())));
 }

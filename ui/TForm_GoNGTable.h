@@ -63,8 +63,8 @@ private:
     void TeThemeButton7Click(); // Delete Table
     void TeThemeButton2Click(); // Report
     void TeThemeButton3Click(); // Export
-    void DBGrid1AppendRow();
-    void DBGrid1DeleteRow();
+    void appendRow();
+    void deleteRow();
 
     QString m_programDir;
     GoNGTableBrowser m_table;
@@ -74,17 +74,17 @@ private:
     TDBGridExport* m_exporter;
 
     QTabWidget* m_pages;
-    QLabel* Label4;
-    QComboBox* TeThemeComboBox1;
-    QPushButton* TeThemeButton6;
-    QPushButton* TeThemeButton7;
-    QTableView* DBGrid1;
+    QLabel* m_nameLabel;
+    QComboBox* m_tableNameBox;
+    QPushButton* m_displayButton;
+    QPushButton* m_deleteTableButton;
+    QTableView* m_grid;
     QAction* m_appendRow;
     QAction* m_deleteRow;
-    QRadioButton* TeThemeRadioButton4; // Excel
-    QRadioButton* TeThemeRadioButton3; // Txt
-    QToolButton* m_folderButton;       // where workbooks go
-    QPushButton* TeThemeButton2;
-    QPushButton* TeThemeButton3;
-    QPushButton* TeThemeButton5;
+    QRadioButton* m_exportToWorkbook;
+    QRadioButton* m_exportToText;
+    QToolButton* m_folderButton; // where workbooks go
+    QPushButton* m_reportButton;
+    QPushButton* m_exportButton;
+    QPushButton* m_closeButton;
 };

@@ -10,7 +10,7 @@ class HotkeyButton : public QPushButton
 {
     Q_OBJECT
 public:
-    static constexpr QSize DesignSize{103, 22};
+    static constexpr QSize kDesignSize{103, 22};
 
     explicit HotkeyButton(QWidget* parent = nullptr);
 
@@ -25,8 +25,8 @@ public:
     int captionRoom() const;
     int captionWidth(const QFont& font) const;
 
-    QSize sizeHint() const override { return DesignSize; }
-    QSize minimumSizeHint() const override { return DesignSize; }
+    QSize sizeHint() const override { return kDesignSize; }
+    QSize minimumSizeHint() const override { return kDesignSize; }
 
 Q_SIGNALS:
     void mouseDown(Qt::MouseButton button);

@@ -27,7 +27,7 @@ HotkeyPanel::HotkeyPanel(const HotkeyPresets& presets, QWidget* parent)
     auto* grid = new QGridLayout(this);
     grid->setVerticalSpacing(kRowGap);
     grid->setHorizontalSpacing(kColumnGap);
-    for (int index = 0; index < HotkeyPresets::Count; ++index) {
+    for (int index = 0; index < HotkeyPresets::kCount; ++index) {
         auto* button = new HotkeyButton(this);
         button->setObjectName(QStringLiteral("tbFastKey%1").arg(index + 1));
         button->setCaption(presets.caption(index));
@@ -41,7 +41,7 @@ HotkeyPanel::HotkeyPanel(const HotkeyPresets& presets, QWidget* parent)
         grid->addWidget(button, index / kColumnCount, index % kColumnCount);
         m_buttons.append(button);
     }
-    grid->setRowStretch(HotkeyPresets::Count / kColumnCount, 1);
+    grid->setRowStretch(HotkeyPresets::kCount / kColumnCount, 1);
     for (int column = 0; column < kColumnCount; ++column)
         grid->setColumnStretch(column, 1);
     connect(&presets, &HotkeyPresets::captionChanged, this, &HotkeyPanel::showCaption);

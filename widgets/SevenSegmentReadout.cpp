@@ -22,7 +22,7 @@ bool isAllZero(const QString& text)
 
 } // namespace
 
-QString SevenSegmentText(double value, int digitCount, int decimals)
+QString sevenSegmentText(double value, int digitCount, int decimals)
 {
     if (std::isnan(value))
         return QString(digitCount, QLatin1Char('-'));
@@ -58,6 +58,6 @@ QSize SevenSegmentReadout::sizeHint() const
 void SevenSegmentReadout::setValue(double value)
 {
     m_value = value;
-    m_shown = SevenSegmentText(value, kDigits, kDecimals);
+    m_shown = sevenSegmentText(value, kDigits, kDecimals);
     QLCDNumber::display(m_shown);
 }

@@ -7,7 +7,7 @@
 // "123457"); a value that does not fit even then shows the overload mark "OL" ("-OL" when
 // negative), and a value that is not a number shows dashes. A negative sign takes a digit; the
 // decimal point does not. A value that rounds to zero shows no sign.
-QString SevenSegmentText(double value, int digitCount, int decimals);
+QString sevenSegmentText(double value, int digitCount, int decimals);
 
 // A seven-segment read-out of one measured or set value: 6 digits with 3 decimals, green
 // segments (RGB 128, 255, 0) on black behind a lowered border. It holds the value as given,

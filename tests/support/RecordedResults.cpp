@@ -27,5 +27,5 @@ QString RecordResults(const QString& programDir, const QString& recorderName, in
     if (!GoNGResultStore::SaveGoNGResults(programDir, recorderName, list).isEmpty())
         return {};
     return QDir(GoNGResultStore::ResultFolder(programDir))
-        .filePath(GoNGResultStore::TableFileName(recorderName));
+        .filePath(GoNGResultStore::tableFileName(recorderName));
 }
