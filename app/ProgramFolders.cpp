@@ -24,13 +24,13 @@ ProgramFolders ChooseProgramFolders(const QString& programDir, const QString& pe
     const bool keptBesideProgram = CanCreateFilesIn(programDir) && !IsSystemFolder(programDir);
     if (keptBesideProgram || perUserFolder.isEmpty())
         return ProgramFolders(programDir);
-    const QString results = GoNGResultStore::ResultFolder(perUserFolder);
+    const QString results = GoNGResultStore::resultFolder(perUserFolder);
     if (!QDir().mkpath(results))
         return ProgramFolders(programDir);
-    const QString reportTemplate = GoNGReport::TemplatePath(perUserFolder);
+    const QString reportTemplate = GoNGReport::templatePath(perUserFolder);
     // the operator's own copy, to edit: an installed template may be read-only
     if (!QFile::exists(reportTemplate) &&
-        QFile::copy(GoNGReport::TemplatePath(programDir), reportTemplate))
+        QFile::copy(GoNGReport::templatePath(programDir), reportTemplate))
         QFile::setPermissions(reportTemplate, QFile::ReadOwner | QFile::WriteOwner |
                                                   QFile::ReadGroup | QFile::ReadOther);
     return ProgramFolders(programDir, perUserFolder);

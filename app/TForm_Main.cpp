@@ -48,8 +48,8 @@ constexpr int kLowLatencyText = 163;
 
 TForm_Main::TForm_Main(Instrument& instrument, const ProgramFolders& folders, QWidget* parent)
     : QMainWindow(parent), m_instrument(instrument), m_folders(folders),
-      TeThemeGroupBoxFastKey(new HotkeyPanel(m_presets)),
-      m_pages(new SequencePages(TeThemeGroupBoxFastKey, m_scanTable, m_programList, m_goNGList)),
+      m_hotkeyPanel(new HotkeyPanel(m_presets)),
+      m_pages(new SequencePages(m_hotkeyPanel, m_scanTable, m_programList, m_goNGList)),
       m_scan(
           m_scanTable, [this](const QByteArray& c) { m_instrument.AppendCommand(c); }, this),
       m_program(
@@ -66,10 +66,10 @@ TForm_Main::~TForm_Main()
     // The pages show the tables and runners this window holds as members; they go first, so
     // that no view outlives what it shows.
     delete takeCentralWidget();
-    ErrorReport::EndClose();
+    ErrorReport::endClose();
 }
 
-QString TForm_Main::SettingsPath() const
+QString TForm_Main::settingsPath() const
 {
     return QDir(m_folders.data).filePath(QStringLiteral("Config.dat"));
 }
@@ -77,7 +77,7 @@ QString TForm_Main::SettingsPath() const
 QString TForm_Main::startSettingsPath() const
 {
     // Until the operator's own settings exist, those beside the program are the starting point.
-    const QString own = SettingsPath();
+    const QString own = settingsPath();
     const QString besideProgram = QDir(m_folders.program).filePath(QStringLiteral("Config.dat"));
     return QFile::exists(own) || !QFile::exists(besideProgram) ? own : besideProgram;
 }
@@ -85,10 +85,10 @@ QString TForm_Main::startSettingsPath() const
 void TForm_Main::FormCreate()
 {
     setObjectName(QStringLiteral("Form_Main"));
-    const quint16 language = SystemLanguageId();
+    const quint16 language = systemLanguageId();
     m_texts = std::make_unique<TLoadSource>(m_folders.program, language);
     m_texts->LoadTexts();
-    m_codePage = AnsiCodePage(language);
+    m_codePage = ansiCodePage(language);
     buildLayout();
     LoadCaptions(*m_texts);
     connectLink();
@@ -114,15 +114,15 @@ void TForm_Main::createWindows()
     m_plotWindow = new TFormVAWindow(m_folders.data, this);
     m_plotWindow->LoadCaptions(*m_texts);
     m_plotWindow->takeOverFramePacing();
-    connect(iPlotVoltage, &TrendPlot::doubleClicked, this, &TForm_Main::iPlotVoltageDblClick);
-    connect(iPlotCurrent, &TrendPlot::doubleClicked, this, &TForm_Main::iPlotCurrentDblClick);
-    m_hotkeys = new HotkeyController(TeThemeGroupBoxFastKey, &m_presets, m_fastKeyDialog,
-                                     &m_presetTarget, this);
+    connect(m_voltagePlot, &TrendPlot::doubleClicked, this, &TForm_Main::iPlotVoltageDblClick);
+    connect(m_currentPlot, &TrendPlot::doubleClicked, this, &TForm_Main::iPlotCurrentDblClick);
+    m_hotkeys =
+        new HotkeyController(m_hotkeyPanel, &m_presets, m_fastKeyDialog, &m_presetTarget, this);
 }
 
 void TForm_Main::SetDefaults()
 {
-    m_instrument.SetCommConfig(TCommConfig());
+    m_instrument.setCommConfig(TCommConfig());
     m_scanTable.SetDefaults();
     m_programList.SetDefaults();
     m_goNGList.SetDefaults();
@@ -140,9 +140,9 @@ void TForm_Main::showEvent(QShowEvent* event)
 
 void TForm_Main::FormShow()
 {
-    m_instrument.ClearTrend();
-    iPlotVoltage->refresh();
-    iPlotCurrent->refresh();
+    m_instrument.clearTrend();
+    m_voltagePlot->refresh();
+    m_currentPlot->refresh();
     m_instrument.ConnectPort();
     m_recorder->resumeAtStart();
 }
@@ -150,7 +150,7 @@ void TForm_Main::FormShow()
 void TForm_Main::closeEvent(QCloseEvent* event)
 {
     // A second close request while the first one is waiting changes nothing.
-    if (m_instrument.IsClosing()) {
+    if (m_instrument.isClosing()) {
         event->ignore();
         return;
     }
@@ -158,10 +158,10 @@ void TForm_Main::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void TForm_Main::CloseForSignal()
+void TForm_Main::closeForSignal()
 {
     m_closeForSignal = true;
-    ErrorReport::BeginClose();
+    ErrorReport::beginClose();
     // A modal dialog runs its own event loop; the close can only end once it has returned. Long
     // work under a progress window (a plot file loading) stops at its next step.
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -176,20 +176,20 @@ void TForm_Main::CloseForSignal()
 void TForm_Main::FormClose()
 {
     // A GO/NG run cut short by the close ends as stopped, so that the run history keeps it.
-    m_goNG.Stop();
-    m_instrument.BeginClose();
+    m_goNG.stop();
+    m_instrument.beginClose();
     // From here on no one may be left to click a box: errors go to standard error, apart from
     // a failed write of the settings when the operator closed the window.
-    ErrorReport::BeginClose();
+    ErrorReport::beginClose();
     PumpingWait(kCloseWaitMs);
-    m_instrument.FinishClose();
+    m_instrument.finishClose();
     m_recorder->closeForExit();
-    WriteSettingsFile(SettingsPath());
+    WriteSettingsFile(settingsPath());
 }
 
 void TForm_Main::reportError(const QString& message)
 {
-    ErrorReport::Show(message);
+    ErrorReport::show(message);
 }
 
 void TForm_Main::connectLink()
@@ -198,37 +198,37 @@ void TForm_Main::connectLink()
     connect(&session, &Instrument::measured, this, &TForm_Main::presentMeasured);
     // Measured values arrive right after the next command has gone out, when the line stays
     // busy for a while: the plots redraw then, so that no redraw delays a reply.
-    iPlotVoltage->takeOverFramePacing();
-    iPlotCurrent->takeOverFramePacing();
+    m_voltagePlot->takeOverFramePacing();
+    m_currentPlot->takeOverFramePacing();
     connect(&session, &Instrument::setpointChanged, this,
             [this](int channel, Quantity quantity, double value) {
                 channelPage(channel)->showSetpoint(quantity, value);
             });
     connect(&session, &Instrument::outputChanged, this, [this](bool on) {
         // the session has echoed the state already; the switch only shows it
-        const QSignalBlocker quiet(iSwitchToggleRun);
-        iSwitchToggleRun->setChecked(on);
+        const QSignalBlocker quiet(m_outputSwitch);
+        m_outputSwitch->setChecked(on);
     });
     connect(&session, &Instrument::channelSelected, this,
-            [this](int channel) { TeThemePageControl1->setCurrentIndex(channel - 1); });
+            [this](int channel) { m_channelTabs->setCurrentIndex(channel - 1); });
     connect(&session, &Instrument::outputChannelChanged, this, &TForm_Main::presentOutputChannel);
     connect(&session, &Instrument::identityReceived, this, [this](const QString& model) {
-        TeThemeStatusBar->setPanelText(0, m_texts->text(25, tr("Power Type:")) + model);
+        m_statusPanels->setPanelText(0, m_texts->text(25, tr("Power Type:")) + model);
     });
     connect(&session, &Instrument::linkStatusChanged, this, &TForm_Main::presentLinkStatus);
     connect(&session, &Instrument::lowLatencyChanged, this, [this](bool on) {
-        TeThemeStatusBar->setPanelText(3, on ? m_texts->text(kLowLatencyText, tr("Low latency"))
-                                             : QString());
+        m_statusPanels->setPanelText(3, on ? m_texts->text(kLowLatencyText, tr("Low latency"))
+                                           : QString());
     });
     connect(&session, &Instrument::controlGroupsEnabledChanged, this,
             &TForm_Main::presentControlGroupsEnabled);
-    connect(&session, &Instrument::received, iLedRectangleRx, &LedIndicator::toggle);
-    connect(&session, &Instrument::commandSent, iLedRectangleTx, &LedIndicator::toggle);
+    connect(&session, &Instrument::received, m_receiveLed, &LedIndicator::toggle);
+    connect(&session, &Instrument::commandSent, m_transmitLed, &LedIndicator::toggle);
     // A port unplugged and plugged in again and again while no one looks gives one box.
     connect(&session, &Instrument::errorOccurred, this, [](const QString& message) {
-        ErrorReport::ShowForCause(QStringLiteral("link"), message);
+        ErrorReport::showForCause(QStringLiteral("link"), message);
     });
-    presentControlGroupsEnabled(session.ControlGroupsEnabled());
+    presentControlGroupsEnabled(session.controlGroupsEnabled());
 }
 
 void TForm_Main::presentMeasured(Quantity quantity, const PerChannel<double>& values)
@@ -240,14 +240,14 @@ void TForm_Main::presentMeasured(Quantity quantity, const PerChannel<double>& va
         channelPage(channel)->showMeasured(quantity, value);
     }
     // one plot after each reply of the polling pair, so each redraw has a whole reply's time
-    (quantity == Quantity::Voltage ? iPlotVoltage : iPlotCurrent)->refreshIfDue();
+    (quantity == Quantity::Voltage ? m_voltagePlot : m_currentPlot)->refreshIfDue();
     m_plotWindow->refreshIfDue();
 }
 
 void TForm_Main::presentOutputChannel(int channel)
 {
-    TeThemeLabelOutputOn->setText(QStringLiteral("Channel %1 Output On").arg(channel));
-    TeThemeLabelOutputOff->setText(QStringLiteral("Channel %1 Output Off").arg(channel));
+    m_outputOnLabel->setText(QStringLiteral("Channel %1 Output On").arg(channel));
+    m_outputOffLabel->setText(QStringLiteral("Channel %1 Output Off").arg(channel));
 }
 
 void TForm_Main::presentLinkStatus(Instrument::LinkStatus status)
@@ -255,36 +255,35 @@ void TForm_Main::presentLinkStatus(Instrument::LinkStatus status)
     const QString caption = m_texts->text(26, tr("Communication Status"));
     switch (status) {
     case Instrument::LinkStatus::Waiting:
-        TeThemeStatusBar->setPanelText(2, caption);
+        m_statusPanels->setPanelText(2, caption);
         break;
     case Instrument::LinkStatus::Normal:
-        TeThemeStatusBar->setPanelText(2, caption + m_texts->text(132, QString()));
+        m_statusPanels->setPanelText(2, caption + m_texts->text(132, QString()));
         break;
     case Instrument::LinkStatus::Lost:
-        TeThemeStatusBar->setPanelText(2,
-                                       caption + m_texts->text(kLinkLostText, tr(": Link lost")));
+        m_statusPanels->setPanelText(2, caption + m_texts->text(kLinkLostText, tr(": Link lost")));
         break;
     }
 }
 
 void TForm_Main::presentControlGroupsEnabled(bool enabled)
 {
-    TeThemeGroupBoxFastKey->setEnabled(enabled);
-    TeThemePageControl1->setEnabled(enabled);
-    TeThemeGroupBoxCtrl->setEnabled(enabled);
+    m_hotkeyPanel->setEnabled(enabled);
+    m_channelTabs->setEnabled(enabled);
+    m_outputGroup->setEnabled(enabled);
 }
 
 // The plot window shows the trend's rows of the quantity since the trend was cleared, and the
 // new ones while it is open; runs and polling go on behind it.
 void TForm_Main::iPlotVoltageDblClick()
 {
-    m_plotWindow->Open(m_instrument.Trend(), Quantity::Voltage);
+    m_plotWindow->openTrend(m_instrument.trend(), Quantity::Voltage);
     m_plotWindow->exec();
 }
 
 void TForm_Main::iPlotCurrentDblClick()
 {
-    m_plotWindow->Open(m_instrument.Trend(), Quantity::Current);
+    m_plotWindow->openTrend(m_instrument.trend(), Quantity::Current);
     m_plotWindow->exec();
 }
 
@@ -295,26 +294,26 @@ bool TForm_Main::SequenceRunning() const
 
 void TForm_Main::SaveGoNGResults()
 {
-    m_resultKeeper->Record(m_goNGList);
+    m_resultKeeper->record(m_goNGList);
 }
 
 void TForm_Main::ReadSettingsFile(const QString& path)
 {
-    const SettingsReadResult result = ReadSettingsImage(path);
+    const SettingsReadResult result = readSettingsImage(path);
     if (result.status == SettingsReadResult::Missing)
         return;
     if (result.status == SettingsReadResult::Failed) {
-        ErrorReport::Show(result.error);
+        ErrorReport::show(result.error);
         return;
     }
     const SettingsImage& image = result.settings.image;
     if (image.comm) {
-        m_instrument.SetCommConfig(*image.comm);
+        m_instrument.setCommConfig(*image.comm);
         ApplyStepSizes();
     }
-    ApplySettingsImage(image, m_storedModels, *m_codePage);
+    applySettingsImage(image, m_storedModels, *m_codePage);
     if (!result.settings.complete)
-        ErrorReport::Show(incompleteFileMessage(path));
+        ErrorReport::show(incompleteFileMessage(path));
 }
 
 QString TForm_Main::incompleteFileMessage(const QString& path)
@@ -323,10 +322,10 @@ QString TForm_Main::incompleteFileMessage(const QString& path)
                                "to that point have been loaded.")
                                 .arg(QDir::toNativeSeparators(path));
     // The settings file is written anew at close; its damaged bytes must survive that.
-    if (path != SettingsPath())
+    if (path != settingsPath())
         return message;
     QString error;
-    const QString kept = KeepDamagedFile(path, &error);
+    const QString kept = keepDamagedFile(path, &error);
     if (kept.isEmpty())
         return message + QLatin1Char(' ') +
                tr("It could not be kept aside (%1) and is replaced when the program closes.")
@@ -338,15 +337,15 @@ QString TForm_Main::incompleteFileMessage(const QString& path)
 
 void TForm_Main::WriteSettingsFile(const QString& path)
 {
-    SettingsImage image = SettingsImageOf(m_storedModels, *m_codePage);
-    if (PathHasCommBlock(path))
-        image.comm = m_instrument.CommConfig();
-    const QString error = WriteSettingsImage(path, image);
+    SettingsImage image = settingsImageOf(m_storedModels, *m_codePage);
+    if (pathHasCommBlock(path))
+        image.comm = m_instrument.commConfig();
+    const QString error = writeSettingsImage(path, image);
     if (error.isEmpty())
         return;
     // Closing from the window, this box is the operator's last chance to see the error.
-    if (m_instrument.IsClosing() && !m_closeForSignal)
-        ErrorReport::ShowAndWait(error);
+    if (m_instrument.isClosing() && !m_closeForSignal)
+        ErrorReport::showAndWait(error);
     else
-        ErrorReport::Show(error);
+        ErrorReport::show(error);
 }

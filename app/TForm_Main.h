@@ -65,7 +65,7 @@ public:
     ~TForm_Main() override;
 
     // where "Config.dat" is written
-    QString SettingsPath() const;
+    QString settingsPath() const;
 
     void ApplyStepSizes();
     void ReadSettingsFile(const QString& path);
@@ -73,13 +73,13 @@ public:
     void SaveGoNGResults();
     // A close asked for by a termination signal: open dialogs and boxes are closed, and errors
     // met while closing go to standard error.
-    void CloseForSignal();
+    void closeForSignal();
     // Keeps every GO/NG run, completed or stopped, in `history`, which must outlive the window:
     // the serial number field on the GO/NG page, the History page of the GoNG Manager and the
     // status bar's note while runs wait.
     void attachHistory(GoNGHistory& history);
 
-    Instrument& Session() { return m_instrument; }
+    Instrument& session() { return m_instrument; }
     Recorder& recorder() { return *m_recorder; }
     QVector<TProgramStep> ProgramSteps() const { return m_programList.records(); }
     QVector<TGoNGStep> GoNGSteps() const { return m_goNGList.records(); }
@@ -173,28 +173,28 @@ private:
     bool m_closeForSignal = false;
 
     // controls
-    QToolButton* tbConfig = nullptr;
-    QToolButton* tbSave = nullptr;
-    QToolButton* tbOpen = nullptr;
-    QToolButton* tbHelp = nullptr;
-    QToolButton* tbRecord = nullptr;
-    TrendPlot* iPlotVoltage = nullptr;
-    TrendPlot* iPlotCurrent = nullptr;
+    QToolButton* m_configButton = nullptr;
+    QToolButton* m_saveButton = nullptr;
+    QToolButton* m_openButton = nullptr;
+    QToolButton* m_helpButton = nullptr;
+    QToolButton* m_recordButton = nullptr;
+    TrendPlot* m_voltagePlot = nullptr;
+    TrendPlot* m_currentPlot = nullptr;
     PerChannel<QGroupBox*> m_summaryGroups{};
     PerChannel<SevenSegmentReadout*> m_measuredVoltage{}; // CH1_Voltage..CH3_Voltage
     PerChannel<SevenSegmentReadout*> m_measuredCurrent{}; // CH1_Current..CH3_Current
-    QTabWidget* TeThemePageControl1 = nullptr;
+    QTabWidget* m_channelTabs = nullptr;
     PerChannel<ChannelPage*> m_channelPages{};
-    QGroupBox* TeThemeGroupBoxCtrl = nullptr;
-    ToggleSwitch* iSwitchToggleRun = nullptr;
-    QLabel* TeThemeLabelOutputOn = nullptr;
-    QLabel* TeThemeLabelOutputOff = nullptr;
-    QLabel* StaticTextPCCtrl = nullptr;
-    LedIndicator* iLedRectangleRx = nullptr;
-    LedIndicator* iLedRectangleTx = nullptr;
-    HotkeyPanel* TeThemeGroupBoxFastKey = nullptr;
+    QGroupBox* m_outputGroup = nullptr;
+    ToggleSwitch* m_outputSwitch = nullptr;
+    QLabel* m_outputOnLabel = nullptr;
+    QLabel* m_outputOffLabel = nullptr;
+    QLabel* m_pcControlNote = nullptr;
+    LedIndicator* m_receiveLed = nullptr;
+    LedIndicator* m_transmitLed = nullptr;
+    HotkeyPanel* m_hotkeyPanel = nullptr;
     SequencePages* m_pages = nullptr;
-    StatusPanels* TeThemeStatusBar = nullptr;
+    StatusPanels* m_statusPanels = nullptr;
 
     // the other windows, created once after this one
     TForm_FastKey* m_fastKeyDialog = nullptr;
@@ -218,7 +218,7 @@ private:
 
     // the run history, where attached
     GoNGHistory* m_history = nullptr;
-    GoNGRunCapture m_goNGCapture{GoNGRunCapture::LoginName(), GoNGRunCapture::StationName()};
+    GoNGRunCapture m_goNGCapture{GoNGRunCapture::loginName(), GoNGRunCapture::stationName()};
     SerialNumberBar* m_serialNumberBar = nullptr;
     HistoryStatusNote* m_historyNote = nullptr;
 };

@@ -28,41 +28,41 @@ void TForm_Main::connectControls()
                 [this, channel](Quantity quantity, double position) {
                     iKnobPositionChangeFinished(channel, quantity, position);
                 });
-    connect(iSwitchToggleRun, &QAbstractButton::toggled, this, &TForm_Main::iSwitchToggleRunChange);
-    connect(TeThemePageControl1, &QTabWidget::currentChanged, this,
+    connect(m_outputSwitch, &QAbstractButton::toggled, this, &TForm_Main::iSwitchToggleRunChange);
+    connect(m_channelTabs, &QTabWidget::currentChanged, this,
             &TForm_Main::TeThemePageControl1Change);
-    connect(tbConfig, &QToolButton::clicked, this, &TForm_Main::tbConfigClick);
-    connect(tbSave, &QToolButton::clicked, this, &TForm_Main::tbSaveClick);
-    connect(tbOpen, &QToolButton::clicked, this, &TForm_Main::tbOpenClick);
+    connect(m_configButton, &QToolButton::clicked, this, &TForm_Main::tbConfigClick);
+    connect(m_saveButton, &QToolButton::clicked, this, &TForm_Main::tbSaveClick);
+    connect(m_openButton, &QToolButton::clicked, this, &TForm_Main::tbOpenClick);
 }
 
 void TForm_Main::iKnobPositionChangeFinished(int channel, Quantity quantity, double position)
 {
-    m_instrument.SendSetpoint(channel, quantity, position);
+    m_instrument.sendSetpoint(channel, quantity, position);
 }
 
 void TForm_Main::iSwitchToggleRunChange(bool on)
 {
-    m_instrument.SetOutput(on);
+    m_instrument.setOutput(on);
 }
 
 void TForm_Main::TeThemePageControl1Change(int index)
 {
-    m_instrument.SelectChannel(index + 1);
+    m_instrument.selectChannel(index + 1);
 }
 
 void TForm_Main::ApplyStepSizes()
 {
     for (ChannelPage* page : m_channelPages)
-        page->setStepSizes(m_instrument.CommConfig().knobSteps);
+        page->setStepSizes(m_instrument.commConfig().knobSteps);
 }
 
 void TForm_Main::tbConfigClick()
 {
-    const std::optional<TCommConfig> edited = m_configDialog->Edit(m_instrument.CommConfig());
+    const std::optional<TCommConfig> edited = m_configDialog->edit(m_instrument.commConfig());
     if (!edited)
         return;
-    m_instrument.SetCommConfig(*edited);
+    m_instrument.setCommConfig(*edited);
     ApplyStepSizes();
     // every confirmation reconnects, changed or not
     m_instrument.ConnectPort();
@@ -70,11 +70,11 @@ void TForm_Main::tbConfigClick()
 
 void TForm_Main::tbSaveClick()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tbSave->text(), m_folders.data,
+    const QString path = QFileDialog::getSaveFileName(this, m_saveButton->text(), m_folders.data,
                                                       QStringLiteral("Param files (*.Par)"),
                                                       nullptr, QFileDialog::DontConfirmOverwrite);
     if (!path.isEmpty())
-        WriteSettingsFile(ParameterFilePath(path));
+        WriteSettingsFile(parameterFilePath(path));
 }
 
 void TForm_Main::tbOpenClick()
@@ -82,11 +82,11 @@ void TForm_Main::tbOpenClick()
     // A program or GO/NG run took its step count when it started; replacing the lists under
     // it would run steps that are no longer there.
     if (m_program.isRunning() || m_goNG.isRunning()) {
-        ErrorReport::Show(tr("A parameter file cannot be opened while a program or GO/NG run "
+        ErrorReport::show(tr("A parameter file cannot be opened while a program or GO/NG run "
                              "is going on. Stop the run first."));
         return;
     }
-    const QString path = QFileDialog::getOpenFileName(this, tbOpen->text(), m_folders.data,
+    const QString path = QFileDialog::getOpenFileName(this, m_openButton->text(), m_folders.data,
                                                       QStringLiteral("Param files (*.Par)"));
     if (!path.isEmpty())
         ReadSettingsFile(path);
@@ -100,7 +100,7 @@ void TForm_Main::connectSequences()
             &SequencePages::letPanelsFollowPages);
     connect(&pages, &SequencePages::runRequested, this, &TForm_Main::runSequence);
     connect(&pages, &SequencePages::stopRequested, this,
-            [this](Sequence sequence) { runner(sequence).Stop(); });
+            [this](Sequence sequence) { runner(sequence).stop(); });
     connect(&pages, &SequencePages::runModeChanged, &m_program, &ProgramRunner::setRunMode);
     connect(&pages, &SequencePages::customPassesChanged, &m_program,
             &ProgramRunner::setCustomPasses);
@@ -125,7 +125,7 @@ void TForm_Main::connectSequences()
         connect(&session, &Instrument::exchangeStarted, &sequenceRunner,
                 &SequenceRunner::exchangeStarted);
         connect(&sequenceRunner, &SequenceRunner::notice, this,
-                [this](const QString& text) { TeThemeStatusBar->setPanelText(1, text); });
+                [this](const QString& text) { m_statusPanels->setPanelText(1, text); });
     }
     connect(&m_program, &StepListRunner::stepStarted, &pages,
             [&pages](int firstRow) { pages.showStep(Sequence::Program, firstRow); });
@@ -152,23 +152,23 @@ void TForm_Main::runSequence(SequencePages::Sequence sequence)
     if (SequenceRunning())
         return;
     // A GO/NG run without a link would only find its unit failing for want of readings.
-    if (sequence == SequencePages::Sequence::GoNG && !m_instrument.IsExchanging()) {
-        ErrorReport::Show(tr("A GO/NG run cannot start while there is no link to the "
+    if (sequence == SequencePages::Sequence::GoNG && !m_instrument.isExchanging()) {
+        ErrorReport::show(tr("A GO/NG run cannot start while there is no link to the "
                              "instrument. Start it once the instrument answers."));
         return;
     }
     if (sequence == SequencePages::Sequence::GoNG && !askSerialNumberForRun())
         return;
-    TeThemeStatusBar->setPanelText(1, QString());
-    const QString error = runner(sequence).Run();
+    m_statusPanels->setPanelText(1, QString());
+    const QString error = runner(sequence).run();
     if (!error.isEmpty())
-        ErrorReport::Show(error);
+        ErrorReport::show(error);
 }
 
 void TForm_Main::TeThemeButton_ReportOperationClick()
 {
     // One level, as the result store creates it; when that fails the list is simply empty.
-    QDir().mkdir(GoNGResultStore::ResultFolder(m_folders.data));
+    QDir().mkdir(GoNGResultStore::resultFolder(m_folders.data));
     m_goNGManager->FillTableList();
     // Runs and polling go on behind the modal window; a run that completes records its table.
     m_goNGManager->exec();
@@ -179,17 +179,17 @@ void TForm_Main::goNGRunEnded(const GoNGRunEnd& end)
     if (end.kind == GoNGRunEnd::Completed)
         SaveGoNGResults();
     if (const QString message = end.message(); !message.isEmpty())
-        ErrorReport::Show(message);
+        ErrorReport::show(message);
 }
 
 void TForm_Main::runnerStarted(SequencePages::Sequence sequence)
 {
-    m_instrument.SetSequenceRunning(true);
+    m_instrument.setSequenceRunning(true);
     m_pages->showRunState(sequence, true);
 }
 
 void TForm_Main::runnerStopped(SequencePages::Sequence sequence)
 {
-    m_instrument.SetSequenceRunning(SequenceRunning());
+    m_instrument.setSequenceRunning(SequenceRunning());
     m_pages->showRunState(sequence, false);
 }

@@ -30,12 +30,6 @@ constexpr QSize kDesignClientSize(970, 627);
 // sequence pages keep room for every column of the GO/NG grid.
 constexpr int kSummaryReadoutMinimumWidth = 96;
 
-template <typename Widget> Widget* Named(Widget* widget, const QString& name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
 } // namespace
 
 void TForm_Main::buildLayout()
@@ -54,10 +48,10 @@ void TForm_Main::buildLayout()
     grid->setRowStretch(1, 1);
     setCentralWidget(central);
 
-    TeThemeStatusBar = Named(new StatusPanels(this), QStringLiteral("TeThemeStatusBar"));
-    TeThemeStatusBar->setPanelText(0, tr("Power Type:"));
-    TeThemeStatusBar->setPanelText(2, tr("Communication Status"));
-    setStatusBar(TeThemeStatusBar);
+    m_statusPanels = named(new StatusPanels(this), QStringLiteral("TeThemeStatusBar"));
+    m_statusPanels->setPanelText(0, tr("Power Type:"));
+    m_statusPanels->setPanelText(2, tr("Communication Status"));
+    setStatusBar(m_statusPanels);
     resize(kDesignClientSize);
 }
 
@@ -67,41 +61,41 @@ void TForm_Main::LoadCaptions(const TextTable& texts)
         widget->setText(texts.text(index, widget->text()));
     };
     setWindowTitle(texts.text(0, tr("QL5800")));
-    caption(tbConfig, 1);
-    caption(tbSave, 2);
-    caption(tbOpen, 3);
-    caption(tbHelp, 4);
-    for (TrendPlot* plot : {iPlotVoltage, iPlotCurrent}) {
+    caption(m_configButton, 1);
+    caption(m_saveButton, 2);
+    caption(m_openButton, 3);
+    caption(m_helpButton, 4);
+    for (TrendPlot* plot : {m_voltagePlot, m_currentPlot}) {
         for (const int channel : kChannels)
             plot->setChannelTitle(channel, texts.text(8 + channel, tr("Channel %1").arg(channel)));
         plot->setTimeAxisTitle(texts.text(12, tr("Time(S)")));
     }
-    iPlotVoltage->setPlotTitle(texts.text(7, tr("Voltage(V)")));
-    iPlotCurrent->setPlotTitle(texts.text(8, tr("Current(A)")));
+    m_voltagePlot->setPlotTitle(texts.text(7, tr("Voltage(V)")));
+    m_currentPlot->setPlotTitle(texts.text(8, tr("Current(A)")));
     for (const int channel : kChannels) {
         QGroupBox* summary = m_summaryGroups[channelSlot(channel)];
         const QString name = texts.text(8 + channel, summary->title());
         summary->setTitle(name);
-        TeThemePageControl1->setTabText(channel - 1, name);
+        m_channelTabs->setTabText(channel - 1, name);
         channelPage(channel)->LoadCaptions(texts);
     }
-    caption(TeThemeLabelOutputOn, 20);
-    caption(TeThemeLabelOutputOff, 21);
-    caption(StaticTextPCCtrl, 24);
-    TeThemeStatusBar->setPanelText(0, texts.text(25, TeThemeStatusBar->panelText(0)));
-    TeThemeStatusBar->setPanelText(2, texts.text(26, TeThemeStatusBar->panelText(2)));
-    TeThemeGroupBoxFastKey->setTitle(texts.text(28, TeThemeGroupBoxFastKey->title()));
+    caption(m_outputOnLabel, 20);
+    caption(m_outputOffLabel, 21);
+    caption(m_pcControlNote, 24);
+    m_statusPanels->setPanelText(0, texts.text(25, m_statusPanels->panelText(0)));
+    m_statusPanels->setPanelText(2, texts.text(26, m_statusPanels->panelText(2)));
+    m_hotkeyPanel->setTitle(texts.text(28, m_hotkeyPanel->title()));
     m_pages->LoadCaptions(texts);
 }
 
 QWidget* TForm_Main::buildToolBar()
 {
-    auto* bar = Named(new QFrame, QStringLiteral("TeThemeGroupBoxToolBar"));
+    auto* bar = named(new QFrame, QStringLiteral("TeThemeGroupBoxToolBar"));
     bar->setFrameShape(QFrame::StyledPanel);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(4, 2, 4, 2);
     const auto button = [&](const char* name, const QString& text, QStyle::StandardPixmap icon) {
-        auto* b = Named(new QToolButton(bar), QLatin1String(name));
+        auto* b = named(new QToolButton(bar), QLatin1String(name));
         b->setText(text);
         b->setIcon(style()->standardIcon(icon));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -109,26 +103,27 @@ QWidget* TForm_Main::buildToolBar()
         row->addWidget(b);
         return b;
     };
-    tbConfig = button("tbConfig", tr("Config"), QStyle::SP_FileDialogDetailedView);
-    tbSave = button("tbSave", tr("Save"), QStyle::SP_DialogSaveButton);
-    tbOpen = button("tbOpen", tr("Open"), QStyle::SP_DialogOpenButton);
-    tbHelp = button("tbHelp", tr("Help"), QStyle::SP_DialogHelpButton);
+    m_configButton = button("tbConfig", tr("Config"), QStyle::SP_FileDialogDetailedView);
+    m_saveButton = button("tbSave", tr("Save"), QStyle::SP_DialogSaveButton);
+    m_openButton = button("tbOpen", tr("Open"), QStyle::SP_DialogOpenButton);
+    m_helpButton = button("tbHelp", tr("Help"), QStyle::SP_DialogHelpButton);
     row->addSpacing(12);
     row->addWidget(buildRecordButton());
     row->addStretch();
 
     // A plain click on Help shows the About box; its arrow and a right click offer the menu.
-    auto* helpMenu = Named(new QMenu(tbHelp), QStringLiteral("PopupMenuHelp"));
-    Named(helpMenu->addAction(QStringLiteral("Content"), this,
+    auto* helpMenu = named(new QMenu(m_helpButton), QStringLiteral("PopupMenuHelp"));
+    named(helpMenu->addAction(QStringLiteral("Content"), this,
                               [this] { showHelpFile(m_folders.program); }),
           QStringLiteral("MenuHelpConnext"));
-    Named(helpMenu->addAction(QStringLiteral("About..."), this, [this] { m_aboutBox->exec(); }),
+    named(helpMenu->addAction(QStringLiteral("About..."), this, [this] { m_aboutBox->exec(); }),
           QStringLiteral("MenuHelpAbout"));
-    tbHelp->setMenu(helpMenu);
-    tbHelp->setPopupMode(QToolButton::MenuButtonPopup);
-    tbHelp->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(tbHelp, &QWidget::customContextMenuRequested, tbHelp, &QToolButton::showMenu);
-    connect(tbHelp, &QToolButton::clicked, this, [this] { m_aboutBox->exec(); });
+    m_helpButton->setMenu(helpMenu);
+    m_helpButton->setPopupMode(QToolButton::MenuButtonPopup);
+    m_helpButton->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_helpButton, &QWidget::customContextMenuRequested, m_helpButton,
+            &QToolButton::showMenu);
+    connect(m_helpButton, &QToolButton::clicked, this, [this] { m_aboutBox->exec(); });
     return bar;
 }
 
@@ -137,12 +132,12 @@ QWidget* TForm_Main::buildTrendPlots()
     auto* area = new QWidget;
     auto* row = new QHBoxLayout(area);
     row->setContentsMargins(0, 0, 0, 0);
-    iPlotVoltage = Named(new TrendPlot(m_instrument.Trend(), 0, QwtInterval(0, 100)),
-                         QStringLiteral("iPlotVoltage"));
-    iPlotCurrent = Named(new TrendPlot(m_instrument.Trend(), 3, QwtInterval(0, 10)),
-                         QStringLiteral("iPlotCurrent"));
-    row->addWidget(iPlotVoltage);
-    row->addWidget(iPlotCurrent);
+    m_voltagePlot = named(new TrendPlot(m_instrument.trend(), 0, QwtInterval(0, 100)),
+                          QStringLiteral("iPlotVoltage"));
+    m_currentPlot = named(new TrendPlot(m_instrument.trend(), kChannelCount, QwtInterval(0, 10)),
+                          QStringLiteral("iPlotCurrent"));
+    row->addWidget(m_voltagePlot);
+    row->addWidget(m_currentPlot);
     return area;
 }
 
@@ -153,12 +148,12 @@ QWidget* TForm_Main::buildSummaryGroups()
     row->setContentsMargins(0, 0, 0, 0);
     for (const int channel : kChannels) {
         const size_t i = channelSlot(channel);
-        auto* box = Named(new QGroupBox(tr("Channel %1").arg(channel)),
+        auto* box = named(new QGroupBox(tr("Channel %1").arg(channel)),
                           QStringLiteral("TeThemeGroupBox%1").arg(channel + 4));
         m_measuredVoltage[i] =
-            Named(new SevenSegmentReadout, QStringLiteral("CH%1_Voltage").arg(channel));
+            named(new SevenSegmentReadout, QStringLiteral("CH%1_Voltage").arg(channel));
         m_measuredCurrent[i] =
-            Named(new SevenSegmentReadout, QStringLiteral("CH%1_Current").arg(channel));
+            named(new SevenSegmentReadout, QStringLiteral("CH%1_Current").arg(channel));
         for (SevenSegmentReadout* readout : {m_measuredVoltage[i], m_measuredCurrent[i]}) {
             readout->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
             readout->setMinimumWidth(kSummaryReadoutMinimumWidth);
@@ -177,41 +172,41 @@ QWidget* TForm_Main::buildSummaryGroups()
 
 QTabWidget* TForm_Main::buildChannelTabs()
 {
-    TeThemePageControl1 = Named(new QTabWidget, QStringLiteral("TeThemePageControl1"));
+    m_channelTabs = named(new QTabWidget, QStringLiteral("TeThemePageControl1"));
     for (const int channel : kChannels) {
         m_channelPages[channelSlot(channel)] = new ChannelPage(channel);
-        TeThemePageControl1->addTab(channelPage(channel), tr("Channel %1").arg(channel));
+        m_channelTabs->addTab(channelPage(channel), tr("Channel %1").arg(channel));
     }
-    TeThemePageControl1->setToolTip(tr("The channel whose voltage and current are set"));
-    NameAfterCaptions({TeThemePageControl1});
-    return TeThemePageControl1;
+    m_channelTabs->setToolTip(tr("The channel whose voltage and current are set"));
+    nameAfterCaptions({m_channelTabs});
+    return m_channelTabs;
 }
 
 QGroupBox* TForm_Main::buildOutputGroup()
 {
-    TeThemeGroupBoxCtrl = Named(new QGroupBox, QStringLiteral("TeThemeGroupBoxCtrl"));
-    auto* grid = new QGridLayout(TeThemeGroupBoxCtrl);
+    m_outputGroup = named(new QGroupBox, QStringLiteral("TeThemeGroupBoxCtrl"));
+    auto* grid = new QGridLayout(m_outputGroup);
     grid->setContentsMargins(6, 4, 6, 4);
-    iSwitchToggleRun = Named(new ToggleSwitch, QStringLiteral("iSwitchToggleRun"));
-    iSwitchToggleRun->setToolTip(tr("Output on or off"));
-    NameAfterCaptions({iSwitchToggleRun});
-    TeThemeLabelOutputOn =
-        Named(new QLabel(tr("Channel 1 Output On")), QStringLiteral("TeThemeLabelOutputOn"));
-    TeThemeLabelOutputOff =
-        Named(new QLabel(tr("Channel 1 Output Off")), QStringLiteral("TeThemeLabelOutputOff"));
-    iLedRectangleRx = Named(new LedIndicator(Qt::green), QStringLiteral("iLedRectangleRx"));
-    iLedRectangleTx = Named(new LedIndicator(Qt::red), QStringLiteral("iLedRectangleTx"));
-    StaticTextPCCtrl = Named(new QLabel(tr("All Control Operation Must Be On PC Control Mode")),
-                             QStringLiteral("StaticTextPCCtrl"));
-    StaticTextPCCtrl->setWordWrap(true);
-    grid->addWidget(iSwitchToggleRun, 0, 0, 2, 1);
-    grid->addWidget(TeThemeLabelOutputOn, 0, 1);
-    grid->addWidget(TeThemeLabelOutputOff, 1, 1);
+    m_outputSwitch = named(new ToggleSwitch, QStringLiteral("iSwitchToggleRun"));
+    m_outputSwitch->setToolTip(tr("Output on or off"));
+    nameAfterCaptions({m_outputSwitch});
+    m_outputOnLabel =
+        named(new QLabel(tr("Channel 1 Output On")), QStringLiteral("TeThemeLabelOutputOn"));
+    m_outputOffLabel =
+        named(new QLabel(tr("Channel 1 Output Off")), QStringLiteral("TeThemeLabelOutputOff"));
+    m_receiveLed = named(new LedIndicator(Qt::green), QStringLiteral("iLedRectangleRx"));
+    m_transmitLed = named(new LedIndicator(Qt::red), QStringLiteral("iLedRectangleTx"));
+    m_pcControlNote = named(new QLabel(tr("All Control Operation Must Be On PC Control Mode")),
+                            QStringLiteral("StaticTextPCCtrl"));
+    m_pcControlNote->setWordWrap(true);
+    grid->addWidget(m_outputSwitch, 0, 0, 2, 1);
+    grid->addWidget(m_outputOnLabel, 0, 1);
+    grid->addWidget(m_outputOffLabel, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("RX")), 0, 2, Qt::AlignRight);
-    grid->addWidget(iLedRectangleRx, 0, 3);
+    grid->addWidget(m_receiveLed, 0, 3);
     grid->addWidget(new QLabel(QStringLiteral("TX")), 1, 2, Qt::AlignRight);
-    grid->addWidget(iLedRectangleTx, 1, 3);
-    grid->addWidget(StaticTextPCCtrl, 0, 4, 2, 1, Qt::AlignCenter);
+    grid->addWidget(m_transmitLed, 1, 3);
+    grid->addWidget(m_pcControlNote, 0, 4, 2, 1, Qt::AlignCenter);
     grid->setColumnStretch(4, 1);
-    return TeThemeGroupBoxCtrl;
+    return m_outputGroup;
 }

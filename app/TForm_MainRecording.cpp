@@ -20,19 +20,20 @@
 
 QToolButton* TForm_Main::buildRecordButton()
 {
-    tbRecord = new QToolButton;
-    tbRecord->setObjectName(QStringLiteral("tbRecord"));
-    tbRecord->setText(tr("Record"));
-    tbRecord->setIcon(recordIcon());
-    tbRecord->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    tbRecord->setAutoRaise(true);
-    tbRecord->setCheckable(true);
-    tbRecord->setToolTip(tr("Record every reading to a file in the recordings folder; the arrow "
-                            "offers the recording settings"));
-    NameAfterCaptions({tbRecord});
+    m_recordButton = new QToolButton;
+    m_recordButton->setObjectName(QStringLiteral("tbRecord"));
+    m_recordButton->setText(tr("Record"));
+    m_recordButton->setIcon(recordIcon());
+    m_recordButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_recordButton->setAutoRaise(true);
+    m_recordButton->setCheckable(true);
+    m_recordButton->setToolTip(
+        tr("Record every reading to a file in the recordings folder; the arrow "
+           "offers the recording settings"));
+    nameAfterCaptions({m_recordButton});
 
     // As with Help: the arrow and a right click offer the menu.
-    auto* menu = new QMenu(tbRecord);
+    auto* menu = new QMenu(m_recordButton);
     menu->setObjectName(QStringLiteral("PopupMenuRecord"));
     menu->addAction(tr("Recording Settings..."), this, &TForm_Main::editRecordingSettings)
         ->setObjectName(QStringLiteral("MenuRecordingSettings"));
@@ -40,11 +41,12 @@ QToolButton* TForm_Main::buildRecordButton()
         QDir().mkpath(m_recorder->folder());
         QDesktopServices::openUrl(QUrl::fromLocalFile(m_recorder->folder()));
     });
-    tbRecord->setMenu(menu);
-    tbRecord->setPopupMode(QToolButton::MenuButtonPopup);
-    tbRecord->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(tbRecord, &QWidget::customContextMenuRequested, tbRecord, &QToolButton::showMenu);
-    return tbRecord;
+    m_recordButton->setMenu(menu);
+    m_recordButton->setPopupMode(QToolButton::MenuButtonPopup);
+    m_recordButton->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_recordButton, &QWidget::customContextMenuRequested, m_recordButton,
+            &QToolButton::showMenu);
+    return m_recordButton;
 }
 
 void TForm_Main::setUpRecording()
@@ -52,7 +54,7 @@ void TForm_Main::setUpRecording()
     m_recorder = new Recorder(m_folders.data, this);
     m_recordingDialog = new RecordingSettingsDialog(this);
     m_recordingPanel = new RecordingPanel;
-    TeThemeStatusBar->addPermanentWidget(m_recordingPanel);
+    m_statusPanels->addPermanentWidget(m_recordingPanel);
 
     Instrument& session = m_instrument;
     connect(&session, &Instrument::measured, m_recorder, &Recorder::takeMeasured);
@@ -64,15 +66,15 @@ void TForm_Main::setUpRecording()
                     m_recorder->takeLinkBack();
             });
 
-    connect(tbRecord, &QToolButton::toggled, m_recorder, &Recorder::setRecording);
-    connect(m_recorder, &Recorder::recordingChanged, tbRecord, [this](bool on) {
-        const QSignalBlocker quiet(tbRecord);
-        tbRecord->setChecked(on);
+    connect(m_recordButton, &QToolButton::toggled, m_recorder, &Recorder::setRecording);
+    connect(m_recorder, &Recorder::recordingChanged, m_recordButton, [this](bool on) {
+        const QSignalBlocker quiet(m_recordButton);
+        m_recordButton->setChecked(on);
     });
     connect(m_recorder, &Recorder::statusChanged, m_recordingPanel,
             [this] { m_recordingPanel->showStatus(m_recorder->status()); });
     connect(m_recorder, &Recorder::failed, this, [](const QString& reason) {
-        ErrorReport::Show(tr("Recording has stopped: %1\nThe rows recorded up to then are kept in "
+        ErrorReport::show(tr("Recording has stopped: %1\nThe rows recorded up to then are kept in "
                              "the file.")
                               .arg(reason));
     });

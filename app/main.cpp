@@ -42,7 +42,7 @@ int main(int argc, char* argv[])
     mainWindow.attachHistory(history);
     // Handled from the event loop, never inside the handler that noticed the signal.
     QObject::connect(&terminationSignals, &UnixSignalWatcher::received, &mainWindow,
-                     &TForm_Main::CloseForSignal, Qt::QueuedConnection);
+                     &TForm_Main::closeForSignal, Qt::QueuedConnection);
 
     mainWindow.showMaximized();
     return application.exec();

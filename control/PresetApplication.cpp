@@ -22,14 +22,14 @@ void applyPreset(const QByteArray& caption, PresetTarget& target)
 
 double SessionPresetTarget::setKnob(int channel, Quantity quantity, double value)
 {
-    KnobPosition position(Instrument::SetpointLimit(channel, quantity));
+    KnobPosition position(Instrument::setpointLimit(channel, quantity));
     position.moveTo(value);
     return position.value();
 }
 
 void SessionPresetTarget::showSetpoint(int channel, Quantity quantity, double value)
 {
-    m_session.ShowSetpoint(channel, quantity, value);
+    m_session.showSetpoint(channel, quantity, value);
 }
 
 void SessionPresetTarget::appendCommand(const QByteArray& command)

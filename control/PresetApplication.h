@@ -26,7 +26,7 @@ public:
 void applyPreset(const QByteArray& caption, PresetTarget& target);
 
 // The instrument session as a preset target: a knob stops where a knob of its channel and
-// quantity would (within Instrument::SetpointLimit, on the knob's grid), the session shows that
+// quantity would (within Instrument::setpointLimit, on the knob's grid), the session shows that
 // set-point and queues the commands.
 class SessionPresetTarget : public PresetTarget
 {

@@ -90,8 +90,8 @@ QString buildPresetCaption(const PresetValues& values)
 {
     QStringList pieces;
     for (const PresetChannelValues& channel : values) {
-        pieces.append(FormatGeneralLocal(channel.voltage) + QLatin1String("V/") +
-                      FormatGeneralLocal(channel.current) + QLatin1Char('A'));
+        pieces.append(formatGeneralLocal(channel.voltage) + QLatin1String("V/") +
+                      formatGeneralLocal(channel.current) + QLatin1Char('A'));
     }
     return pieces.join(QLatin1Char(';'));
 }

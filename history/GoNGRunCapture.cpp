@@ -16,7 +16,7 @@ namespace {
 // a cell's number as the runner reads it, or none for "N" and an empty cell
 std::optional<double> cellNumber(const QString& text)
 {
-    if (!TakesPart(text))
+    if (!takesPart(text))
         return std::nullopt;
     return ParseReplyNumber(text);
 }
@@ -34,7 +34,7 @@ GoNGRunCapture::GoNGRunCapture(QString operatorName, QString station)
 {
 }
 
-QString GoNGRunCapture::LoginName()
+QString GoNGRunCapture::loginName()
 {
     for (const char* variable : {"USER", "LOGNAME", "USERNAME"}) {
         QString name = qEnvironmentVariable(variable);
@@ -49,7 +49,7 @@ QString GoNGRunCapture::LoginName()
     return {};
 }
 
-QString GoNGRunCapture::StationName()
+QString GoNGRunCapture::stationName()
 {
     return QSysInfo::machineHostName();
 }

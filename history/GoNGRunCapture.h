@@ -17,8 +17,8 @@ public:
     GoNGRunCapture(QString operatorName, QString station);
 
     // The operator's login name and this computer's host name.
-    static QString LoginName();
-    static QString StationName();
+    static QString loginName();
+    static QString stationName();
 
     // A run starts under the recorder name and serial number in place at its Run.
     void begin(const QString& recorderName, const QString& serialNumber,

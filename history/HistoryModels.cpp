@@ -20,7 +20,7 @@ QString count(qint64 value)
 // a value the step does not give shows as "N", as in the GO/NG list
 QString listValue(const std::optional<double>& value)
 {
-    return value ? FormatGeneralLocal(*value) : QStringLiteral("N");
+    return value ? formatGeneralLocal(*value) : QStringLiteral("N");
 }
 
 } // namespace
@@ -188,7 +188,7 @@ QVariant HistoryRowsModel::cell(const HistoryRow& row, int column, int role) con
     case SettingColumn:
         return listValue(row.settingVolts);
     case MeasuredColumn:
-        return row.measuredAmperes ? FormatGeneralLocal(*row.measuredAmperes) : QString();
+        return row.measuredAmperes ? formatGeneralLocal(*row.measuredAmperes) : QString();
     case MaxColumn:
         return listValue(row.upperLimitAmperes);
     case MinColumn:

@@ -87,12 +87,12 @@ bool HistoryTarget::operator==(const HistoryTarget& other) const
 
 QString localHistoryPath(const QString& dataFolder)
 {
-    return QDir(GoNGResultStore::ResultFolder(dataFolder)).filePath(QStringLiteral("History.db"));
+    return QDir(GoNGResultStore::resultFolder(dataFolder)).filePath(QStringLiteral("History.db"));
 }
 
 QString historyOutboxPath(const QString& dataFolder)
 {
-    return QDir(GoNGResultStore::ResultFolder(dataFolder))
+    return QDir(GoNGResultStore::resultFolder(dataFolder))
         .filePath(QStringLiteral("HistoryOutbox.db"));
 }
 

@@ -11,12 +11,12 @@ constexpr std::array<qint32, 4> kBaudRates = {4800, 9600, 19200, 38400};
 
 void TCommConfig::setPortName(const QString& name)
 {
-    PortName = name.toLatin1().left(PortNameSize);
+    PortName = name.toLatin1().left(kPortNameSize);
 }
 
 QString TCommConfig::portNameText() const
 {
-    return QString::fromLatin1(PortName.left(PortNameSize));
+    return QString::fromLatin1(PortName.left(kPortNameSize));
 }
 
 bool TCommConfig::operator==(const TCommConfig& other) const
@@ -29,15 +29,15 @@ bool TCommConfig::operator==(const TCommConfig& other) const
                 return false;
         }
     return BaudRateIndex == other.BaudRateIndex &&
-           PortName.left(PortNameSize) == other.PortName.left(PortNameSize);
+           PortName.left(kPortNameSize) == other.PortName.left(kPortNameSize);
 }
 
-bool IsUsableStepSize(double step)
+bool isUsableStepSize(double step)
 {
     return std::isfinite(step) && step > 0;
 }
 
-std::optional<qint32> BaudRateForIndex(qint32 index)
+std::optional<qint32> baudRateForIndex(qint32 index)
 {
     if (index < 0 || index >= static_cast<qint32>(kBaudRates.size()))
         return std::nullopt;

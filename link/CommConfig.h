@@ -13,7 +13,7 @@
 // block (RecordImages.h).
 struct TCommConfig
 {
-    static constexpr int PortNameSize = 11;
+    static constexpr int kPortNameSize = 11;
 
     qint32 BaudRateIndex = 1;
     QByteArray PortName = QByteArrayLiteral("COM1"); // 8-bit text, at most 11 characters
@@ -31,8 +31,8 @@ struct TCommConfig
 
 // Whether a knob can step by `step`: a finite number above 0. A knob keeps its old step size
 // instead of taking another, and the configuration dialog refuses another.
-bool IsUsableStepSize(double step);
+bool isUsableStepSize(double step);
 
 // The baud rate of a BaudRateIndex (0..3: 4800, 9600, 19200, 38400); none for any other index,
 // in which case the port keeps the rate it has.
-std::optional<qint32> BaudRateForIndex(qint32 index);
+std::optional<qint32> baudRateForIndex(qint32 index);

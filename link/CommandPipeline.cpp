@@ -20,16 +20,16 @@ CommandPipeline::CommandPipeline(SerialPort* port, ReplyHandler handler,
     qRegisterMetaType<GiveUpCause>();
     m_elapsed.start();
     m_clock = [this] { return m_elapsed.nsecsElapsed(); };
-    Timer_OverTime.setParent(this);
-    Timer_OverTime.setObjectName(QStringLiteral("Timer_OverTime"));
-    Timer_OverTime.setInterval(DefaultReplyTimeoutMs);
+    m_overTimeTimer.setParent(this);
+    m_overTimeTimer.setObjectName(QStringLiteral("Timer_OverTime"));
+    m_overTimeTimer.setInterval(kDefaultReplyTimeoutMs);
     // counted from the write of the command in flight, and never shorter
-    Timer_OverTime.setTimerType(Qt::PreciseTimer);
-    connect(&Timer_OverTime, &QTimer::timeout, this, &CommandPipeline::Timer_OverTimeTimer);
+    m_overTimeTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_overTimeTimer, &QTimer::timeout, this, &CommandPipeline::Timer_OverTimeTimer);
     m_settleTimer.setParent(this);
     m_settleTimer.setObjectName(QStringLiteral("settleTimer"));
     m_settleTimer.setSingleShot(true);
-    m_settleTimer.setInterval(DefaultSettleMs);
+    m_settleTimer.setInterval(kDefaultSettleMs);
     connect(&m_settleTimer, &QTimer::timeout, this, &CommandPipeline::settled);
 }
 
@@ -52,7 +52,7 @@ void CommandPipeline::stop()
 {
     m_state = State::Stopped;
     m_queue.clear();
-    Timer_OverTime.stop();
+    m_overTimeTimer.stop();
     m_settleTimer.stop();
     m_lines.clear();
 }
@@ -61,7 +61,7 @@ void CommandPipeline::portFailed()
 {
     ++m_portFailures;
     m_state = State::PortFailed;
-    Timer_OverTime.stop();
+    m_overTimeTimer.stop();
     m_settleTimer.stop();
     m_lines.clear();
 }
@@ -116,7 +116,7 @@ void CommandPipeline::receive()
 
 void CommandPipeline::takeReply(const QByteArray& line, qint64 sinceWrite, bool outOfStep)
 {
-    Timer_OverTime.stop();
+    m_overTimeTimer.stop();
     const QByteArray head = m_queue.constFirst();
     if (m_state == State::AwaitingReply) {
         if (m_wroteAfterSettle)
@@ -130,7 +130,7 @@ void CommandPipeline::takeReply(const QByteArray& line, qint64 sinceWrite, bool 
 
 void CommandPipeline::refuse(bool outOfStep)
 {
-    Timer_OverTime.stop();
+    m_overTimeTimer.stop();
     if (outOfStep)
         Q_EMIT fellOutOfStep();
     RetryCommand(GiveUpCause::Refused, outOfStep);
@@ -138,7 +138,7 @@ void CommandPipeline::refuse(bool outOfStep)
 
 void CommandPipeline::fallOutOfStep()
 {
-    Timer_OverTime.stop();
+    m_overTimeTimer.stop();
     Q_EMIT fellOutOfStep();
     RetryCommand(GiveUpCause::OutOfStep, true);
 }
@@ -158,7 +158,7 @@ void CommandPipeline::SendNextCommand(bool settleFirst)
 
 void CommandPipeline::RetryCommand(GiveUpCause cause, bool settleFirst)
 {
-    if (++m_retryCount > MaxResends) {
+    if (++m_retryCount > kMaxResends) {
         m_retryCount = 0;
         const QByteArray command = m_queue.constFirst();
         LINK_LOG << "given up:" << linkText(command);
@@ -176,11 +176,11 @@ void CommandPipeline::RetryCommand(GiveUpCause cause, bool settleFirst)
 
 void CommandPipeline::Timer_OverTimeTimer()
 {
-    Timer_OverTime.stop();
+    m_overTimeTimer.stop();
     if (m_queue.isEmpty())
         return;
     LINK_LOG << "time-out: no reply to" << linkText(m_queue.constFirst()) << "in"
-             << Timer_OverTime.interval() << "ms";
+             << m_overTimeTimer.interval() << "ms";
     Q_EMIT replyTimedOut(m_queue.constFirst());
     // A partial line, or lines that came while the head was unanswered, answer nothing now.
     discardInput();
@@ -196,7 +196,7 @@ void CommandPipeline::settle(Write next)
     LINK_LOG << "settling: received bytes are dropped for" << m_settleTimer.interval() << "ms";
     m_state = State::Settling;
     m_pendingWrite = next;
-    Timer_OverTime.stop();
+    m_overTimeTimer.stop();
     discardInput();
     m_settleTimer.start();
 }
@@ -231,7 +231,7 @@ void CommandPipeline::writeHead(Write kind)
     }
     if (kind != Write::Again || m_state != State::AwaitingRepeatReply)
         m_state = State::AwaitingReply;
-    Timer_OverTime.start();
+    m_overTimeTimer.start();
     if (kind != Write::Opening)
         Q_EMIT commandSent(head);
 }

@@ -20,7 +20,7 @@ class SerialPort;
 //
 // Retries. One retry counter serves every command: it counts each refusal, each time-out and
 // each re-send after the link fell out of step, whichever command they concerned, and it is
-// cleared only when a command is given up. So a command goes out again at most MaxResends
+// cleared only when a command is given up. So a command goes out again at most kMaxResends
 // times, and fewer when earlier retries of other commands are still counted. A give-up is
 // reported (commandGivenUp, with what the last retry was for), and the next command goes out
 // once the line has settled: an unanswered command may still be answered long after, and
@@ -60,9 +60,9 @@ class CommandPipeline : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int DefaultReplyTimeoutMs = 5000;
-    static constexpr int DefaultSettleMs = 300;
-    static constexpr int MaxResends = 3;
+    static constexpr int kDefaultReplyTimeoutMs = 5000;
+    static constexpr int kDefaultSettleMs = 300;
+    static constexpr int kMaxResends = 3;
 
     enum class State
     {
@@ -100,7 +100,7 @@ public:
     CommandPipeline(SerialPort* port, ReplyHandler handler, const QByteArrayList& idleCommands,
                     QObject* parent = nullptr);
 
-    void setReplyTimeoutMs(int ms) { Timer_OverTime.setInterval(ms); }
+    void setReplyTimeoutMs(int ms) { m_overTimeTimer.setInterval(ms); }
     void setSettleMs(int ms) { m_settleTimer.setInterval(ms); }
     void setClock(Clock clock) { m_clock = std::move(clock); }
     // Judges a line as the handler would, but without taking anything in. With a judge, a line
@@ -126,7 +126,7 @@ public:
     State state() const { return m_state; }
     const QByteArrayList& CommandQueue() const { return m_queue; }
     int RetryCount() const { return m_retryCount; }
-    bool isTimeoutArmed() const { return Timer_OverTime.isActive(); }
+    bool isTimeoutArmed() const { return m_overTimeTimer.isActive(); }
 
 Q_SIGNALS:
     // `line` answered `head` and has been taken in; the next command has gone out already (or
@@ -186,6 +186,6 @@ private:
     qint64 m_writtenAtNs = 0; // by m_clock
     QElapsedTimer m_elapsed;
     Clock m_clock;
-    QTimer Timer_OverTime;
+    QTimer m_overTimeTimer;
     QTimer m_settleTimer;
 };

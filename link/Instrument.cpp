@@ -9,13 +9,7 @@
 
 namespace {
 
-size_t Slot(int channel)
-{
-    Q_ASSERT(channel >= 1 && channel <= Instrument::ChannelCount);
-    return static_cast<size_t>(channel - 1);
-}
-
-QString GiveUpReason(CommandPipeline::GiveUpCause cause)
+QString giveUpReason(CommandPipeline::GiveUpCause cause)
 {
     switch (cause) {
     case CommandPipeline::GiveUpCause::Refused:
@@ -29,7 +23,7 @@ QString GiveUpReason(CommandPipeline::GiveUpCause cause)
 }
 
 // What the pipeline does with a line of this meaning.
-CommandPipeline::Verdict VerdictOn(const ReplyMeaning& reply)
+CommandPipeline::Verdict verdictOn(const ReplyMeaning& reply)
 {
     switch (reply.kind) {
     case ReplyMeaning::Refusal:
@@ -44,18 +38,18 @@ CommandPipeline::Verdict VerdictOn(const ReplyMeaning& reply)
 } // namespace
 
 Instrument::Instrument(SerialPort* port, const Timing& timing, QObject* parent)
-    : QObject(parent), PowerComPort(port),
+    : QObject(parent), m_powerComPort(port),
       m_pipeline(port,
                  [this](const QByteArray& head, const QByteArray& line) {
                      return DispatchReply(head, line);
                  },
-                 {Scpi::MeasureVoltages, Scpi::MeasureCurrents}),
+                 {Scpi::kMeasureVoltages, Scpi::kMeasureCurrents}),
       m_timing(timing)
 {
     qRegisterMetaType<Quantity>();
     qRegisterMetaType<LinkStatus>();
-    PowerComPort->setParent(this);
-    PowerComPort->setObjectName(QStringLiteral("PowerComPort"));
+    m_powerComPort->setParent(this);
+    m_powerComPort->setObjectName(QStringLiteral("PowerComPort"));
     m_pipeline.setParent(this);
     m_pipeline.setReplyTimeoutMs(timing.replyTimeoutMs);
     m_pipeline.setSettleMs(timing.lateReplySettleMs);
@@ -63,25 +57,25 @@ Instrument::Instrument(SerialPort* port, const Timing& timing, QObject* parent)
     m_connectTimer.setTimerType(Qt::PreciseTimer); // the waits never end early
     m_portWatch.setInterval(timing.portWatchMs);
 
-    connect(PowerComPort, &SerialPort::readyRead, this, &Instrument::PowerComPortRxChar);
-    connect(PowerComPort, &SerialPort::failed, this, &Instrument::PowerComPortFailed);
+    connect(m_powerComPort, &SerialPort::readyRead, this, &Instrument::PowerComPortRxChar);
+    connect(m_powerComPort, &SerialPort::failed, this, &Instrument::PowerComPortFailed);
     connect(&m_pipeline, &CommandPipeline::commandSent, this, &Instrument::commandSent);
     connect(&m_pipeline, &CommandPipeline::replyTakenIn, this, &Instrument::showReply);
     connect(&m_pipeline, &CommandPipeline::replyTimedOut, this, [this] { setAnswering(false); });
     connect(&m_pipeline, &CommandPipeline::writeFailed, this, &Instrument::loseLink);
     connect(&m_pipeline, &CommandPipeline::commandGivenUp, this,
             [this](const QByteArray& command, CommandPipeline::GiveUpCause cause) {
-                Q_EMIT commandGivenUp(command, GiveUpReason(cause));
+                Q_EMIT commandGivenUp(command, giveUpReason(cause));
             });
     connect(&m_pipeline, &CommandPipeline::fellOutOfStep, this, &Instrument::readingsInDoubt);
     m_pipeline.setJudge([](const QByteArray& head, const QByteArray& line) {
-        return VerdictOn(InterpretReply(head, line));
+        return verdictOn(interpretReply(head, line));
     });
     connect(&m_connectTimer, &QTimer::timeout, this, &Instrument::connectStageEnded);
     connect(&m_portWatch, &QTimer::timeout, this, &Instrument::watchPort);
 }
 
-double Instrument::SetpointLimit(int channel, Quantity quantity)
+double Instrument::setpointLimit(int channel, Quantity quantity)
 {
     if (quantity == Quantity::Current)
         return 3.1;
@@ -92,7 +86,7 @@ void Instrument::ConnectPort()
 {
     if (m_closing)
         return;
-    if (IsConnecting()) {
+    if (isConnecting()) {
         m_connectAgain = true;
         return;
     }
@@ -106,8 +100,8 @@ void Instrument::ConnectPort()
     m_pipeline.stop();
     m_linkLost = false;
     setAnswering(false);
-    if (PowerComPort->isOpen())
-        PowerComPort->close();
+    if (m_powerComPort->isOpen())
+        m_powerComPort->close();
     setLowLatency(false);
     m_stage = Stage::ReopenWait;
     m_connectTimer.start(m_timing.reopenWaitMs);
@@ -119,8 +113,8 @@ void Instrument::connectStageEnded()
         openPort();
         return;
     }
-    m_pipeline.start({Scpi::Identify, Scpi::QueryOutput, Scpi::QueryChannel,
-                      Scpi::QueryVoltageSetpoints, Scpi::QueryCurrentSetpoints});
+    m_pipeline.start({Scpi::kIdentify, Scpi::kQueryOutput, Scpi::kQueryChannel,
+                      Scpi::kQueryVoltageSetpoints, Scpi::kQueryCurrentSetpoints});
     if (m_pipeline.state() != CommandPipeline::State::PortFailed)
         Q_EMIT exchangeStarted();
     finishConnect();
@@ -128,22 +122,22 @@ void Instrument::connectStageEnded()
 
 void Instrument::openPort()
 {
-    if (const std::optional<qint32> baudRate = BaudRateForIndex(m_commConfig.BaudRateIndex))
-        PowerComPort->setBaudRate(*baudRate);
-    if (PowerComPort->open(m_commConfig.portNameText())) {
-        LINK_LOG << (PowerComPort->isLowLatency() ? "port open, low latency" : "port open");
-        setLowLatency(PowerComPort->isLowLatency());
+    if (const std::optional<qint32> baudRate = baudRateForIndex(m_commConfig.BaudRateIndex))
+        m_powerComPort->setBaudRate(*baudRate);
+    if (m_powerComPort->open(m_commConfig.portNameText())) {
+        LINK_LOG << (m_powerComPort->isLowLatency() ? "port open, low latency" : "port open");
+        setLowLatency(m_powerComPort->isLowLatency());
         m_stage = Stage::SettleWait;
         m_connectTimer.start(m_timing.settleWaitMs);
         return;
     }
-    LINK_LOG << "cannot open the port:" << PowerComPort->errorString();
+    LINK_LOG << "cannot open the port:" << m_powerComPort->errorString();
     m_pipeline.portFailed();
     // A lost port that shows up but cannot be opened yet is tried again at the next look.
     if (m_reconnectingLostPort)
         m_portWatch.start();
     else
-        Q_EMIT errorOccurred(PowerComPort->errorString());
+        Q_EMIT errorOccurred(m_powerComPort->errorString());
     finishConnect();
 }
 
@@ -155,7 +149,7 @@ void Instrument::finishConnect()
         ConnectPort();
 }
 
-void Instrument::BeginClose()
+void Instrument::beginClose()
 {
     m_closing = true;
     m_connectTimer.stop();
@@ -163,10 +157,10 @@ void Instrument::BeginClose()
     m_portWatch.stop();
 }
 
-void Instrument::FinishClose()
+void Instrument::finishClose()
 {
     m_pipeline.stop();
-    PowerComPort->close();
+    m_powerComPort->close();
     setLowLatency(false);
 }
 
@@ -197,8 +191,8 @@ void Instrument::loseLink(const QString& message)
     m_linkLost = true;
     LINK_LOG << "port failed:" << message;
     m_pipeline.portFailed();
-    if (PowerComPort->isOpen())
-        PowerComPort->close();
+    if (m_powerComPort->isOpen())
+        m_powerComPort->close();
     setAnswering(false);
     setLowLatency(false);
     Q_EMIT errorOccurred(message);
@@ -220,7 +214,7 @@ void Instrument::interruptExchange(const QString& cause)
 
 void Instrument::watchPort()
 {
-    if (IsConnecting() || !PowerComPort->isAvailable(m_commConfig.portNameText()))
+    if (isConnecting() || !m_powerComPort->isAvailable(m_commConfig.portNameText()))
         return;
     m_portWatch.stop();
     LINK_LOG << "the port is back";
@@ -251,7 +245,7 @@ void Instrument::setAnswering(bool answering)
     EnableControlGroups();
 }
 
-void Instrument::SetSequenceRunning(bool running)
+void Instrument::setSequenceRunning(bool running)
 {
     m_sequenceRunning = running;
     EnableControlGroups();
@@ -271,43 +265,46 @@ void Instrument::AppendCommand(const QByteArray& command)
     m_pipeline.append(command);
 }
 
-void Instrument::SendSetpoint(int channel, Quantity quantity, double value)
+void Instrument::sendSetpoint(int channel, Quantity quantity, double value)
 {
-    ShowSetpoint(channel, quantity, value);
+    showSetpoint(channel, quantity, value);
     AppendCommand(quantity == Quantity::Voltage ? BuildVoltCommand(value)
                                                 : BuildCurrCommand(value));
 }
 
-void Instrument::ShowSetpoint(int channel, Quantity quantity, double value)
+void Instrument::showSetpoint(int channel, Quantity quantity, double value)
 {
-    (quantity == Quantity::Voltage ? m_voltageSetpoint : m_currentSetpoint)[Slot(channel)] = value;
+    (quantity == Quantity::Voltage ? m_voltageSetpoint : m_currentSetpoint)[channelSlot(channel)] =
+        value;
     Q_EMIT setpointChanged(channel, quantity, value);
 }
 
-void Instrument::SetOutput(bool on)
+void Instrument::setOutput(bool on)
 {
     m_outputOn = on;
     AppendCommand(BuildOutputCommand(on));
 }
 
-void Instrument::SelectChannel(int channel)
+void Instrument::selectChannel(int channel)
 {
     // Before the instrument's own channel is known, the tabs may be changed freely.
-    if (!ChannelSynced)
+    if (!m_channelSynced)
         return;
     AppendCommand(BuildChannelCommand(channel));
-    AppendCommand(Scpi::QueryOutput);
-    AppendCommand(Scpi::QueryChannel);
+    AppendCommand(Scpi::kQueryOutput);
+    AppendCommand(Scpi::kQueryChannel);
 }
 
-double Instrument::Measured(int channel, Quantity quantity) const
+double Instrument::measuredValue(int channel, Quantity quantity) const
 {
-    return (quantity == Quantity::Voltage ? m_measuredVoltage : m_measuredCurrent)[Slot(channel)];
+    return (quantity == Quantity::Voltage ? m_measuredVoltage
+                                          : m_measuredCurrent)[channelSlot(channel)];
 }
 
-double Instrument::Setpoint(int channel, Quantity quantity) const
+double Instrument::setpoint(int channel, Quantity quantity) const
 {
-    return (quantity == Quantity::Voltage ? m_voltageSetpoint : m_currentSetpoint)[Slot(channel)];
+    return (quantity == Quantity::Voltage ? m_voltageSetpoint
+                                          : m_currentSetpoint)[channelSlot(channel)];
 }
 
 // Judges the line against the head. What changes the traffic (the output state, which is echoed,
@@ -315,11 +312,11 @@ double Instrument::Setpoint(int channel, Quantity quantity) const
 // else waits in m_replyToShow until that command has gone out (showReply).
 CommandPipeline::Verdict Instrument::DispatchReply(const QByteArray& head, const QByteArray& line)
 {
-    const ReplyMeaning reply = InterpretReply(head, line);
+    const ReplyMeaning reply = interpretReply(head, line);
     switch (reply.kind) {
     case ReplyMeaning::Refusal:
     case ReplyMeaning::Stray:
-        return VerdictOn(reply);
+        return verdictOn(reply);
     case ReplyMeaning::OutputState:
         takeOutputState(reply.outputOn);
         break;
@@ -366,17 +363,17 @@ void Instrument::showReply(const QByteArray& head)
         setStatus(LinkStatus::Normal);
 }
 
-void Instrument::takeMeasured(Quantity quantity, const std::array<double, 3>& values)
+void Instrument::takeMeasured(Quantity quantity, const PerChannel<double>& values)
 {
     (quantity == Quantity::Voltage ? m_measuredVoltage : m_measuredCurrent) = values;
     PlotReadings();
     Q_EMIT measured(quantity, values);
 }
 
-void Instrument::takeSetpoints(Quantity quantity, const std::array<double, 3>& values)
+void Instrument::takeSetpoints(Quantity quantity, const PerChannel<double>& values)
 {
-    for (int channel = 1; channel <= ChannelCount; ++channel)
-        ShowSetpoint(channel, quantity, values[Slot(channel)]);
+    for (int channel = 1; channel <= kChannelCount; ++channel)
+        showSetpoint(channel, quantity, values[channelSlot(channel)]);
 }
 
 void Instrument::takeOutputState(bool on)
@@ -392,20 +389,21 @@ void Instrument::takeOutputState(bool on)
 void Instrument::takeSelectedChannel(int channel)
 {
     // Only the first reply moves the tabs; later ones follow the operator's tab changes.
-    if (!ChannelSynced)
+    if (!m_channelSynced)
         Q_EMIT channelSelected(channel);
     m_outputChannel = channel;
     Q_EMIT outputChannelChanged(channel);
-    ChannelSynced = true;
+    m_channelSynced = true;
 }
 
 void Instrument::PlotReadings()
 {
     // One clock reading serves the six points of a reply.
     TrendValues row{};
-    for (size_t i = 0; i < 3; ++i) {
-        row[i] = m_measuredVoltage[i];
-        row[i + 3] = m_measuredCurrent[i];
+    for (const int channel : kChannels) {
+        const size_t slot = channelSlot(channel);
+        row[slot] = m_measuredVoltage[slot];
+        row[slot + static_cast<size_t>(kChannelCount)] = m_measuredCurrent[slot];
     }
     m_trend.append(QDateTime::currentMSecsSinceEpoch(), row);
 }

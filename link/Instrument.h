@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Channels.h"
 #include "CommConfig.h"
 #include "CommandPipeline.h"
 #include "Quantity.h"
@@ -19,8 +20,8 @@ struct LinkTiming
 {
     int reopenWaitMs = 1000; // after closing the port, before opening it again
     int settleWaitMs = 300;  // after opening, before the first command
-    int replyTimeoutMs = CommandPipeline::DefaultReplyTimeoutMs;
-    int lateReplySettleMs = CommandPipeline::DefaultSettleMs;
+    int replyTimeoutMs = CommandPipeline::kDefaultReplyTimeoutMs;
+    int lateReplySettleMs = CommandPipeline::kDefaultSettleMs;
     int portWatchMs = 1000; // how often a lost port is looked for
 };
 
@@ -49,8 +50,6 @@ class Instrument : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int ChannelCount = 3;
-
     using Timing = LinkTiming;
 
     enum class LinkStatus
@@ -67,53 +66,53 @@ public:
 
     // The highest set-point a channel's knob takes: 31 V on channels 1 and 2, 6 V on
     // channel 3, 3.1 A on every channel.
-    static double SetpointLimit(int channel, Quantity quantity);
+    static double setpointLimit(int channel, Quantity quantity);
 
     // connection
-    const TCommConfig& CommConfig() const { return m_commConfig; }
-    void SetCommConfig(const TCommConfig& config) { m_commConfig = config; }
+    const TCommConfig& commConfig() const { return m_commConfig; }
+    void setCommConfig(const TCommConfig& config) { m_commConfig = config; }
     // (Re)opens the port named by the settings and starts the exchange with the opening queries.
     void ConnectPort();
-    bool IsConnecting() const { return m_stage != Stage::Idle; }
+    bool isConnecting() const { return m_stage != Stage::Idle; }
     // Commands appended now go out: a connection's exchange runs and its port has not failed.
-    bool IsExchanging() const
+    bool isExchanging() const
     {
         return m_pipeline.state() != CommandPipeline::State::Stopped &&
                m_pipeline.state() != CommandPipeline::State::PortFailed;
     }
     // The program is closing: received bytes are left unread and no connection is made.
-    void BeginClose();
+    void beginClose();
     // The queue is emptied and the port closed.
-    void FinishClose();
-    bool IsClosing() const { return m_closing; }
+    void finishClose();
+    bool isClosing() const { return m_closing; }
 
     // the operator's gestures and the producers of commands
     void AppendCommand(const QByteArray& command);
     // A knob was turned: the set-point read-out follows at once, and "VOLT"/"Curr" is queued
     // for the channel the instrument has selected.
-    void SendSetpoint(int channel, Quantity quantity, double value);
+    void sendSetpoint(int channel, Quantity quantity, double value);
     // A set-point shown without any command (a preset queues its own).
-    void ShowSetpoint(int channel, Quantity quantity, double value);
-    void SetOutput(bool on);
+    void showSetpoint(int channel, Quantity quantity, double value);
+    void setOutput(bool on);
     // The operator chose a channel's tab; ignored until the instrument's own channel is known.
-    void SelectChannel(int channel);
+    void selectChannel(int channel);
     // A sequence run started or stopped: while one runs, the control groups are not usable.
-    void SetSequenceRunning(bool running);
+    void setSequenceRunning(bool running);
     // Deletes the live trend data (when the main window is first shown).
-    void ClearTrend() { m_trend.clear(); }
+    void clearTrend() { m_trend.clear(); }
 
     // state
-    double Measured(int channel, Quantity quantity) const;
-    double Setpoint(int channel, Quantity quantity) const;
-    bool OutputOn() const { return m_outputOn; }
-    int OutputChannel() const { return m_outputChannel; }
-    bool IsChannelSynced() const { return ChannelSynced; }
-    bool ControlGroupsEnabled() const { return m_controlGroupsEnabled; }
-    QString Model() const { return m_model; }
-    LinkStatus Status() const { return m_status; }
+    double measuredValue(int channel, Quantity quantity) const;
+    double setpoint(int channel, Quantity quantity) const;
+    bool outputOn() const { return m_outputOn; }
+    int outputChannel() const { return m_outputChannel; }
+    bool isChannelSynced() const { return m_channelSynced; }
+    bool controlGroupsEnabled() const { return m_controlGroupsEnabled; }
+    QString model() const { return m_model; }
+    LinkStatus status() const { return m_status; }
     // the open port's driver passes received bytes on at once
-    bool LowLatency() const { return m_lowLatency; }
-    const TrendStore& Trend() const { return m_trend; }
+    bool lowLatency() const { return m_lowLatency; }
+    const TrendStore& trend() const { return m_trend; }
     // The command pipeline, read-only: its state, queue and retry count, and its signals.
     const CommandPipeline& pipeline() const { return m_pipeline; }
 
@@ -125,7 +124,7 @@ public:
 
 Q_SIGNALS:
     // measured values of channels 1..3 taken in from a polling reply
-    void measured(Quantity quantity, const std::array<double, 3>& values);
+    void measured(Quantity quantity, const PerChannel<double>& values);
     void setpointChanged(int channel, Quantity quantity, double value);
     // the instrument reported another output state than the one shown
     void outputChanged(bool on);
@@ -179,12 +178,12 @@ private:
     void EnableControlGroups();
     void setLowLatency(bool on);
     void showReply(const QByteArray& head);
-    void takeMeasured(Quantity quantity, const std::array<double, 3>& values);
-    void takeSetpoints(Quantity quantity, const std::array<double, 3>& values);
+    void takeMeasured(Quantity quantity, const PerChannel<double>& values);
+    void takeSetpoints(Quantity quantity, const PerChannel<double>& values);
     void takeOutputState(bool on);
     void takeSelectedChannel(int channel);
 
-    SerialPort* PowerComPort;
+    SerialPort* m_powerComPort;
     CommandPipeline m_pipeline;
     TrendStore m_trend;
     TCommConfig m_commConfig;
@@ -198,7 +197,7 @@ private:
     QTimer m_portWatch;
 
     bool m_closing = false;
-    bool ChannelSynced = false;
+    bool m_channelSynced = false;
     bool m_sequenceRunning = false;
     bool m_answering = true;
     bool m_controlGroupsEnabled = true;
@@ -207,10 +206,10 @@ private:
     std::optional<ReplyMeaning> m_replyToShow; // taken in, shown once the next command is out
     bool m_gapAfterReply = false;              // the exchange broke off while m_replyToShow waited
     QString m_model;
-    std::array<double, 3> m_measuredVoltage{};
-    std::array<double, 3> m_measuredCurrent{};
-    std::array<double, 3> m_voltageSetpoint{};
-    std::array<double, 3> m_currentSetpoint{};
+    PerChannel<double> m_measuredVoltage{};
+    PerChannel<double> m_measuredCurrent{};
+    PerChannel<double> m_voltageSetpoint{};
+    PerChannel<double> m_currentSetpoint{};
     bool m_outputOn = false;
     int m_outputChannel = 1;
 };

@@ -20,13 +20,13 @@ void LineAssembler::appendWithinLimit(const QByteArray& bytes)
 {
     m_buffer.append(bytes);
     const int partialStart = m_buffer.lastIndexOf('\n') + 1;
-    if (m_buffer.size() - partialStart > Limit) {
+    if (m_buffer.size() - partialStart > kLimit) {
         m_buffer.truncate(partialStart);
         m_discarding = true;
     }
     // Complete lines wait here one per receive event; a device that floods lines would pile
     // them up, so the oldest are dropped beyond the limit.
-    while (m_buffer.size() > Limit)
+    while (m_buffer.size() > kLimit)
         m_buffer.remove(0, m_buffer.indexOf('\n') + 1);
 }
 

@@ -9,12 +9,12 @@
 // taken off with it: many instruments end their lines with CR LF, and "1\r" is not "1".
 //
 // The buffer is bounded: a device that never sends a line feed must not make it grow without
-// limit. When more than Limit bytes pile up without a line feed they are dropped, and so is
+// limit. When more than kLimit bytes pile up without a line feed they are dropped, and so is
 // everything up to the next line feed, so the reader resynchronises on the line after it.
 class LineAssembler
 {
 public:
-    static constexpr int Limit = 4096;
+    static constexpr int kLimit = 4096;
 
     void append(const QByteArray& bytes);
     // the oldest complete line, without its line feed (and a carriage return before it)

@@ -18,7 +18,7 @@ struct Decimal
     int exponent = 0;  // value = d.ddd x 10^exponent
 };
 
-Decimal ToDecimal(double value)
+Decimal toDecimal(double value)
 {
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.*e", kSignificantDigits - 1, value);
@@ -35,7 +35,7 @@ Decimal ToDecimal(double value)
     return d;
 }
 
-QString FixedText(const Decimal& d, QChar separator)
+QString fixedText(const Decimal& d, QChar separator)
 {
     QString whole;
     QString fraction;
@@ -51,7 +51,7 @@ QString FixedText(const Decimal& d, QChar separator)
     return fraction.isEmpty() ? whole : whole + separator + fraction;
 }
 
-QString ScientificText(const Decimal& d, QChar separator)
+QString scientificText(const Decimal& d, QChar separator)
 {
     QString text = QString(QLatin1Char(d.digits.at(0)));
     if (d.digits.size() > 1)
@@ -61,7 +61,7 @@ QString ScientificText(const Decimal& d, QChar separator)
 
 } // namespace
 
-QString FormatGeneral(double value, QChar decimalSeparator)
+QString formatGeneral(double value, QChar decimalSeparator)
 {
     if (std::isnan(value))
         return QStringLiteral("NAN");
@@ -69,16 +69,16 @@ QString FormatGeneral(double value, QChar decimalSeparator)
         return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     if (value == 0)
         return QStringLiteral("0");
-    const Decimal d = ToDecimal(value);
+    const Decimal d = toDecimal(value);
     const bool fixed = d.exponent >= -4 && d.exponent < kSignificantDigits;
     const QString text =
-        fixed ? FixedText(d, decimalSeparator) : ScientificText(d, decimalSeparator);
+        fixed ? fixedText(d, decimalSeparator) : scientificText(d, decimalSeparator);
     return d.negative ? QLatin1Char('-') + text : text;
 }
 
-QString FormatGeneralLocal(double value)
+QString formatGeneralLocal(double value)
 {
-    return FormatGeneral(value, QLocale().decimalPoint());
+    return formatGeneral(value, QLocale().decimalPoint());
 }
 
 double ParseReplyNumber(const QByteArray& text)

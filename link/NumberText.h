@@ -8,10 +8,10 @@
 
 // General floating-point format: at most 15 significant digits, trailing zeros dropped, fixed
 // notation for 1e-4 <= |value| < 1e15 and scientific notation ("1E-5", "1.5E20") otherwise.
-QString FormatGeneral(double value, QChar decimalSeparator);
+QString formatGeneral(double value, QChar decimalSeparator);
 
-// FormatGeneral with the decimal separator of the current locale.
-QString FormatGeneralLocal(double value);
+// formatGeneral with the decimal separator of the current locale.
+QString formatGeneralLocal(double value);
 
 // Reads a number the way the instrument's replies and the grid cells are read: control
 // characters and spaces at both ends are removed; the digits before the first non-digit form the

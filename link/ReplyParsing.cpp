@@ -7,23 +7,23 @@
 
 namespace {
 
-std::array<double, 3> FieldValues(const QByteArray& line)
+PerChannel<double> fieldValues(const QByteArray& line)
 {
-    const std::array<QByteArray, 3> fields = SplitReplyFields(line);
+    const PerChannel<QByteArray> fields = splitReplyFields(line);
     return {ParseReplyNumber(fields[0]), ParseReplyNumber(fields[1]), ParseReplyNumber(fields[2])};
 }
 
-ReplyMeaning Meaning(ReplyMeaning::Kind kind)
+ReplyMeaning meaningOfKind(ReplyMeaning::Kind kind)
 {
     ReplyMeaning meaning;
     meaning.kind = kind;
     return meaning;
 }
 
-ReplyMeaning PerChannelMeaning(ReplyMeaning::Kind kind, const QByteArray& line)
+ReplyMeaning perChannelMeaning(ReplyMeaning::Kind kind, const QByteArray& line)
 {
-    ReplyMeaning meaning = Meaning(kind);
-    meaning.values = FieldValues(line);
+    ReplyMeaning meaning = meaningOfKind(kind);
+    meaning.values = fieldValues(line);
     return meaning;
 }
 
@@ -33,7 +33,7 @@ struct Span
     const char* begin;
     const char* end;
 
-    static Span Trimmed(const QByteArray& line)
+    static Span trimmed(const QByteArray& line)
     {
         Span s{line.constData(), line.constData() + line.size()};
         while (s.begin < s.end && quint8(*s.begin) <= 32)
@@ -45,84 +45,84 @@ struct Span
     int count(char c) const { return int(std::count(begin, end, c)); }
 };
 
-bool IsDigit(char c)
+bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
 
 // Skips the digits at `p`; returns how many there were.
-int SkipDigits(const char*& p, const char* end)
+int skipDigits(const char*& p, const char* end)
 {
     const char* start = p;
-    while (p < end && IsDigit(*p))
+    while (p < end && isDigit(*p))
         ++p;
     return int(p - start);
 }
 
-void SkipSign(const char*& p, const char* end)
+void skipSign(const char*& p, const char* end)
 {
     if (p < end && (*p == '+' || *p == '-'))
         ++p;
 }
 
-void SkipSpaces(const char*& p, const char* end)
+void skipSpaces(const char*& p, const char* end)
 {
     while (p < end && quint8(*p) <= 32)
         ++p;
 }
 
-bool IsLetter(char c)
+bool isLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 // A decimal number with optional sign, fraction, exponent and unit ("12.000", "-0.5",
 // "1.5E+01", "5.5 V"), with spaces around it, filling all of [p, end).
-bool IsNumber(const char* p, const char* end)
+bool isNumber(const char* p, const char* end)
 {
-    SkipSpaces(p, end);
-    SkipSign(p, end);
-    int digits = SkipDigits(p, end);
+    skipSpaces(p, end);
+    skipSign(p, end);
+    int digits = skipDigits(p, end);
     if (p < end && *p == '.') {
         ++p;
-        digits += SkipDigits(p, end);
+        digits += skipDigits(p, end);
     }
     if (digits == 0)
         return false;
     if (p < end && (*p == 'e' || *p == 'E')) {
         ++p;
-        SkipSign(p, end);
-        if (SkipDigits(p, end) == 0)
+        skipSign(p, end);
+        if (skipDigits(p, end) == 0)
             return false;
     }
-    SkipSpaces(p, end);
-    while (p < end && IsLetter(*p))
+    skipSpaces(p, end);
+    while (p < end && isLetter(*p))
         ++p;
-    SkipSpaces(p, end);
+    skipSpaces(p, end);
     return p == end;
 }
 
 // An error-queue line whose code is not 0 ("-221,Settings conflict"): the instrument reports an
 // error, whatever words it uses for it.
-bool IsErrorReport(const QByteArray& line)
+bool isErrorReport(const QByteArray& line)
 {
-    if (!IsErrorQueueLine(line) || line.toUpper().contains("NO ERROR"))
+    if (!isErrorQueueLine(line) || line.toUpper().contains("NO ERROR"))
         return false;
-    const Span s = Span::Trimmed(line);
+    const Span s = Span::trimmed(line);
     const char* comma = std::find(s.begin, s.end, ',');
     return std::any_of(s.begin, comma, [](char c) { return c >= '1' && c <= '9'; });
 }
 
 } // namespace
 
-bool IsRefusal(const QByteArray& line)
+bool isRefusal(const QByteArray& line)
 {
     const QByteArray upper = line.toUpper();
     return upper.contains("TOO") || (upper.contains("INVALID") && upper.contains("PARA")) ||
-           upper.contains("COMMAND") || IsErrorReport(line);
+           upper.contains("COMMAND") || isErrorReport(line);
 }
 
-std::array<QByteArray, 3> SplitReplyFields(const QByteArray& line)
+PerChannel<QByteArray> splitReplyFields(const QByteArray& line)
 {
     const int first = line.indexOf(',');
     if (first < 0)
@@ -133,7 +133,7 @@ std::array<QByteArray, 3> SplitReplyFields(const QByteArray& line)
     return {line.left(first), line.mid(first + 1, second - first - 1), line.mid(second + 1)};
 }
 
-QString IdentityModel(const QByteArray& line)
+QString identityModel(const QByteArray& line)
 {
     const int first = line.indexOf(',');
     const int second = first < 0 ? -1 : line.indexOf(',', first + 1);
@@ -143,78 +143,79 @@ QString IdentityModel(const QByteArray& line)
     return QString::fromLatin1(model.contains("5837") ? QByteArrayLiteral("4720") : model);
 }
 
-bool IsReading(const QByteArray& line)
+bool isReading(const QByteArray& line)
 {
-    const Span s = Span::Trimmed(line);
+    const Span s = Span::trimmed(line);
     if (s.count(',') != 2)
         return false;
     const char* first = std::find(s.begin, s.end, ',');
     const char* second = std::find(first + 1, s.end, ',');
-    return IsNumber(s.begin, first) && IsNumber(first + 1, second) && IsNumber(second + 1, s.end);
+    return isNumber(s.begin, first) && isNumber(first + 1, second) && isNumber(second + 1, s.end);
 }
 
-bool IsErrorQueueLine(const QByteArray& line)
+bool isErrorQueueLine(const QByteArray& line)
 {
     if (line.toUpper().contains("NO ERROR"))
         return true;
-    const Span s = Span::Trimmed(line);
+    const Span s = Span::trimmed(line);
     const char* p = s.begin;
-    SkipSign(p, s.end);
-    if (SkipDigits(p, s.end) == 0)
+    skipSign(p, s.end);
+    if (skipDigits(p, s.end) == 0)
         return false;
-    SkipSpaces(p, s.end);
+    skipSpaces(p, s.end);
     if (p == s.end || *p != ',')
         return false;
     ++p;
-    SkipSpaces(p, s.end);
-    return p < s.end && (*p == '"' || IsLetter(*p));
+    skipSpaces(p, s.end);
+    return p < s.end && (*p == '"' || isLetter(*p));
 }
 
-bool IsOutputOn(const QByteArray& line)
+bool isOutputOn(const QByteArray& line)
 {
-    const Span s = Span::Trimmed(line);
+    const Span s = Span::trimmed(line);
     const QByteArray word = QByteArray(s.begin, int(s.end - s.begin)).toUpper();
     return word == "1" || word == "ON";
 }
 
-bool IsStray(const QByteArray& command, const QByteArray& line)
+bool isStray(const QByteArray& command, const QByteArray& line)
 {
-    if (command == Scpi::MeasureVoltages || command == Scpi::MeasureCurrents ||
-        command == Scpi::QueryVoltageSetpoints || command == Scpi::QueryCurrentSetpoints)
-        return !IsReading(line);
-    if (command == Scpi::Identify || command == Scpi::QueryOutput || command == Scpi::QueryChannel)
-        return IsReading(line) || IsErrorQueueLine(line);
-    return IsReading(line);
+    if (command == Scpi::kMeasureVoltages || command == Scpi::kMeasureCurrents ||
+        command == Scpi::kQueryVoltageSetpoints || command == Scpi::kQueryCurrentSetpoints)
+        return !isReading(line);
+    if (command == Scpi::kIdentify || command == Scpi::kQueryOutput ||
+        command == Scpi::kQueryChannel)
+        return isReading(line) || isErrorQueueLine(line);
+    return isReading(line);
 }
 
-ReplyMeaning InterpretReply(const QByteArray& command, const QByteArray& line)
+ReplyMeaning interpretReply(const QByteArray& command, const QByteArray& line)
 {
-    if (IsRefusal(line))
-        return Meaning(ReplyMeaning::Refusal);
-    if (IsStray(command, line))
-        return Meaning(ReplyMeaning::Stray);
-    if (command == Scpi::Identify) {
-        ReplyMeaning meaning = Meaning(ReplyMeaning::Identity);
-        meaning.model = IdentityModel(line);
+    if (isRefusal(line))
+        return meaningOfKind(ReplyMeaning::Refusal);
+    if (isStray(command, line))
+        return meaningOfKind(ReplyMeaning::Stray);
+    if (command == Scpi::kIdentify) {
+        ReplyMeaning meaning = meaningOfKind(ReplyMeaning::Identity);
+        meaning.model = identityModel(line);
         return meaning;
     }
-    if (command == Scpi::MeasureVoltages)
-        return PerChannelMeaning(ReplyMeaning::MeasuredVoltages, line);
-    if (command == Scpi::MeasureCurrents)
-        return PerChannelMeaning(ReplyMeaning::MeasuredCurrents, line);
-    if (command == Scpi::QueryVoltageSetpoints)
-        return PerChannelMeaning(ReplyMeaning::VoltageSetpoints, line);
-    if (command == Scpi::QueryCurrentSetpoints)
-        return PerChannelMeaning(ReplyMeaning::CurrentSetpoints, line);
-    if (command == Scpi::QueryOutput) {
-        ReplyMeaning meaning = Meaning(ReplyMeaning::OutputState);
-        meaning.outputOn = IsOutputOn(line);
+    if (command == Scpi::kMeasureVoltages)
+        return perChannelMeaning(ReplyMeaning::MeasuredVoltages, line);
+    if (command == Scpi::kMeasureCurrents)
+        return perChannelMeaning(ReplyMeaning::MeasuredCurrents, line);
+    if (command == Scpi::kQueryVoltageSetpoints)
+        return perChannelMeaning(ReplyMeaning::VoltageSetpoints, line);
+    if (command == Scpi::kQueryCurrentSetpoints)
+        return perChannelMeaning(ReplyMeaning::CurrentSetpoints, line);
+    if (command == Scpi::kQueryOutput) {
+        ReplyMeaning meaning = meaningOfKind(ReplyMeaning::OutputState);
+        meaning.outputOn = isOutputOn(line);
         return meaning;
     }
-    if (command == Scpi::QueryChannel) {
-        ReplyMeaning meaning = Meaning(ReplyMeaning::SelectedChannel);
+    if (command == Scpi::kQueryChannel) {
+        ReplyMeaning meaning = meaningOfKind(ReplyMeaning::SelectedChannel);
         meaning.channel = line == "1" ? 1 : line == "2" ? 2 : 3;
         return meaning;
     }
-    return Meaning(ReplyMeaning::Acknowledgement);
+    return meaningOfKind(ReplyMeaning::Acknowledgement);
 }

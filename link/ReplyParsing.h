@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Channels.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -9,30 +11,30 @@
 // both "INVALID" and "PARA", or "COMMAND", anywhere in the line; or when it is an error-queue
 // line whose code is not 0 (-221,"Settings conflict"), which an instrument sends for a setting
 // it did not apply, whatever its words.
-bool IsRefusal(const QByteArray& line);
+bool isRefusal(const QByteArray& line);
 
 // The three comma-separated fields of a per-channel reply: the text before the first comma,
 // between the first and the second, and after the second. Without a second comma the second
 // and third fields are empty; without any comma all three are.
-std::array<QByteArray, 3> SplitReplyFields(const QByteArray& line);
+PerChannel<QByteArray> splitReplyFields(const QByteArray& line);
 
 // The model named by an identity reply: its second comma-separated field, empty when the line
 // has fewer than two commas. A model containing "5837" is shown as "4720".
-QString IdentityModel(const QByteArray& line);
+QString identityModel(const QByteArray& line);
 
 // A reading: three comma-separated decimal numbers, each perhaps with a sign, an exponent and a
 // unit ("12.000,5.500,3.300", "+1.2E+01, 5.5V, 0"), spaces and control characters around them.
 // Only the four per-channel queries are answered so.
-bool IsReading(const QByteArray& line);
+bool isReading(const QByteArray& line);
 
 // An error-queue line: an integer, a comma and a quoted or worded text (0,"No error",
 // +0,"No error", -221,Settings conflict), or any line saying "no error" in any letter case
 // (0,No error; No error). Set commands are answered so.
-bool IsErrorQueueLine(const QByteArray& line);
+bool isErrorQueueLine(const QByteArray& line);
 
 // Whether an output state reply says the output is on: the SCPI boolean "1" or "ON", in any
 // letter case, with spaces and control characters around it. Any other line says it is off.
-bool IsOutputOn(const QByteArray& line);
+bool isOutputOn(const QByteArray& line);
 
 // Whether `line` cannot be the reply to `command` (compared exactly, line feed included) and is
 // dropped as stray. Instruments word their replies in many ways, so a line is stray only when
@@ -42,7 +44,7 @@ bool IsOutputOn(const QByteArray& line);
 //   "APP:VOLT?", "APP:CURR?"                   from a line that holds three numbers)
 //   "*IDN?", "OUTP?", "INST:NSEL?"             a reading or an error-queue line
 //   any other command (the set commands)       a reading
-bool IsStray(const QByteArray& command, const QByteArray& line);
+bool isStray(const QByteArray& command, const QByteArray& line);
 
 // What a reply line means for the command it answers.
 struct ReplyMeaning
@@ -63,7 +65,7 @@ struct ReplyMeaning
 
     Kind kind = Acknowledgement;
     QString model;
-    std::array<double, 3> values{};
+    PerChannel<double> values{};
     bool outputOn = false;
     int channel = 3;
 };
@@ -71,4 +73,4 @@ struct ReplyMeaning
 // Interprets `line` as the reply to `command`, the command in flight (compared exactly,
 // line feed included). The refusal test comes first, then the stray test; any other line is
 // taken as the reply.
-ReplyMeaning InterpretReply(const QByteArray& command, const QByteArray& line);
+ReplyMeaning interpretReply(const QByteArray& command, const QByteArray& line);

@@ -6,22 +6,22 @@ namespace {
 
 constexpr char kErrorQuery[] = ";:Syst:Err?\n";
 
-QByteArray WithDecimalPoints(const QString& text)
+QByteArray withDecimalPoints(const QString& text)
 {
     QByteArray bytes = text.toLatin1();
     bytes.replace(',', '.');
     return bytes;
 }
 
-QByteArray TripleCommand(const char* keyword, const QString& a, const QString& b, const QString& c)
+QByteArray tripleCommand(const char* keyword, const QString& a, const QString& b, const QString& c)
 {
-    return QByteArray(keyword) + WithDecimalPoints(a) + ',' + WithDecimalPoints(b) + ',' +
-           WithDecimalPoints(c) + kErrorQuery;
+    return QByteArray(keyword) + withDecimalPoints(a) + ',' + withDecimalPoints(b) + ',' +
+           withDecimalPoints(c) + kErrorQuery;
 }
 
-QByteArray SingleValueCommand(const char* keyword, double value)
+QByteArray singleValueCommand(const char* keyword, double value)
 {
-    return QByteArray(keyword) + FormatGeneral(value, QLatin1Char('.')).toLatin1() + kErrorQuery;
+    return QByteArray(keyword) + formatGeneral(value, QLatin1Char('.')).toLatin1() + kErrorQuery;
 }
 
 } // namespace
@@ -29,23 +29,23 @@ QByteArray SingleValueCommand(const char* keyword, double value)
 QByteArray BuildAppVoltCommand(const QString& channel1, const QString& channel2,
                                const QString& channel3)
 {
-    return TripleCommand("APP:VOLT ", channel1, channel2, channel3);
+    return tripleCommand("APP:VOLT ", channel1, channel2, channel3);
 }
 
 QByteArray BuildAppCurrCommand(const QString& channel1, const QString& channel2,
                                const QString& channel3)
 {
-    return TripleCommand("APP:CURR ", channel1, channel2, channel3);
+    return tripleCommand("APP:CURR ", channel1, channel2, channel3);
 }
 
 QByteArray BuildVoltCommand(double volts)
 {
-    return SingleValueCommand("VOLT ", volts);
+    return singleValueCommand("VOLT ", volts);
 }
 
 QByteArray BuildCurrCommand(double amperes)
 {
-    return SingleValueCommand("Curr ", amperes);
+    return singleValueCommand("Curr ", amperes);
 }
 
 QByteArray BuildChannelCommand(int channel)

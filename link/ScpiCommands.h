@@ -8,13 +8,13 @@
 // instrument's error-queue line.
 namespace Scpi {
 
-inline const QByteArray Identify = QByteArrayLiteral("*IDN?\n");
-inline const QByteArray QueryOutput = QByteArrayLiteral("OUTP?\n");
-inline const QByteArray QueryChannel = QByteArrayLiteral("INST:NSEL?\n");
-inline const QByteArray QueryVoltageSetpoints = QByteArrayLiteral("APP:VOLT?\n");
-inline const QByteArray QueryCurrentSetpoints = QByteArrayLiteral("APP:CURR?\n");
-inline const QByteArray MeasureVoltages = QByteArrayLiteral("MEAS:ALL?\n");
-inline const QByteArray MeasureCurrents = QByteArrayLiteral("MEAS:CURR:ALL?\n");
+inline const QByteArray kIdentify = QByteArrayLiteral("*IDN?\n");
+inline const QByteArray kQueryOutput = QByteArrayLiteral("OUTP?\n");
+inline const QByteArray kQueryChannel = QByteArrayLiteral("INST:NSEL?\n");
+inline const QByteArray kQueryVoltageSetpoints = QByteArrayLiteral("APP:VOLT?\n");
+inline const QByteArray kQueryCurrentSetpoints = QByteArrayLiteral("APP:CURR?\n");
+inline const QByteArray kMeasureVoltages = QByteArrayLiteral("MEAS:ALL?\n");
+inline const QByteArray kMeasureCurrents = QByteArrayLiteral("MEAS:CURR:ALL?\n");
 
 } // namespace Scpi
 

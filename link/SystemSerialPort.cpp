@@ -9,25 +9,25 @@
 #include <sys/ioctl.h>
 #endif
 
-QString SystemPortName(const QString& portName)
+QString systemPortName(const QString& portName)
 {
-    static const QRegularExpression comName(QStringLiteral("^COM([1-9][0-9]*)$"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = comName.match(portName);
+    static const QRegularExpression kComName(QStringLiteral("^COM([1-9][0-9]*)$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = kComName.match(portName);
     if (!match.hasMatch())
         return portName;
     return QStringLiteral("ttyS%1").arg(match.captured(1).toInt() - 1);
 }
 
-QString SystemPortPath(const QString& portName)
+QString systemPortPath(const QString& portName)
 {
-    const QString name = SystemPortName(portName);
+    const QString name = systemPortName(portName);
     const bool isPath = name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1String("./")) ||
                         name.startsWith(QLatin1String("../"));
     return isPath ? name : QStringLiteral("/dev/") + name;
 }
 
-QString SerialErrorText(QSerialPort::SerialPortError error, const QString& systemText)
+QString serialErrorText(QSerialPort::SerialPortError error, const QString& systemText)
 {
     const auto tr = [](const char* text) {
         return QCoreApplication::translate("SystemSerialPort", text);
@@ -80,7 +80,7 @@ QString SerialErrorText(QSerialPort::SerialPortError error, const QString& syste
                               : cause;
 }
 
-bool RequestLowLatency(int fd)
+bool requestLowLatency(int fd)
 {
 #ifdef Q_OS_LINUX
     serial_struct serial{};
@@ -102,7 +102,7 @@ bool RequestLowLatency(int fd)
 SystemSerialPort::SystemSerialPort(QObject* parent) : SerialPort(parent)
 {
     m_port.setBaudRate(QSerialPort::Baud9600);
-    m_port.setReadBufferSize(ReadBufferSize);
+    m_port.setReadBufferSize(kReadBufferSize);
     connect(&m_port, &QSerialPort::readyRead, this, &SerialPort::readyRead);
     connect(&m_port, &QSerialPort::errorOccurred, this, &SystemSerialPort::onError);
 }
@@ -115,15 +115,15 @@ void SystemSerialPort::setBaudRate(qint32 baudRate)
 bool SystemSerialPort::open(const QString& portName)
 {
     m_portName = portName;
-    m_port.setPortName(SystemPortName(portName));
+    m_port.setPortName(systemPortName(portName));
     m_port.setDataBits(QSerialPort::Data8);
     m_port.setParity(QSerialPort::NoParity);
     m_port.setStopBits(QSerialPort::OneStop);
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     if (!m_port.open(QIODevice::ReadWrite)) {
         m_error = tr("Cannot open serial port \"%1\" (%2): %3.")
-                      .arg(portName, SystemPortPath(portName),
-                           SerialErrorText(m_port.error(), m_port.errorString()));
+                      .arg(portName, systemPortPath(portName),
+                           serialErrorText(m_port.error(), m_port.errorString()));
         return false;
     }
     // Pseudo-terminals and some adapters have no modem lines; that is no reason to fail.
@@ -131,7 +131,7 @@ bool SystemSerialPort::open(const QString& portName)
     m_port.setRequestToSend(true);
     m_port.clearError();
 #ifdef Q_OS_LINUX
-    m_lowLatency = RequestLowLatency(m_port.handle());
+    m_lowLatency = requestLowLatency(m_port.handle());
 #endif
     return true;
 }
@@ -162,7 +162,7 @@ bool SystemSerialPort::write(const QByteArray& bytes)
         m_port.flush();
     } else if (m_port.isOpen()) {
         m_error = tr("Cannot write to serial port \"%1\": %2.")
-                      .arg(m_portName, SerialErrorText(m_port.error(), m_port.errorString()));
+                      .arg(m_portName, serialErrorText(m_port.error(), m_port.errorString()));
     }
     m_writing = false;
     return queued && m_port.isOpen();
@@ -188,7 +188,7 @@ QString SystemSerialPort::errorString() const
 
 bool SystemSerialPort::isAvailable(const QString& portName) const
 {
-    return QFileInfo::exists(SystemPortPath(portName));
+    return QFileInfo::exists(systemPortPath(portName));
 }
 
 void SystemSerialPort::onError(QSerialPort::SerialPortError error)
@@ -200,7 +200,7 @@ void SystemSerialPort::onError(QSerialPort::SerialPortError error)
     if (!broken || !m_port.isOpen())
         return;
     m_error = tr("Serial port \"%1\" stopped working: %2.")
-                  .arg(m_portName, SerialErrorText(error, m_port.errorString()));
+                  .arg(m_portName, serialErrorText(error, m_port.errorString()));
     m_port.close();
     if (!m_writing)
         Q_EMIT failed(m_error);

@@ -13,7 +13,7 @@ namespace {
 
 // Forces the written bytes to the disk, so that the renamed file holds them even after a
 // power cut.
-bool Sync(QSaveFile& file)
+bool syncFile(QSaveFile& file)
 {
 #ifdef Q_OS_UNIX
     return ::fsync(file.handle()) == 0;
@@ -24,7 +24,7 @@ bool Sync(QSaveFile& file)
 
 // The reason of a failed operation: the file's own text, or the system's for the error number
 // the operation left when the file has none to give (a write cut short by a size limit).
-QString Reason(const QSaveFile& file, int errorNumber)
+QString failureReason(const QSaveFile& file, int errorNumber)
 {
     const QString text = file.errorString();
     const bool saysNothing =
@@ -32,7 +32,7 @@ QString Reason(const QSaveFile& file, int errorNumber)
     return saysNothing && errorNumber != 0 ? qt_error_string(errorNumber) : text;
 }
 
-QString WriteError(const QString& path, const QString& reason)
+QString writeError(const QString& path, const QString& reason)
 {
     return QCoreApplication::translate("FileWriter", "Cannot write \"%1\": %2")
         .arg(QFileInfo(path).absoluteFilePath(), reason);
@@ -51,7 +51,7 @@ QString WholeFileWriter::open()
 {
     errno = 0;
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        m_error = WriteError(m_path, Reason(m_file, errno));
+        m_error = writeError(m_path, failureReason(m_file, errno));
     // a write to the device is checked against the system's error number it leaves
     errno = 0;
     return m_error;
@@ -68,7 +68,7 @@ bool WholeFileWriter::write(const QByteArray& bytes)
 
 QString WholeFileWriter::failed()
 {
-    m_error = WriteError(m_path, Reason(m_file, errno));
+    m_error = writeError(m_path, failureReason(m_file, errno));
     giveUp();
     return m_error;
 }
@@ -76,11 +76,11 @@ QString WholeFileWriter::failed()
 QString WholeFileWriter::commit()
 {
     errno = 0;
-    if (!m_file.flush() || !Sync(m_file))
+    if (!m_file.flush() || !syncFile(m_file))
         return failed();
     errno = 0;
     if (!m_file.commit())
-        m_error = WriteError(m_path, Reason(m_file, errno));
+        m_error = writeError(m_path, failureReason(m_file, errno));
     return m_error;
 }
 
@@ -92,14 +92,14 @@ void WholeFileWriter::giveUp()
     m_file.commit(); // removes the temporary file
 }
 
-QString WriteWholeFile(const QString& path, const QByteArray& bytes)
+QString writeWholeFile(const QString& path, const QByteArray& bytes)
 {
-    return WriteWholeFile(path, [&bytes](QIODevice& file) {
+    return writeWholeFile(path, [&bytes](QIODevice& file) {
         return file.write(bytes) == bytes.size() ? ContentWritten::Done : ContentWritten::Failed;
     });
 }
 
-QString WriteWholeFile(const QString& path,
+QString writeWholeFile(const QString& path,
                        const std::function<ContentWritten(QIODevice& file)>& write)
 {
     WholeFileWriter file(path);

@@ -48,7 +48,7 @@ private:
 
 // Writes `bytes` as the whole new content of the file at `path` (WholeFileWriter). Returns an
 // empty text, or the error.
-QString WriteWholeFile(const QString& path, const QByteArray& bytes);
+QString writeWholeFile(const QString& path, const QByteArray& bytes);
 
 // How a content writer ended.
 enum class ContentWritten
@@ -61,5 +61,5 @@ enum class ContentWritten
 // The same for content too large to hold in memory: `write` writes it piece by piece to the
 // device it is given and checks every write. A cancelled write leaves the old file as it was
 // and returns an empty text, like a written one.
-QString WriteWholeFile(const QString& path,
+QString writeWholeFile(const QString& path,
                        const std::function<ContentWritten(QIODevice& file)>& write);

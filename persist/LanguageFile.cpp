@@ -23,12 +23,12 @@ QByteArray uint16Bytes(quint16 value)
 
 int announcedTextCount(quint8 countByte)
 {
-    return countByte == 0 ? LanguageFile::MaxTextCount : countByte - 1;
+    return countByte == 0 ? LanguageFile::kMaxTextCount : countByte - 1;
 }
 
 } // namespace
 
-DecodedLanguageFile DecodeLanguageFile(const QByteArray& bytes)
+DecodedLanguageFile decodeLanguageFile(const QByteArray& bytes)
 {
     DecodedLanguageFile decoded;
     ByteReader reader(bytes);
@@ -44,12 +44,12 @@ DecodedLanguageFile DecodeLanguageFile(const QByteArray& bytes)
     return decoded;
 }
 
-std::optional<QByteArray> EncodeLanguageFile(const QByteArrayList& texts)
+std::optional<QByteArray> encodeLanguageFile(const QByteArrayList& texts)
 {
     const bool tooLong = std::any_of(texts.begin(), texts.end(), [](const QByteArray& text) {
-        return text.size() > LanguageFile::MaxTextLength;
+        return text.size() > LanguageFile::kMaxTextLength;
     });
-    if (texts.size() > LanguageFile::MaxTextCount || tooLong)
+    if (texts.size() > LanguageFile::kMaxTextCount || tooLong)
         return std::nullopt;
 
     ByteWriter writer;

@@ -9,8 +9,8 @@
 // and L bytes of 8-bit text in the language's ANSI code page, without terminator. Text k is the
 // text of index k.
 namespace LanguageFile {
-constexpr int MaxTextCount = 255;
-constexpr int MaxTextLength = 0xFFFF;
+constexpr int kMaxTextCount = 255;
+constexpr int kMaxTextLength = 0xFFFF;
 } // namespace LanguageFile
 
 struct DecodedLanguageFile
@@ -18,7 +18,7 @@ struct DecodedLanguageFile
     QByteArrayList texts; // the complete entries, in index order
     bool complete = true; // false when the bytes ended before the last announced entry
 };
-DecodedLanguageFile DecodeLanguageFile(const QByteArray& bytes);
+DecodedLanguageFile decodeLanguageFile(const QByteArray& bytes);
 
-// Nothing when there are more than MaxTextCount texts or a text is longer than MaxTextLength.
-std::optional<QByteArray> EncodeLanguageFile(const QByteArrayList& texts);
+// Nothing when there are more than kMaxTextCount texts or a text is longer than kMaxTextLength.
+std::optional<QByteArray> encodeLanguageFile(const QByteArrayList& texts);

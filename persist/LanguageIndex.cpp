@@ -4,21 +4,21 @@
 
 namespace {
 
-constexpr int IdColumns = 6;
-constexpr int NameColumn = 7; // counted from 0; column 7 is the separator
+constexpr int kIdColumns = 6;
+constexpr int kNameColumn = 7; // counted from 0; column 7 is the separator
 
 // The line from `start` up to `end` (its LF or the end of the index) without a CR before the
-// end, cut to MaxLineLength.
+// end, cut to kMaxLineLength.
 QByteArray indexLine(const QByteArray& index, int start, int end)
 {
     if (end > start && index.at(end - 1) == '\r')
         --end;
-    return index.mid(start, qMin(end - start, LanguageIndex::MaxLineLength));
+    return index.mid(start, qMin(end - start, LanguageIndex::kMaxLineLength));
 }
 
 } // namespace
 
-QString FindLanguageFileName(const QByteArray& index, const QByteArray& languageId,
+QString findLanguageFileName(const QByteArray& index, const QByteArray& languageId,
                              QTextCodec* codePage)
 {
     int start = 0;
@@ -27,8 +27,8 @@ QString FindLanguageFileName(const QByteArray& index, const QByteArray& language
         if (end < 0)
             end = index.size();
         const QByteArray line = indexLine(index, start, end);
-        if (line.left(IdColumns) == languageId)
-            return codePage->toUnicode(line.mid(NameColumn));
+        if (line.left(kIdColumns) == languageId)
+            return codePage->toUnicode(line.mid(kNameColumn));
         start = end + 1;
     }
     return {};

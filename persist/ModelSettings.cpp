@@ -7,7 +7,7 @@
 
 #include <QTextCodec>
 
-void ApplySettingsImage(const SettingsImage& image, const SettingsModels& models,
+void applySettingsImage(const SettingsImage& image, const SettingsModels& models,
                         const QTextCodec& codePage)
 {
     for (int i = 0; i < image.hotkeyCaptions.size(); ++i)
@@ -17,12 +17,12 @@ void ApplySettingsImage(const SettingsImage& image, const SettingsModels& models
         scanCells << codePage.toUnicode(cell);
     models.scanTable.setStoredCells(scanCells);
     if (!image.programSteps.isEmpty())
-        models.programList.Load(image.programSteps);
+        models.programList.load(image.programSteps);
     if (!image.goNGSteps.isEmpty())
-        models.goNGList.Load(image.goNGSteps);
+        models.goNGList.load(image.goNGSteps);
 }
 
-SettingsImage SettingsImageOf(const SettingsModels& models, const QTextCodec& codePage)
+SettingsImage settingsImageOf(const SettingsModels& models, const QTextCodec& codePage)
 {
     SettingsImage image;
     for (int i = 0; i < HotkeyPresets::kCount; ++i)

@@ -21,9 +21,9 @@ struct SettingsModels
 // the scan cells it has, converted from the 8-bit code page, and the steps of each list of which
 // it holds at least one. A list the image holds no step of keeps its own, so that a file written
 // with an empty list, or cut short, does not leave the program without steps.
-void ApplySettingsImage(const SettingsImage& image, const SettingsModels& models,
+void applySettingsImage(const SettingsImage& image, const SettingsModels& models,
                         const QTextCodec& codePage);
 
 // The image of the models, captions and scan cells in the 8-bit code page; without the
 // communication block.
-SettingsImage SettingsImageOf(const SettingsModels& models, const QTextCodec& codePage);
+SettingsImage settingsImageOf(const SettingsModels& models, const QTextCodec& codePage);

@@ -16,13 +16,12 @@
 
 namespace {
 
-constexpr int kChannels = TrendSpan::kChannels;
 // rows between progress reports
 constexpr qint64 kProgressRows = 1 << 16;
 // bytes gathered before each write
 constexpr int kWriteChunk = 1 << 20;
 
-QString Tr(const char* text)
+QString translated(const char* text)
 {
     return QCoreApplication::translate("PlotDataFile", text);
 }
@@ -30,15 +29,15 @@ QString Tr(const char* text)
 // the note the writer puts where the rows break
 const QByteArray kBreakNote("# break in the readings\n");
 
-PlotFileColumns ColumnsOf(Quantity quantity)
+PlotFileColumns columnsOf(Quantity quantity)
 {
     return quantity == Quantity::Voltage ? PlotFileColumns::Voltages : PlotFileColumns::Currents;
 }
 
-void AppendValue(QByteArray& out, double value)
+void appendValue(QByteArray& out, double value)
 {
     out.append('\t');
-    AppendPlotValue(out, value);
+    appendPlotValue(out, value);
 }
 
 // Writes the rows of a span as file lines, the rows the store holds one by one as they are and
@@ -105,10 +104,12 @@ private:
     template <typename Value> void appendLine(qint64 time, qint64 end, const Value& value)
     {
         m_times.append(time, m_out);
-        for (int channel = 1; channel <= kChannels; ++channel) {
+        for (const int channel : kChannels) {
             // a channel shows only its own rows: those before its first row stay empty
             const bool shown = end > m_span.firstRow(channel);
-            AppendValue(m_out, shown ? value(m_span.firstColumn() + channel - 1) : qQNaN());
+            appendValue(m_out,
+                        shown ? value(m_span.firstColumn() + static_cast<int>(channelSlot(channel)))
+                              : qQNaN());
         }
         m_out.append('\n');
     }
@@ -121,7 +122,7 @@ private:
     PlotTimeWriter m_times;
 };
 
-QByteArray Header(const TrendSpan& span, Quantity quantity)
+QByteArray header(const TrendSpan& span, Quantity quantity)
 {
     QByteArray header("# psu-control plot data\n");
     const TrendStore& store = *span.store();
@@ -131,13 +132,13 @@ QByteArray Header(const TrendSpan& span, Quantity quantity)
         header += " stand for runs of 8 or more samples: each pair holds the smallest and the "
                   "largest value of each channel over its run, in the order they occurred.\n";
     }
-    return header + PlotFileColumnLine(ColumnsOf(quantity)) + '\n';
+    return header + plotFileColumnLine(columnsOf(quantity)) + '\n';
 }
 
-ContentWritten WriteLines(QIODevice& file, const TrendSpan& span, Quantity quantity,
+ContentWritten writeLines(QIODevice& file, const TrendSpan& span, Quantity quantity,
                           const PlotFileProgress& progress)
 {
-    QByteArray chunk = Header(span, quantity);
+    QByteArray chunk = header(span, quantity);
     chunk.reserve(kWriteChunk + 4096);
     SpanLines lines(span, chunk);
     const qint64 begin = span.beginRow();
@@ -161,18 +162,18 @@ ContentWritten WriteLines(QIODevice& file, const TrendSpan& span, Quantity quant
 
 } // namespace
 
-int QuantityColumn(Quantity quantity)
+int quantityColumn(Quantity quantity)
 {
-    return FirstStoreColumn(ColumnsOf(quantity));
+    return firstStoreColumn(columnsOf(quantity));
 }
 
-QByteArray PlotFileColumnLine(PlotFileColumns columns)
+QByteArray plotFileColumnLine(PlotFileColumns columns)
 {
     QByteArray line("Time");
-    for (int column = 0; column < ValueColumnCount(columns); ++column) {
-        const int storeColumn = FirstStoreColumn(columns) + column;
-        line += "\tCH" + QByteArray::number(storeColumn % kChannels + 1) +
-                (storeColumn < kChannels ? " Voltage(V)" : " Current(A)");
+    for (int column = 0; column < valueColumnCount(columns); ++column) {
+        const int storeColumn = firstStoreColumn(columns) + column;
+        line += "\tCH" + QByteArray::number(storeColumn % kChannelCount + 1) +
+                (storeColumn < kChannelCount ? " Voltage(V)" : " Current(A)");
     }
     return line;
 }
@@ -190,20 +191,20 @@ Quantity PlotFileContent::shownQuantity(Quantity wanted) const
     return wanted;
 }
 
-TrendRetention LoadedFileRetention()
+TrendRetention loadedFileRetention()
 {
     TrendRetention retention;
     retention.recentRows = {qint64(1) << 20, qint64(1) << 20, qint64(1) << 23};
     return retention;
 }
 
-QString WritePlotFile(const QString& path, const TrendSpan& span, Quantity quantity,
+QString writePlotFile(const QString& path, const TrendSpan& span, Quantity quantity,
                       const PlotFileProgress& progress)
 {
     if (!span.store())
         return QString();
-    return WriteWholeFile(
-        path, [&](QIODevice& file) { return WriteLines(file, span, quantity, progress); });
+    return writeWholeFile(
+        path, [&](QIODevice& file) { return writeLines(file, span, quantity, progress); });
 }
 
 namespace {
@@ -219,7 +220,7 @@ struct FileAhead
 
 // Reads the head and the first row of each file. A file that cannot be read, or whose head or
 // first row is damaged, is left out and its error added to `errors`.
-std::vector<FileAhead> ReadAhead(const QStringList& paths, QStringList& errors)
+std::vector<FileAhead> readAhead(const QStringList& paths, QStringList& errors)
 {
     std::vector<FileAhead> files;
     for (const QString& path : paths) {
@@ -243,7 +244,7 @@ struct Quantities
     const FileAhead* currents = nullptr;
 };
 
-Quantities QuantitiesOf(const std::vector<FileAhead>& files)
+Quantities quantitiesOf(const std::vector<FileAhead>& files)
 {
     Quantities found;
     for (const FileAhead& file : files) {
@@ -257,22 +258,23 @@ Quantities QuantitiesOf(const std::vector<FileAhead>& files)
 
 // Voltages and currents cannot share one view: an empty text, or why the files do not go
 // together.
-QString MixedQuantities(const std::vector<FileAhead>& files)
+QString mixedQuantities(const std::vector<FileAhead>& files)
 {
-    const Quantities found = QuantitiesOf(files);
+    const Quantities found = quantitiesOf(files);
     if (!found.voltages || !found.currents)
         return {};
-    return Tr("\"%1\" holds voltages and \"%2\" currents: only files of the same quantity are "
-              "shown together.")
+    return translated(
+               "\"%1\" holds voltages and \"%2\" currents: only files of the same quantity are "
+               "shown together.")
         .arg(QFileInfo(found.voltages->path).absoluteFilePath(),
              QFileInfo(found.currents->path).absoluteFilePath());
 }
 
 // The columns files of one quantity have in common: a recording's voltages or currents go with
 // a file of that quantity alone.
-PlotFileColumns CommonColumns(const std::vector<FileAhead>& files)
+PlotFileColumns commonColumns(const std::vector<FileAhead>& files)
 {
-    const Quantities found = QuantitiesOf(files);
+    const Quantities found = quantitiesOf(files);
     if (found.voltages)
         return PlotFileColumns::Voltages;
     return found.currents ? PlotFileColumns::Currents : PlotFileColumns::VoltagesAndCurrents;
@@ -280,7 +282,7 @@ PlotFileColumns CommonColumns(const std::vector<FileAhead>& files)
 
 // Files in the order of their first rows (files without rows first, as they add no row); files
 // of the same time keep the order they were given in.
-void OrderByTime(std::vector<FileAhead>& files)
+void orderByTime(std::vector<FileAhead>& files)
 {
     std::stable_sort(files.begin(), files.end(), [](const FileAhead& a, const FileAhead& b) {
         return a.firstTime.value_or(std::numeric_limits<qint64>::min()) <
@@ -288,7 +290,7 @@ void OrderByTime(std::vector<FileAhead>& files)
     });
 }
 
-qint64 TotalSize(const std::vector<FileAhead>& files)
+qint64 totalSize(const std::vector<FileAhead>& files)
 {
     qint64 total = 0;
     for (const FileAhead& file : files)
@@ -340,10 +342,10 @@ struct JoinedFiles
 };
 
 // Reads the rows of `files` in the order given into one store, each file a piece of its own.
-JoinedFiles JoinFiles(const std::vector<FileAhead>& files, BytesProgress& progress)
+JoinedFiles joinFiles(const std::vector<FileAhead>& files, BytesProgress& progress)
 {
     JoinedFiles joined;
-    joined.store = std::make_unique<TrendStore>(LoadedFileRetention());
+    joined.store = std::make_unique<TrendStore>(loadedFileRetention());
     for (size_t index = 0; index < files.size(); ++index) {
         PlotFileReader reader(files[index].path);
         QString error = reader.open();
@@ -373,53 +375,53 @@ JoinedFiles JoinFiles(const std::vector<FileAhead>& files, BytesProgress& progre
 }
 
 // The error of files chosen together: those that could not be read, and how many are shown.
-QString ErrorOfSeveral(const QStringList& errors, size_t shown)
+QString errorOfSeveral(const QStringList& errors, size_t shown)
 {
     if (errors.isEmpty() || shown == 0)
         return errors.join(QLatin1Char('\n'));
-    const QString rest = shown == 1 ? Tr("The other file is shown.")
-                                    : Tr("The other %1 files are shown.").arg(shown);
+    const QString rest = shown == 1 ? translated("The other file is shown.")
+                                    : translated("The other %1 files are shown.").arg(shown);
     return errors.join(QLatin1Char('\n')) + QLatin1Char('\n') + rest;
 }
 
 } // namespace
 
-PlotFileContent ReadPlotFile(const QString& path, const PlotFileProgress& progress)
+PlotFileContent readPlotFile(const QString& path, const PlotFileProgress& progress)
 {
-    return ReadPlotFiles({path}, progress);
+    return readPlotFiles({path}, progress);
 }
 
-PlotFileContent ReadPlotFiles(const QStringList& paths, const PlotFileProgress& progress)
+PlotFileContent readPlotFiles(const QStringList& paths, const PlotFileProgress& progress)
 {
     PlotFileContent content;
     QStringList errors;
-    std::vector<FileAhead> files = ReadAhead(paths, errors);
-    content.error = MixedQuantities(files);
+    std::vector<FileAhead> files = readAhead(paths, errors);
+    content.error = mixedQuantities(files);
     if (!content.error.isEmpty())
         return content;
-    OrderByTime(files);
+    orderByTime(files);
 
-    BytesProgress bytes(progress, TotalSize(files));
-    JoinedFiles joined = JoinFiles(files, bytes);
+    BytesProgress bytes(progress, totalSize(files));
+    JoinedFiles joined = joinFiles(files, bytes);
     // The rows a damaged file added cannot be taken out of the store again: the files before it
     // are read anew without it. Damage is rare, and found once per file.
     while (joined.damaged) {
         const auto damaged = files.begin() + std::ptrdiff_t(*joined.damaged);
         errors << joined.error;
         bytes.fileLeftOut(damaged->size, joined.damagedBytesRead,
-                          TotalSize({files.begin(), damaged}));
+                          totalSize({files.begin(), damaged}));
         files.erase(damaged);
-        joined = JoinFiles(files, bytes);
+        joined = joinFiles(files, bytes);
     }
     if (joined.cancelled) {
         content.cancelled = true;
         return content;
     }
-    content.error = ErrorOfSeveral(errors, files.size());
+    content.error = errorOfSeveral(errors, files.size());
     if (files.empty())
         return content;
     // of the files shown, which may be fewer than those chosen
-    content.columns = CommonColumns(files);
+    content.columns = commonColumns(files);
     content.notice = joined.notices.join(QLatin1String("\n\n"));
     content.files = joined.files;
     content.store = std::move(joined.store);

@@ -42,7 +42,7 @@ enum class PlotFileColumns
 };
 
 // the line naming the columns, without its line end
-QByteArray PlotFileColumnLine(PlotFileColumns columns);
+QByteArray plotFileColumnLine(PlotFileColumns columns);
 
 // Reports progress of a long file operation (`done` of `total`, in rows when writing and bytes
 // when reading); returns false to cancel it.
@@ -50,7 +50,7 @@ using PlotFileProgress = std::function<bool(qint64 done, qint64 total)>;
 
 // Writes every row of `span`. The file is written whole under `path` exactly as given: on any
 // failure or a cancel the old file stays as it was. Returns an empty text or the error.
-QString WritePlotFile(const QString& path, const TrendSpan& span, Quantity quantity,
+QString writePlotFile(const QString& path, const TrendSpan& span, Quantity quantity,
                       const PlotFileProgress& progress = {});
 
 // What a plot data file held.
@@ -77,17 +77,17 @@ struct PlotFileContent
 // How much of a loaded file's rows a store keeps one by one. Memory stays bounded whatever the
 // file's size: at most about 95 MB (the last 2^20 rows one by one, runs of 8 rows for 2^20 rows
 // before them, runs of 64 for 2^23 rows) plus about 0.3 bytes for each row beyond those.
-TrendRetention LoadedFileRetention();
+TrendRetention loadedFileRetention();
 
-// Reads a file written by WritePlotFile.
-PlotFileContent ReadPlotFile(const QString& path, const PlotFileProgress& progress = {});
+// Reads a file written by writePlotFile.
+PlotFileContent readPlotFile(const QString& path, const PlotFileProgress& progress = {});
 // Reads several files as one view, as the files of a recording of many days: in the order of
 // their first rows' times, each file's rows a piece of their own. Rows that lie before rows of
 // the files read earlier (files that overlap) are left out as within a recording. Files of
 // voltages and of currents are not read together; a recording goes with either. The progress
 // counts the bytes of all files. A damaged file is left out and named in the error; the others
 // are read, and the store is null only when none could be.
-PlotFileContent ReadPlotFiles(const QStringList& paths, const PlotFileProgress& progress = {});
+PlotFileContent readPlotFiles(const QStringList& paths, const PlotFileProgress& progress = {});
 
 // first store column of the quantity's channels
-int QuantityColumn(Quantity quantity);
+int quantityColumn(Quantity quantity);

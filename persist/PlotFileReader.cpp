@@ -1,5 +1,6 @@
 #include "PlotFileReader.h"
 
+#include "Channels.h"
 #include "PlotTimeText.h"
 #include "TrendStore.h"
 
@@ -11,14 +12,13 @@
 
 namespace {
 
-constexpr int kChannels = 3;
 constexpr int kLongestLine = PlotFileLines::kLongestLine;
 // lines between progress reports
 constexpr qint64 kProgressLines = 1 << 16;
 // stretches of rows left out that a notice lists by their lines
 constexpr size_t kListedStretches = 4;
 
-QString Tr(const char* text)
+QString translated(const char* text)
 {
     return QCoreApplication::translate("PlotDataFile", text);
 }
@@ -26,28 +26,28 @@ QString Tr(const char* text)
 constexpr PlotFileColumns kEveryColumns[] = {PlotFileColumns::Voltages, PlotFileColumns::Currents,
                                              PlotFileColumns::VoltagesAndCurrents};
 
-QString ColumnCountText(int count)
+QString columnCountText(int count)
 {
-    return count == 1 ? Tr("1 column") : Tr("%1 columns").arg(count);
+    return count == 1 ? translated("1 column") : translated("%1 columns").arg(count);
 }
 
-QString LinesText(const LeftOutRows& stretch)
+QString linesText(const LeftOutRows& stretch)
 {
     return stretch.firstLine == stretch.lastLine
                ? QString::number(stretch.firstLine)
-               : Tr("%1 to %2").arg(stretch.firstLine).arg(stretch.lastLine);
+               : translated("%1 to %2").arg(stretch.firstLine).arg(stretch.lastLine);
 }
 
 } // namespace
 
-int FirstStoreColumn(PlotFileColumns columns)
+int firstStoreColumn(PlotFileColumns columns)
 {
-    return columns == PlotFileColumns::Currents ? kChannels : 0;
+    return columns == PlotFileColumns::Currents ? kChannelCount : 0;
 }
 
-int ValueColumnCount(PlotFileColumns columns)
+int valueColumnCount(PlotFileColumns columns)
 {
-    return columns == PlotFileColumns::VoltagesAndCurrents ? kTrendColumns : kChannels;
+    return columns == PlotFileColumns::VoltagesAndCurrents ? kTrendColumns : kChannelCount;
 }
 
 bool PlotFileLines::next()
@@ -96,7 +96,7 @@ QString PlotFileReader::absolutePath() const
 QString PlotFileReader::lineError(const QString& what) const
 {
     // an empty file lacks its first line
-    return Tr("\"%1\", line %2: %3")
+    return translated("\"%1\", line %2: %3")
         .arg(absolutePath())
         .arg(qMax<qint64>(m_lines.number(), 1))
         .arg(what);
@@ -104,24 +104,24 @@ QString PlotFileReader::lineError(const QString& what) const
 
 QString PlotFileReader::readError() const
 {
-    return Tr("Cannot read \"%1\": %2").arg(absolutePath(), m_file.errorString());
+    return translated("Cannot read \"%1\": %2").arg(absolutePath(), m_file.errorString());
 }
 
 QString PlotFileReader::open()
 {
     // Opening a named pipe or a device would wait for a writer, and the program with it.
     if (QFileInfo(m_path).exists() && !QFileInfo(m_path).isFile())
-        return Tr("Cannot read \"%1\": it is not a regular file.").arg(absolutePath());
+        return translated("Cannot read \"%1\": it is not a regular file.").arg(absolutePath());
     if (!m_file.open(QIODevice::ReadOnly))
         return readError();
     while (m_lines.next()) {
         if (m_lines.overlong())
-            return lineError(Tr("the line is longer than %1 characters").arg(kLongestLine));
+            return lineError(translated("the line is longer than %1 characters").arg(kLongestLine));
         if (m_lines.isNote())
             continue;
         const QByteArray line(m_lines.text(), m_lines.length());
         for (const PlotFileColumns columns : kEveryColumns) {
-            if (line == PlotFileColumnLine(columns)) {
+            if (line == plotFileColumnLine(columns)) {
                 m_columns = columns;
                 return {};
             }
@@ -130,7 +130,8 @@ QString PlotFileReader::open()
     }
     if (m_file.error() != QFile::NoError)
         return readError();
-    return lineError(Tr("this is no plot data file: the line naming the columns is missing"));
+    return lineError(
+        translated("this is no plot data file: the line naming the columns is missing"));
 }
 
 QString PlotFileReader::readFirstTime(std::optional<qint64>& time)
@@ -155,8 +156,8 @@ QString PlotFileReader::readFirstTime(std::optional<qint64>& time)
 QString PlotFileReader::readRow(TrendValues& values, qint64& time)
 {
     if (m_lines.overlong())
-        return lineError(Tr("the line is longer than %1 characters").arg(kLongestLine));
-    const int valueColumns = ValueColumnCount(m_columns);
+        return lineError(translated("the line is longer than %1 characters").arg(kLongestLine));
+    const int valueColumns = valueColumnCount(m_columns);
     const char* text = m_lines.text();
     const char* end = text + m_lines.length();
     const char* fields[kTrendColumns + 2];
@@ -173,17 +174,18 @@ QString PlotFileReader::readRow(TrendValues& values, qint64& time)
         fields[count++] = at + 1;
     }
     if (count != valueColumns + 1)
-        return lineError(
-            Tr("%1 where %2 are expected").arg(ColumnCountText(count)).arg(valueColumns + 1));
+        return lineError(translated("%1 where %2 are expected")
+                             .arg(columnCountText(count))
+                             .arg(valueColumns + 1));
     fields[count] = end + 1;
 
     const int timeLength = int(fields[1] - fields[0] - 1);
-    const std::optional<qint64> parsed = ParsePlotTime(fields[0], timeLength);
+    const std::optional<qint64> parsed = parsePlotTime(fields[0], timeLength);
     if (!parsed)
-        return lineError(Tr("\"%1\" is no time of the form 2026-12-13T01:02:03.456+01:00")
+        return lineError(translated("\"%1\" is no time of the form 2026-12-13T01:02:03.456+01:00")
                              .arg(QString::fromUtf8(fields[0], timeLength)));
     time = *parsed;
-    const int firstColumn = FirstStoreColumn(m_columns);
+    const int firstColumn = firstStoreColumn(m_columns);
     for (int column = 0; column < valueColumns; ++column) {
         const char* first = fields[column + 1];
         const char* last = fields[column + 2] - 1;
@@ -191,7 +193,7 @@ QString PlotFileReader::readRow(TrendValues& values, qint64& time)
         if (first != last) {
             const auto result = std::from_chars(first, last, value);
             if (result.ec != std::errc() || result.ptr != last)
-                return lineError(Tr("\"%1\" in column %2 is no number")
+                return lineError(translated("\"%1\" in column %2 is no number")
                                      .arg(QString::fromUtf8(first, int(last - first)))
                                      .arg(column + 2));
         }
@@ -211,9 +213,10 @@ PlotFileReader::Outcome PlotFileReader::readRows(TrendStore& store,
             // the file ends in the middle of this line: what it holds may be cut anywhere
             if (!m_lines.isNote())
                 m_cutShortNotice =
-                    Tr("\"%1\" ends in the middle of line %2, as a file does that a crash or a "
-                       "full disk cut short: that line was left out, the lines before it are "
-                       "shown.")
+                    translated(
+                        "\"%1\" ends in the middle of line %2, as a file does that a crash or a "
+                        "full disk cut short: that line was left out, the lines before it are "
+                        "shown.")
                         .arg(absolutePath())
                         .arg(m_lines.number());
             break;
@@ -224,7 +227,7 @@ PlotFileReader::Outcome PlotFileReader::readRows(TrendStore& store,
         }
         m_error = readRow(values, time);
         if (m_error.isEmpty() && !stampedByWallClock() && m_lastRowTime && time < *m_lastRowTime)
-            m_error = lineError(Tr("the time lies before the line above"));
+            m_error = lineError(translated("the time lies before the line above"));
         if (!m_error.isEmpty())
             return Outcome::Failed;
         m_lastRowTime = time;
@@ -265,21 +268,23 @@ QString PlotFileReader::leftOutNotice() const
 {
     QStringList lines;
     for (const LeftOutRows& stretch : m_leftOut)
-        lines << LinesText(stretch);
+        lines << linesText(stretch);
     if (m_leftOutStretches > qint64(m_leftOut.size()))
         lines << QStringLiteral("...");
     const QString listed = lines.join(QLatin1String(", "));
     const QString what =
         m_leftOutRows == 1
-            ? Tr("1 row was left out of the view (line %1): its time lies before that of a row "
-                 "shown before it")
+            ? translated(
+                  "1 row was left out of the view (line %1): its time lies before that of a row "
+                  "shown before it")
                   .arg(listed)
-            : Tr("%1 rows were left out of the view (lines %2): their times lie before those of "
-                 "rows shown before them")
+            : translated(
+                  "%1 rows were left out of the view (lines %2): their times lie before those of "
+                  "rows shown before them")
                   .arg(m_leftOutRows)
                   .arg(listed);
-    return Tr("\"%1\": %2, as after a clock set back or where files overlap. The file is "
-              "unchanged.")
+    return translated("\"%1\": %2, as after a clock set back or where files overlap. The file is "
+                      "unchanged.")
         .arg(absolutePath(), what);
 }
 

@@ -13,8 +13,8 @@
 class TrendStore;
 
 // the store column of a file's first value column, and how many value columns it has
-int FirstStoreColumn(PlotFileColumns columns);
-int ValueColumnCount(PlotFileColumns columns);
+int firstStoreColumn(PlotFileColumns columns);
+int valueColumnCount(PlotFileColumns columns);
 
 // Reads the lines of a plot data file one by one.
 class PlotFileLines

@@ -8,7 +8,7 @@ constexpr qint64 kMsPerDay = 86400000;
 constexpr qint64 kQuarterMs = 900000;
 
 // Days since 1970-01-01 of a date of the proleptic Gregorian calendar, and back.
-qint64 DaysFromCivil(qint64 year, int month, int day)
+qint64 daysFromCivil(qint64 year, int month, int day)
 {
     year -= month <= 2;
     const qint64 era = (year >= 0 ? year : year - 399) / 400;
@@ -25,7 +25,7 @@ struct Civil
     int day;
 };
 
-Civil CivilFromDays(qint64 days)
+Civil civilFromDays(qint64 days)
 {
     days += 719468;
     const qint64 era = (days >= 0 ? days : days - 146096) / 146097;
@@ -39,23 +39,23 @@ Civil CivilFromDays(qint64 days)
     return {yearOfEra + era * 400 + (month <= 2), month, day};
 }
 
-bool IsLeapYear(qint64 year)
+bool isLeapYear(qint64 year)
 {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
-int DaysInMonth(qint64 year, int month)
+int daysInMonth(qint64 year, int month)
 {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
+    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
 }
 
-qint64 FloorDiv(qint64 value, qint64 divisor)
+qint64 floorDiv(qint64 value, qint64 divisor)
 {
     return value / divisor - (value % divisor < 0);
 }
 
-void AppendDigits(QByteArray& out, qint64 value, int digits)
+void appendDigits(QByteArray& out, qint64 value, int digits)
 {
     char text[8];
     for (int i = digits - 1; i >= 0; --i) {
@@ -66,7 +66,7 @@ void AppendDigits(QByteArray& out, qint64 value, int digits)
 }
 
 // Reads exactly `digits` decimal digits at `text`.
-std::optional<int> Digits(const char* text, int digits)
+std::optional<int> digits(const char* text, int digits)
 {
     int value = 0;
     for (int i = 0; i < digits; ++i) {
@@ -81,7 +81,7 @@ std::optional<int> Digits(const char* text, int digits)
 
 int PlotTimeWriter::offsetSeconds(qint64 msecsSinceEpoch)
 {
-    const qint64 quarter = FloorDiv(msecsSinceEpoch, kQuarterMs);
+    const qint64 quarter = floorDiv(msecsSinceEpoch, kQuarterMs);
     if (quarter != m_quarter) {
         m_quarter = quarter;
         m_offsetSeconds = QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch).offsetFromUtc();
@@ -93,29 +93,29 @@ void PlotTimeWriter::append(qint64 msecsSinceEpoch, QByteArray& out)
 {
     const int offset = offsetSeconds(msecsSinceEpoch);
     const qint64 local = msecsSinceEpoch + qint64(offset) * 1000;
-    const qint64 days = FloorDiv(local, kMsPerDay);
+    const qint64 days = floorDiv(local, kMsPerDay);
     const qint64 ms = local - days * kMsPerDay;
-    const Civil date = CivilFromDays(days);
-    AppendDigits(out, date.year, 4);
+    const Civil date = civilFromDays(days);
+    appendDigits(out, date.year, 4);
     out.append('-');
-    AppendDigits(out, date.month, 2);
+    appendDigits(out, date.month, 2);
     out.append('-');
-    AppendDigits(out, date.day, 2);
+    appendDigits(out, date.day, 2);
     out.append('T');
-    AppendDigits(out, ms / 3600000, 2);
+    appendDigits(out, ms / 3600000, 2);
     out.append(':');
-    AppendDigits(out, ms / 60000 % 60, 2);
+    appendDigits(out, ms / 60000 % 60, 2);
     out.append(':');
-    AppendDigits(out, ms / 1000 % 60, 2);
+    appendDigits(out, ms / 1000 % 60, 2);
     out.append('.');
-    AppendDigits(out, ms % 1000, 3);
+    appendDigits(out, ms % 1000, 3);
     out.append(offset < 0 ? '-' : '+');
-    AppendDigits(out, qAbs(offset) / 3600, 2);
+    appendDigits(out, qAbs(offset) / 3600, 2);
     out.append(':');
-    AppendDigits(out, qAbs(offset) / 60 % 60, 2);
+    appendDigits(out, qAbs(offset) / 60 % 60, 2);
 }
 
-std::optional<qint64> ParsePlotTime(const char* text, int length)
+std::optional<qint64> parsePlotTime(const char* text, int length)
 {
     // yyyy-MM-ddTHH:mm:ss.zzz, then Z or +HH:MM / -HH:MM
     constexpr int kLocalLength = 23;
@@ -126,15 +126,15 @@ std::optional<qint64> ParsePlotTime(const char* text, int length)
     for (int i = 0; i < 6; ++i)
         if (text[separatorAt[i]] != separators[i])
             return std::nullopt;
-    const auto year = Digits(text, 4);
-    const auto month = Digits(text + 5, 2);
-    const auto day = Digits(text + 8, 2);
-    const auto hour = Digits(text + 11, 2);
-    const auto minute = Digits(text + 14, 2);
-    const auto second = Digits(text + 17, 2);
-    const auto ms = Digits(text + 20, 3);
+    const auto year = digits(text, 4);
+    const auto month = digits(text + 5, 2);
+    const auto day = digits(text + 8, 2);
+    const auto hour = digits(text + 11, 2);
+    const auto minute = digits(text + 14, 2);
+    const auto second = digits(text + 17, 2);
+    const auto ms = digits(text + 20, 3);
     if (!year || !month || !day || !hour || !minute || !second || !ms || *month < 1 ||
-        *month > 12 || *day < 1 || *day > DaysInMonth(*year, *month) || *hour > 23 ||
+        *month > 12 || *day < 1 || *day > daysInMonth(*year, *month) || *hour > 23 ||
         *minute > 59 || *second > 59)
         return std::nullopt;
     int offsetMinutes = 0;
@@ -143,14 +143,14 @@ std::optional<qint64> ParsePlotTime(const char* text, int length)
         if (sign != 'Z')
             return std::nullopt;
     } else {
-        const auto offsetHours = Digits(text + kLocalLength + 1, 2);
-        const auto offsetRest = Digits(text + kLocalLength + 4, 2);
+        const auto offsetHours = digits(text + kLocalLength + 1, 2);
+        const auto offsetRest = digits(text + kLocalLength + 4, 2);
         if ((sign != '+' && sign != '-') || text[kLocalLength + 3] != ':' || !offsetHours ||
             !offsetRest || *offsetHours > 14 || *offsetRest > 59)
             return std::nullopt;
         offsetMinutes = (*offsetHours * 60 + *offsetRest) * (sign == '-' ? -1 : 1);
     }
-    const qint64 days = DaysFromCivil(*year, *month, *day);
+    const qint64 days = daysFromCivil(*year, *month, *day);
     const qint64 local =
         days * kMsPerDay + ((qint64(*hour) * 60 + *minute) * 60 + *second) * 1000 + *ms;
     return local - qint64(offsetMinutes) * 60000;

@@ -28,4 +28,4 @@ private:
 // The time a text written by PlotTimeWriter stands for, in milliseconds since the epoch; a
 // trailing "Z" stands for the offset +00:00. Nothing when the text is not of that form or names
 // no real date and time.
-std::optional<qint64> ParsePlotTime(const char* text, int length);
+std::optional<qint64> parsePlotTime(const char* text, int length);

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-void AppendPlotValue(QByteArray& out, double value)
+void appendPlotValue(QByteArray& out, double value)
 {
     if (std::isnan(value))
         return;

@@ -4,4 +4,4 @@
 
 // A value in a plot data file: the shortest decimal text that reads back as the same double,
 // with "." as the decimal point; nothing for NaN, a channel without a number.
-void AppendPlotValue(QByteArray& out, double value);
+void appendPlotValue(QByteArray& out, double value);

@@ -1,6 +1,7 @@
 #include "RecordImages.h"
 
 #include "ByteImage.h"
+#include "Channels.h"
 
 namespace {
 
@@ -8,26 +9,26 @@ constexpr int kTextSize = 10;
 
 } // namespace
 
-QByteArray CommConfigImage(const TCommConfig& config)
+QByteArray commConfigImage(const TCommConfig& config)
 {
     ByteWriter out;
     out.putInt32(config.BaudRateIndex);
-    out.putFixedText(config.PortName, TCommConfig::PortNameSize);
+    out.putFixedText(config.PortName, TCommConfig::kPortNameSize);
     out.putZeros(1);
     for (const Quantity quantity : kQuantities)
         for (const KnobSteps::Step step : KnobSteps::kSteps)
             out.putDouble(config.knobSteps[quantity].*step);
-    Q_ASSERT(out.bytes().size() == CommConfigImageSize);
+    Q_ASSERT(out.bytes().size() == kCommConfigImageSize);
     return out.bytes();
 }
 
-TCommConfig CommConfigFromImage(const QByteArray& image)
+TCommConfig commConfigFromImage(const QByteArray& image)
 {
-    Q_ASSERT(image.size() >= CommConfigImageSize);
+    Q_ASSERT(image.size() >= kCommConfigImageSize);
     ByteReader in(image);
     TCommConfig config;
     config.BaudRateIndex = in.int32();
-    config.PortName = in.fixedText(TCommConfig::PortNameSize);
+    config.PortName = in.fixedText(TCommConfig::kPortNameSize);
     in.skip(1);
     for (const Quantity quantity : kQuantities)
         for (const KnobSteps::Step step : KnobSteps::kSteps)
@@ -35,56 +36,56 @@ TCommConfig CommConfigFromImage(const QByteArray& image)
     return config;
 }
 
-QByteArray ProgramStepImage(const TProgramStep& step)
+QByteArray programStepImage(const TProgramStep& step)
 {
     ByteWriter out;
-    for (size_t channel = 0; channel < 3; ++channel) {
-        out.putFixedText(step.Voltage[channel], kTextSize);
-        out.putFixedText(step.Current[channel], kTextSize);
+    for (const int channel : kChannels) {
+        out.putFixedText(step.Voltage[channelSlot(channel)], kTextSize);
+        out.putFixedText(step.Current[channelSlot(channel)], kTextSize);
     }
     out.putZeros(4);
     out.putDouble(step.Time);
-    Q_ASSERT(out.bytes().size() == ProgramStepImageSize);
+    Q_ASSERT(out.bytes().size() == kProgramStepImageSize);
     return out.bytes();
 }
 
-TProgramStep ProgramStepFromImage(const QByteArray& image)
+TProgramStep programStepFromImage(const QByteArray& image)
 {
-    Q_ASSERT(image.size() >= ProgramStepImageSize);
+    Q_ASSERT(image.size() >= kProgramStepImageSize);
     ByteReader in(image);
     TProgramStep step;
-    for (size_t channel = 0; channel < 3; ++channel) {
-        step.Voltage[channel] = in.fixedText(kTextSize);
-        step.Current[channel] = in.fixedText(kTextSize);
+    for (const int channel : kChannels) {
+        step.Voltage[channelSlot(channel)] = in.fixedText(kTextSize);
+        step.Current[channelSlot(channel)] = in.fixedText(kTextSize);
     }
     in.skip(4);
     step.Time = in.float64();
     return step;
 }
 
-QByteArray GoNGStepImage(const TGoNGStep& step)
+QByteArray goNGStepImage(const TGoNGStep& step)
 {
     ByteWriter out;
-    for (size_t channel = 0; channel < 3; ++channel) {
-        out.putFixedText(step.Setting[channel], kTextSize);
-        out.putFixedText(step.Max[channel], kTextSize);
-        out.putFixedText(step.Min[channel], kTextSize);
+    for (const int channel : kChannels) {
+        out.putFixedText(step.Setting[channelSlot(channel)], kTextSize);
+        out.putFixedText(step.Max[channelSlot(channel)], kTextSize);
+        out.putFixedText(step.Min[channelSlot(channel)], kTextSize);
     }
     out.putZeros(6);
     out.putDouble(step.Time);
-    Q_ASSERT(out.bytes().size() == GoNGStepImageSize);
+    Q_ASSERT(out.bytes().size() == kGoNGStepImageSize);
     return out.bytes();
 }
 
-TGoNGStep GoNGStepFromImage(const QByteArray& image)
+TGoNGStep goNGStepFromImage(const QByteArray& image)
 {
-    Q_ASSERT(image.size() >= GoNGStepImageSize);
+    Q_ASSERT(image.size() >= kGoNGStepImageSize);
     ByteReader in(image);
     TGoNGStep step;
-    for (size_t channel = 0; channel < 3; ++channel) {
-        step.Setting[channel] = in.fixedText(kTextSize);
-        step.Max[channel] = in.fixedText(kTextSize);
-        step.Min[channel] = in.fixedText(kTextSize);
+    for (const int channel : kChannels) {
+        step.Setting[channelSlot(channel)] = in.fixedText(kTextSize);
+        step.Max[channelSlot(channel)] = in.fixedText(kTextSize);
+        step.Min[channelSlot(channel)] = in.fixedText(kTextSize);
     }
     in.skip(6);
     step.Time = in.float64();

@@ -10,18 +10,18 @@
 
 // 64 bytes: 0 BaudRateIndex (int32), 4 PortName (11 bytes, zero-padded), 15 filler,
 // 16..56 the six step sizes (doubles): voltage arrow, page, wheel, then current arrow, page, wheel.
-constexpr int CommConfigImageSize = 64;
-QByteArray CommConfigImage(const TCommConfig& config);
-TCommConfig CommConfigFromImage(const QByteArray& image);
+constexpr int kCommConfigImageSize = 64;
+QByteArray commConfigImage(const TCommConfig& config);
+TCommConfig commConfigFromImage(const QByteArray& image);
 
 // 72 bytes: per channel the voltage and current as 10-byte zero-terminated texts, four filler
 // bytes, then Time as a double at offset 64.
-constexpr int ProgramStepImageSize = 72;
-QByteArray ProgramStepImage(const TProgramStep& step);
-TProgramStep ProgramStepFromImage(const QByteArray& image);
+constexpr int kProgramStepImageSize = 72;
+QByteArray programStepImage(const TProgramStep& step);
+TProgramStep programStepFromImage(const QByteArray& image);
 
 // 104 bytes: per channel Setting, Max and Min as 10-byte zero-terminated texts, six filler
 // bytes, then Time as a double at offset 96.
-constexpr int GoNGStepImageSize = 104;
-QByteArray GoNGStepImage(const TGoNGStep& step);
-TGoNGStep GoNGStepFromImage(const QByteArray& image);
+constexpr int kGoNGStepImageSize = 104;
+QByteArray goNGStepImage(const TGoNGStep& step);
+TGoNGStep goNGStepFromImage(const QByteArray& image);

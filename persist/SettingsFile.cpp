@@ -1,6 +1,7 @@
 #include "SettingsFile.h"
 
 #include "ByteImage.h"
+#include "Channels.h"
 #include "FileWriter.h"
 #include "RecordImages.h"
 
@@ -10,28 +11,28 @@
 
 namespace {
 
-QString Tr(const char* text)
+QString translated(const char* text)
 {
     return QCoreApplication::translate("SettingsFile", text);
 }
 
 // The bytes of the longest file the program reads: the communication block, the slots and two
-// lists of SettingsImage::MaxSteps steps each.
-constexpr qint64 kMaxFileBytes = 64 + 22 * SettingsImage::SlotSize + 4 +
-                                 qint64(SettingsImage::MaxSteps) * ProgramStepImageSize + 4 +
-                                 qint64(SettingsImage::MaxSteps) * GoNGStepImageSize;
+// lists of SettingsImage::kMaxSteps steps each.
+constexpr qint64 kMaxFileBytes = 64 + 22 * SettingsImage::kSlotSize + 4 +
+                                 qint64(SettingsImage::kMaxSteps) * kProgramStepImageSize + 4 +
+                                 qint64(SettingsImage::kMaxSteps) * kGoNGStepImageSize;
 
 // Reads a step count and its records. The count is not trusted: records are read one by one
 // until it is reached, the bytes run out or the list is as long as a list may be, never
 // allocated up front. A list cut short at that length makes the file incomplete.
 template <typename Record>
-QVector<Record> ReadRecords(ByteReader& in, int imageSize, Record (*fromImage)(const QByteArray&),
+QVector<Record> readRecords(ByteReader& in, int imageSize, Record (*fromImage)(const QByteArray&),
                             bool& complete)
 {
     const qint32 count = in.int32();
     QVector<Record> records;
     for (qint32 i = 0; i < count && in.ok(); ++i) {
-        if (records.size() == SettingsImage::MaxSteps) {
+        if (records.size() == SettingsImage::kMaxSteps) {
             complete = false;
             break;
         }
@@ -42,11 +43,11 @@ QVector<Record> ReadRecords(ByteReader& in, int imageSize, Record (*fromImage)(c
     return records;
 }
 
-QByteArrayList ReadSlots(ByteReader& in, int count)
+QByteArrayList readSlots(ByteReader& in, int count)
 {
     QByteArrayList texts;
     for (int i = 0; i < count; ++i) {
-        const QByteArray text = in.fixedText(SettingsImage::SlotSize);
+        const QByteArray text = in.fixedText(SettingsImage::kSlotSize);
         if (!in.ok())
             break;
         texts.append(text);
@@ -56,14 +57,14 @@ QByteArrayList ReadSlots(ByteReader& in, int count)
 
 } // namespace
 
-SettingsImage DefaultSettingsImage()
+SettingsImage defaultSettingsImage()
 {
     SettingsImage image;
     image.comm = TCommConfig();
-    for (int i = 0; i < SettingsImage::CaptionCount; ++i)
+    for (int i = 0; i < SettingsImage::kCaptionCount; ++i)
         image.hotkeyCaptions << QByteArrayLiteral("0V/0A;0V/0A;0V/0A");
     // per channel row: start, stop, increment, then the interval shared by all rows
-    for (int row = 0; row < 3; ++row)
+    for (int row = 0; row < kChannelCount; ++row)
         image.scanCells << "1"
                         << "6"
                         << "1"
@@ -73,56 +74,56 @@ SettingsImage DefaultSettingsImage()
     return image;
 }
 
-bool PathHasCommBlock(const QString& path)
+bool pathHasCommBlock(const QString& path)
 {
     return !path.toUpper().contains(QLatin1String(".PAR"));
 }
 
-QString ParameterFilePath(const QString& chosen)
+QString parameterFilePath(const QString& chosen)
 {
     return chosen.contains(QLatin1String(".PAR")) ? chosen : chosen + QStringLiteral(".PAR");
 }
 
-QByteArray EncodeSettings(const SettingsImage& image)
+QByteArray encodeSettings(const SettingsImage& image)
 {
-    Q_ASSERT(image.hotkeyCaptions.size() == SettingsImage::CaptionCount);
-    Q_ASSERT(image.scanCells.size() == SettingsImage::ScanCellCount);
+    Q_ASSERT(image.hotkeyCaptions.size() == SettingsImage::kCaptionCount);
+    Q_ASSERT(image.scanCells.size() == SettingsImage::kScanCellCount);
     ByteWriter out;
     if (image.comm)
-        out.putBytes(CommConfigImage(*image.comm));
+        out.putBytes(commConfigImage(*image.comm));
     for (const QByteArray& text : image.hotkeyCaptions + image.scanCells)
-        out.putTerminatedText(text, SettingsImage::SlotSize);
+        out.putTerminatedText(text, SettingsImage::kSlotSize);
     out.putInt32(image.programSteps.size());
     for (const TProgramStep& step : image.programSteps)
-        out.putBytes(ProgramStepImage(step));
+        out.putBytes(programStepImage(step));
     out.putInt32(image.goNGSteps.size());
     for (const TGoNGStep& step : image.goNGSteps)
-        out.putBytes(GoNGStepImage(step));
+        out.putBytes(goNGStepImage(step));
     return out.bytes();
 }
 
-DecodedSettings DecodeSettings(const QByteArray& bytes, bool withCommBlock)
+DecodedSettings decodeSettings(const QByteArray& bytes, bool withCommBlock)
 {
     DecodedSettings decoded;
     SettingsImage& image = decoded.image;
     ByteReader in(bytes);
     if (withCommBlock) {
-        const QByteArray block = in.bytes(CommConfigImageSize);
+        const QByteArray block = in.bytes(kCommConfigImageSize);
         if (in.ok())
-            image.comm = CommConfigFromImage(block);
+            image.comm = commConfigFromImage(block);
     }
-    image.hotkeyCaptions = ReadSlots(in, SettingsImage::CaptionCount);
-    image.scanCells = ReadSlots(in, SettingsImage::ScanCellCount);
+    image.hotkeyCaptions = readSlots(in, SettingsImage::kCaptionCount);
+    image.scanCells = readSlots(in, SettingsImage::kScanCellCount);
     image.programSteps =
-        ReadRecords(in, ProgramStepImageSize, &ProgramStepFromImage, decoded.complete);
+        readRecords(in, kProgramStepImageSize, &programStepFromImage, decoded.complete);
     // after a list cut at its longest, where the next one starts is not known
     if (decoded.complete)
-        image.goNGSteps = ReadRecords(in, GoNGStepImageSize, &GoNGStepFromImage, decoded.complete);
+        image.goNGSteps = readRecords(in, kGoNGStepImageSize, &goNGStepFromImage, decoded.complete);
     decoded.complete = decoded.complete && in.ok();
     return decoded;
 }
 
-SettingsReadResult ReadSettingsImage(const QString& path)
+SettingsReadResult readSettingsImage(const QString& path)
 {
     SettingsReadResult result;
     QFile file(path);
@@ -131,28 +132,28 @@ SettingsReadResult ReadSettingsImage(const QString& path)
     // Opening a named pipe or a device would wait for a writer, and the start with it.
     if (!QFileInfo(path).isFile()) {
         result.status = SettingsReadResult::Failed;
-        result.error = Tr("Cannot open \"%1\": it is not a regular file.")
+        result.error = translated("Cannot open \"%1\": it is not a regular file.")
                            .arg(QFileInfo(path).absoluteFilePath());
         return result;
     }
     if (!file.open(QIODevice::ReadOnly)) {
         result.status = SettingsReadResult::Failed;
-        result.error = Tr("Cannot open \"%1\": %2")
+        result.error = translated("Cannot open \"%1\": %2")
                            .arg(QFileInfo(path).absoluteFilePath(), file.errorString());
         return result;
     }
     result.status = SettingsReadResult::Read;
     // Bytes beyond what the format can hold are never settings (and are ignored anyway).
-    result.settings = DecodeSettings(file.read(kMaxFileBytes), PathHasCommBlock(path));
+    result.settings = decodeSettings(file.read(kMaxFileBytes), pathHasCommBlock(path));
     return result;
 }
 
-QString WriteSettingsImage(const QString& path, const SettingsImage& image)
+QString writeSettingsImage(const QString& path, const SettingsImage& image)
 {
-    return WriteWholeFile(path, EncodeSettings(image));
+    return writeWholeFile(path, encodeSettings(image));
 }
 
-QString KeepDamagedFile(const QString& path, QString* error)
+QString keepDamagedFile(const QString& path, QString* error)
 {
     constexpr int kMostKept = 1000;
     for (int n = 1; n <= kMostKept; ++n) {
@@ -166,6 +167,6 @@ QString KeepDamagedFile(const QString& path, QString* error)
         *error = file.errorString();
         return {};
     }
-    *error = Tr("%1 damaged copies are kept already").arg(kMostKept);
+    *error = translated("%1 damaged copies are kept already").arg(kMostKept);
     return {};
 }

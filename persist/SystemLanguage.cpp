@@ -6,7 +6,7 @@ namespace {
 
 using L = QLocale;
 
-constexpr quint16 UnitedStatesEnglish = 0x0409;
+constexpr quint16 kUnitedStatesEnglish = 0x0409;
 
 struct LocaleLanguageId
 {
@@ -39,7 +39,7 @@ constexpr LocaleLanguageId language(L::Language language, quint16 id)
 
 // The first row that matches a locale gives its identifier, so each language lists its regions
 // and scripts before its default sublanguage.
-constexpr LocaleLanguageId LanguageIds[] = {
+constexpr LocaleLanguageId kLanguageIds[] = {
     region(L::English, L::UnitedKingdom, 0x0809),
     region(L::English, L::Australia, 0x0C09),
     region(L::English, L::Canada, 0x1009),
@@ -217,7 +217,7 @@ bool matches(const LocaleLanguageId& row, const QLocale& locale)
            (row.country == L::AnyCountry || row.country == locale.country());
 }
 
-constexpr int WesternCodePage = 1252;
+constexpr int kWesternCodePage = 1252;
 
 // Sublanguages written in another script than their primary language's default.
 int sublanguageCodePage(quint16 languageId)
@@ -291,7 +291,7 @@ int primaryLanguageCodePage(int primaryLanguage)
     case 0x12: // Korean
         return 949;
     default:
-        return WesternCodePage;
+        return kWesternCodePage;
     }
 }
 
@@ -313,36 +313,36 @@ QByteArray codecName(int codePage)
 
 } // namespace
 
-quint16 LanguageIdForLocale(const QLocale& locale)
+quint16 languageIdForLocale(const QLocale& locale)
 {
-    for (const LocaleLanguageId& row : LanguageIds) {
+    for (const LocaleLanguageId& row : kLanguageIds) {
         if (matches(row, locale))
             return row.id;
     }
-    return UnitedStatesEnglish;
+    return kUnitedStatesEnglish;
 }
 
-quint16 SystemLanguageId()
+quint16 systemLanguageId()
 {
-    return LanguageIdForLocale(QLocale::system());
+    return languageIdForLocale(QLocale::system());
 }
 
-QString LanguageIdText(quint16 languageId)
+QString languageIdText(quint16 languageId)
 {
     return QStringLiteral("0x") +
            QString::number(languageId, 16).toUpper().rightJustified(4, QLatin1Char('0'));
 }
 
-int AnsiCodePageNumber(quint16 languageId)
+int ansiCodePageNumber(quint16 languageId)
 {
     if (const int codePage = sublanguageCodePage(languageId))
         return codePage;
     return primaryLanguageCodePage(languageId & 0x3FF);
 }
 
-QTextCodec* AnsiCodePage(quint16 languageId)
+QTextCodec* ansiCodePage(quint16 languageId)
 {
-    if (QTextCodec* codec = QTextCodec::codecForName(codecName(AnsiCodePageNumber(languageId))))
+    if (QTextCodec* codec = QTextCodec::codecForName(codecName(ansiCodePageNumber(languageId))))
         return codec;
-    return QTextCodec::codecForName(codecName(WesternCodePage));
+    return QTextCodec::codecForName(codecName(kWesternCodePage));
 }

@@ -22,8 +22,8 @@ QByteArray readHead(const QString& path, qint64 maxSize)
 } // namespace
 
 TLoadSource::TLoadSource(const QString& programDir, quint16 languageId)
-    : m_programDir(programDir), m_languageId(LanguageIdText(languageId)),
-      m_codePage(AnsiCodePage(languageId))
+    : m_programDir(programDir), m_languageId(languageIdText(languageId)),
+      m_codePage(ansiCodePage(languageId))
 {
     m_languageFileName = FindLanguageFile();
 }
@@ -37,15 +37,15 @@ QString TLoadSource::FindLanguageFile()
 
 QString TLoadSource::nameForLanguage() const
 {
-    const QByteArray index =
-        readHead(m_programDir.filePath(QString::fromLatin1(IndexFileName)), LanguageIndex::MaxSize);
-    return FindLanguageFileName(index, m_languageId.toLatin1(), m_codePage);
+    const QByteArray index = readHead(m_programDir.filePath(QString::fromLatin1(kIndexFileName)),
+                                      LanguageIndex::kMaxSize);
+    return findLanguageFileName(index, m_languageId.toLatin1(), m_codePage);
 }
 
 void TLoadSource::LoadTexts()
 {
-    const QString name = m_found ? m_languageFileName : QString::fromLatin1(FallbackFileName);
-    m_texts = DecodeLanguageFile(readHead(m_programDir.filePath(name), MaxLanguageFileSize)).texts;
+    const QString name = m_found ? m_languageFileName : QString::fromLatin1(kFallbackFileName);
+    m_texts = decodeLanguageFile(readHead(m_programDir.filePath(name), kMaxLanguageFileSize)).texts;
 }
 
 std::optional<QByteArray> TLoadSource::GetText(int index) const
@@ -60,5 +60,5 @@ std::optional<QString> TLoadSource::text(int index) const
     const std::optional<QByteArray> raw = GetText(index);
     if (!raw)
         return std::nullopt;
-    return m_codePage->toUnicode(*raw).left(MaxShownTextLength);
+    return m_codePage->toUnicode(*raw).left(kMaxShownTextLength);
 }

@@ -19,22 +19,22 @@ class QTextCodec;
 class TLoadSource : public TextTable
 {
 public:
-    static constexpr char IndexFileName[] = "CountryName.Txt";
-    static constexpr char FallbackFileName[] = "English (United States)";
+    static constexpr char kIndexFileName[] = "CountryName.Txt";
+    static constexpr char kFallbackFileName[] = "English (United States)";
 
     // The windows look up the texts of indices 0 to 165.
-    static constexpr int UsedTextCount = 166;
+    static constexpr int kUsedTextCount = 166;
     // The longest text the table gives, in characters. Real captions are a few dozen characters;
     // texts of tens of thousands lay the windows out so wide that the style's drawing crashes.
-    static constexpr int MaxShownTextLength = 1000;
-    // The most of a language file that is read: every text in use at MaxShownTextLength
+    static constexpr int kMaxShownTextLength = 1000;
+    // The most of a language file that is read: every text in use at kMaxShownTextLength
     // characters of at most two bytes (the double-byte code pages), with its length field. A
     // larger file is read up to here; the texts beyond are missing, as in a short file.
-    static constexpr qint64 MaxLanguageFileSize =
-        2 + qint64(UsedTextCount) * (2 + 2 * MaxShownTextLength);
+    static constexpr qint64 kMaxLanguageFileSize =
+        2 + qint64(kUsedTextCount) * (2 + 2 * kMaxShownTextLength);
 
     // Finds the language file for `languageId`; LoadTexts reads it.
-    explicit TLoadSource(const QString& programDir, quint16 languageId = SystemLanguageId());
+    explicit TLoadSource(const QString& programDir, quint16 languageId = systemLanguageId());
 
     // The file name the index gives for the language id, or an empty text; sets found() when
     // such a file exists in the program folder.
@@ -44,7 +44,7 @@ public:
     // The 8-bit text of `index` as the file holds it, or nothing beyond the loaded texts.
     std::optional<QByteArray> GetText(int index) const;
 
-    // GetText converted from the language's ANSI code page, cut to MaxShownTextLength characters
+    // GetText converted from the language's ANSI code page, cut to kMaxShownTextLength characters
     std::optional<QString> text(int index) const override;
     using TextTable::text;
 

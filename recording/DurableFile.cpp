@@ -19,37 +19,37 @@
 namespace {
 
 #ifdef Q_OS_WIN
-int OpenFile(const QString& path, int flags)
+int openFile(const QString& path, int flags)
 {
     int descriptor = -1;
     _wsopen_s(&descriptor, reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()),
               flags | _O_WRONLY | _O_APPEND | _O_BINARY, _SH_DENYWR, _S_IREAD | _S_IWRITE);
     return descriptor;
 }
-qint64 FileSize(int descriptor)
+qint64 fileSize(int descriptor)
 {
     struct _stat64 status;
     return _fstat64(descriptor, &status) == 0 ? status.st_size : -1;
 }
-long long WriteSome(int descriptor, const char* data, qint64 size)
+long long writeSome(int descriptor, const char* data, qint64 size)
 {
     return _write(descriptor, data, unsigned(qMin<qint64>(size, 1 << 30)));
 }
-int Truncate(int descriptor, qint64 size)
+int truncateDescriptor(int descriptor, qint64 size)
 {
     return _chsize_s(descriptor, size) == 0 ? 0 : -1;
 }
-int Sync(int descriptor)
+int syncFile(int descriptor)
 {
     return _commit(descriptor);
 }
-int Close(int descriptor)
+int closeDescriptor(int descriptor)
 {
     return _close(descriptor);
 }
 constexpr int kCreate = _O_CREAT | _O_EXCL;
 #else
-int OpenFile(const QString& path, int flags)
+int openFile(const QString& path, int flags)
 {
     int descriptor;
     do
@@ -58,41 +58,41 @@ int OpenFile(const QString& path, int flags)
     while (descriptor < 0 && errno == EINTR);
     return descriptor;
 }
-qint64 FileSize(int descriptor)
+qint64 fileSize(int descriptor)
 {
     struct stat status
     {
     };
     return ::fstat(descriptor, &status) == 0 ? qint64(status.st_size) : -1;
 }
-long long WriteSome(int descriptor, const char* data, qint64 size)
+long long writeSome(int descriptor, const char* data, qint64 size)
 {
     return ::write(descriptor, data, size_t(size));
 }
-int Truncate(int descriptor, qint64 size)
+int truncateDescriptor(int descriptor, qint64 size)
 {
     return ::ftruncate(descriptor, off_t(size));
 }
-int Sync(int descriptor)
+int syncFile(int descriptor)
 {
     return ::fsync(descriptor);
 }
-int Close(int descriptor)
+int closeDescriptor(int descriptor)
 {
     return ::close(descriptor);
 }
 constexpr int kCreate = O_CREAT | O_EXCL;
 #endif
 
-QString Tr(const char* text)
+QString translated(const char* text)
 {
     return QCoreApplication::translate("DurableFile", text);
 }
 
-QString Failure(const char* what, const QString& path, int errorNumber)
+QString failure(const char* what, const QString& path, int errorNumber)
 {
-    return Tr(what).arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
-                        qt_error_string(errorNumber));
+    return translated(what).arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
+                                qt_error_string(errorNumber));
 }
 
 } // namespace
@@ -104,14 +104,14 @@ DurableFile::DurableFile(int descriptor, const QString& path, qint64 size)
 
 DurableFile::~DurableFile()
 {
-    Close(m_descriptor);
+    closeDescriptor(m_descriptor);
 }
 
 std::unique_ptr<DurableFile> DurableFile::create(const QString& path, QString* error)
 {
-    const int descriptor = OpenFile(path, kCreate);
+    const int descriptor = openFile(path, kCreate);
     if (descriptor < 0) {
-        *error = Failure(QT_TRANSLATE_NOOP("DurableFile", "Cannot create \"%1\": %2"), path, errno);
+        *error = failure(QT_TRANSLATE_NOOP("DurableFile", "Cannot create \"%1\": %2"), path, errno);
         return nullptr;
     }
     return std::unique_ptr<DurableFile>(new DurableFile(descriptor, path, 0));
@@ -119,12 +119,12 @@ std::unique_ptr<DurableFile> DurableFile::create(const QString& path, QString* e
 
 std::unique_ptr<DurableFile> DurableFile::openToAppend(const QString& path, QString* error)
 {
-    const int descriptor = OpenFile(path, 0);
-    const qint64 size = descriptor < 0 ? -1 : FileSize(descriptor);
+    const int descriptor = openFile(path, 0);
+    const qint64 size = descriptor < 0 ? -1 : fileSize(descriptor);
     if (size < 0) {
-        *error = Failure(QT_TRANSLATE_NOOP("DurableFile", "Cannot open \"%1\": %2"), path, errno);
+        *error = failure(QT_TRANSLATE_NOOP("DurableFile", "Cannot open \"%1\": %2"), path, errno);
         if (descriptor >= 0)
-            Close(descriptor);
+            closeDescriptor(descriptor);
         return nullptr;
     }
     return std::unique_ptr<DurableFile>(new DurableFile(descriptor, path, size));
@@ -132,7 +132,7 @@ std::unique_ptr<DurableFile> DurableFile::openToAppend(const QString& path, QStr
 
 QString DurableFile::error(const char* what, int errorNumber) const
 {
-    return Failure(what, m_path, errorNumber);
+    return failure(what, m_path, errorNumber);
 }
 
 QString DurableFile::append(const QByteArray& bytes)
@@ -140,7 +140,7 @@ QString DurableFile::append(const QByteArray& bytes)
     const char* data = bytes.constData();
     qint64 left = bytes.size();
     while (left > 0) {
-        const long long written = WriteSome(m_descriptor, data, left);
+        const long long written = writeSome(m_descriptor, data, left);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
@@ -148,7 +148,7 @@ QString DurableFile::append(const QByteArray& bytes)
             const int reason = written < 0 ? errno : ENOSPC;
             // The file keeps ending with the last whole append; should even this fail, a
             // reader leaves out the incomplete last line.
-            Truncate(m_descriptor, m_size);
+            truncateDescriptor(m_descriptor, m_size);
             return error(QT_TRANSLATE_NOOP("DurableFile", "Cannot write \"%1\": %2"), reason);
         }
         data += written;
@@ -165,7 +165,7 @@ QString DurableFile::rename(const QString& path, bool* exists)
     *exists = QFile::exists(path);
     QFile file(m_path);
     if (*exists || !file.rename(path))
-        return Tr(R"(Cannot rename "%1" to "%2": %3)")
+        return translated(R"(Cannot rename "%1" to "%2": %3)")
             .arg(QDir::toNativeSeparators(m_path), QDir::toNativeSeparators(path),
                  *exists ? qt_error_string(EEXIST) : file.errorString());
     m_path = path;
@@ -174,7 +174,7 @@ QString DurableFile::rename(const QString& path, bool* exists)
 
 QString DurableFile::truncate(qint64 size)
 {
-    if (Truncate(m_descriptor, size) != 0)
+    if (truncateDescriptor(m_descriptor, size) != 0)
         return error(QT_TRANSLATE_NOOP("DurableFile", "Cannot write \"%1\": %2"), errno);
     m_size = size;
     return {};
@@ -182,12 +182,12 @@ QString DurableFile::truncate(qint64 size)
 
 QString DurableFile::sync() const
 {
-    if (Sync(m_descriptor) != 0)
+    if (syncFile(m_descriptor) != 0)
         return error(QT_TRANSLATE_NOOP("DurableFile", "Cannot save \"%1\" to the disk: %2"), errno);
     return {};
 }
 
-QString SyncFolder(const QString& folder)
+QString syncFolder(const QString& folder)
 {
 #ifdef Q_OS_WIN
     // Windows forces a folder's entries to the disk only with its whole volume; the sync of
@@ -201,7 +201,7 @@ QString SyncFolder(const QString& folder)
         ::close(descriptor);
     if (reason == 0)
         return {};
-    return Failure(
+    return failure(
         QT_TRANSLATE_NOOP("DurableFile", "Cannot save the folder \"%1\" to the disk: %2"), folder,
         reason);
 #endif

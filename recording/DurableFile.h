@@ -48,4 +48,4 @@ private:
 
 // Forces the entries of `folder` (the name of a file just created in it) to the disk, so that
 // after a power cut the file is found under its name. Returns an empty text or the error.
-QString SyncFolder(const QString& folder);
+QString syncFolder(const QString& folder);

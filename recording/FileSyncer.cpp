@@ -81,7 +81,7 @@ std::function<QString()> FileSyncer::nextTask(Clock::time_point now)
     if (!m_folders.empty()) {
         const QString folder = m_folders.front();
         m_folders.pop_front();
-        return [folder] { return SyncFolder(folder); };
+        return [folder] { return ::syncFolder(folder); };
     }
     if (!m_finished.empty()) {
         std::shared_ptr<const DurableFile> file = std::move(m_finished.front());

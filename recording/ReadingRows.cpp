@@ -8,7 +8,7 @@
 
 namespace {
 
-qint64 FloorDiv(qint64 value, qint64 divisor)
+qint64 floorDiv(qint64 value, qint64 divisor)
 {
     return value / divisor - (value % divisor < 0);
 }
@@ -30,7 +30,7 @@ std::optional<TrendRow> ReadingAssembler::take(Quantity quantity, const PerChann
     if (m_taken[taken])
         ended = takePartial();
     for (const int channel : kChannels)
-        m_row.values[size_t(QuantityColumn(quantity)) + channelSlot(channel)] =
+        m_row.values[size_t(quantityColumn(quantity)) + channelSlot(channel)] =
             values[channelSlot(channel)];
     m_row.time = time;
     m_taken[taken] = true;
@@ -58,7 +58,7 @@ bool RowPacer::admits(qint64 time)
 {
     if (m_intervalMs <= 0)
         return true;
-    const qint64 stretch = FloorDiv(time, m_intervalMs);
+    const qint64 stretch = floorDiv(time, m_intervalMs);
     if (m_lastStretch == stretch)
         return false;
     m_lastStretch = stretch;

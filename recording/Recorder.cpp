@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kStatusRefreshMs = 1000;
 
-qint64 MonotonicMs()
+qint64 monotonicMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -26,8 +26,8 @@ Recorder::Recorder(const QString& dataFolder, QObject* parent, Clock clock, cons
       m_clock(clock ? clock : Clock(&QDateTime::currentMSecsSinceEpoch)),
       m_monotonic(monotonic ? std::move(monotonic)
                   : clock   ? std::move(clock)
-                            : Clock(&MonotonicMs)),
-      m_timing(timing), m_settings(ReadRecordingSettings(RecordingSettingsPath(dataFolder))),
+                            : Clock(&monotonicMs)),
+      m_timing(timing), m_settings(readRecordingSettings(recordingSettingsPath(dataFolder))),
       m_pacer(m_settings.rowIntervalSeconds)
 {
     // The writer's threads report through the event loop of this object's thread.
@@ -199,8 +199,8 @@ void Recorder::takeLinkBack()
 
 void Recorder::saveSettings()
 {
-    m_writer->run([this, path = RecordingSettingsPath(m_dataFolder), settings = m_settings] {
-        const QString error = WriteRecordingSettings(path, settings);
+    m_writer->run([this, path = recordingSettingsPath(m_dataFolder), settings = m_settings] {
+        const QString error = writeRecordingSettings(path, settings);
         if (!error.isEmpty())
             QMetaObject::invokeMethod(
                 this, [this, error] { Q_EMIT settingsNotSaved(error); }, Qt::QueuedConnection);

@@ -24,13 +24,13 @@ constexpr int kStalePartSeconds = 60;
 constexpr qint64 kLongestHead = 4096;
 constexpr qint64 kTailChunk = 65536;
 
-QString Tr(const char* text)
+QString translated(const char* text)
 {
     return QCoreApplication::translate("RecordingFiles", text);
 }
 
 // Whether the file's column line is that of a recording.
-bool IsRecording(QFile& file)
+bool holdsRecording(QFile& file)
 {
     const QByteArray head = file.read(kLongestHead);
     for (const QByteArray& line : head.split('\n')) {
@@ -42,7 +42,7 @@ bool IsRecording(QFile& file)
 
 // Where the file's last whole line begins and ends (after its line feed); the end is -1 when
 // the file has no whole line.
-std::pair<qint64, qint64> LastWholeLine(QFile& file)
+std::pair<qint64, qint64> lastWholeLine(QFile& file)
 {
     qint64 end = -1;
     for (qint64 chunkEnd = file.size(); chunkEnd > 0;) {
@@ -64,9 +64,9 @@ std::pair<qint64, qint64> LastWholeLine(QFile& file)
     return {0, end};
 }
 
-QString ReadError(const QFile& file)
+QString readError(const QFile& file)
 {
-    return Tr("Cannot read \"%1\": %2")
+    return translated("Cannot read \"%1\": %2")
         .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()), file.errorString());
 }
 
@@ -93,7 +93,8 @@ QString RecordingFiles::begin(qint64 time, const QString& note)
 {
     if (!QFileInfo::exists(m_folder)) {
         if (!QDir().mkpath(m_folder))
-            return Tr("Cannot create the folder \"%1\".").arg(QDir::toNativeSeparators(m_folder));
+            return translated("Cannot create the folder \"%1\".")
+                .arg(QDir::toNativeSeparators(m_folder));
         m_syncer.syncFolder(QFileInfo(m_folder).absolutePath());
     }
     removeStaleParts();
@@ -229,12 +230,12 @@ QString RecordingFiles::closeUnfinished(qint64 time)
         return {};
     QFile file(files.first().absoluteFilePath());
     if (!file.open(QIODevice::ReadOnly))
-        return ReadError(file);
-    if (!IsRecording(file))
+        return readError(file);
+    if (!holdsRecording(file))
         return {};
-    const auto [lineStart, lineEnd] = LastWholeLine(file);
+    const auto [lineStart, lineEnd] = lastWholeLine(file);
     if (file.error() != QFile::NoError)
-        return ReadError(file);
+        return readError(file);
     if (lineEnd < 0)
         return {};
     file.seek(lineStart);

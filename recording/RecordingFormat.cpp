@@ -10,8 +10,8 @@ namespace RecordingFormat {
 
 const QByteArray& columnLine()
 {
-    static const QByteArray line = PlotFileColumnLine(PlotFileColumns::VoltagesAndCurrents) + '\n';
-    return line;
+    static const QByteArray kLine = plotFileColumnLine(PlotFileColumns::VoltagesAndCurrents) + '\n';
+    return kLine;
 }
 
 QByteArray header(PlotTimeWriter& times, qint64 time, const QString& note)
@@ -26,7 +26,7 @@ void appendRow(QByteArray& out, PlotTimeWriter& times, const TrendRow& row)
     times.append(row.time, out);
     for (const double value : row.values) {
         out.append('\t');
-        AppendPlotValue(out, value);
+        appendPlotValue(out, value);
     }
     out.append('\n');
 }
@@ -53,7 +53,7 @@ QString fileName(qint64 time, int sequence)
 
 namespace {
 
-QString RowRate(int rowIntervalSeconds)
+QString rowRate(int rowIntervalSeconds)
 {
     return rowIntervalSeconds <= 0 ? QStringLiteral("every reading")
                                    : QStringLiteral("one row every %1 s").arg(rowIntervalSeconds);
@@ -65,13 +65,13 @@ const QString kContinuedIn = QStringLiteral("Continued in ");
 
 QString recordingStarted(int rowIntervalSeconds)
 {
-    return QStringLiteral("Recording started, %1").arg(RowRate(rowIntervalSeconds));
+    return QStringLiteral("Recording started, %1").arg(rowRate(rowIntervalSeconds));
 }
 
 QString programStarted(int rowIntervalSeconds)
 {
     return QStringLiteral("Program started, recording resumed, %1")
-        .arg(RowRate(rowIntervalSeconds));
+        .arg(rowRate(rowIntervalSeconds));
 }
 
 QString recordingStopped()

@@ -8,7 +8,7 @@
 namespace {
 
 // The value of `key` when it is a whole number from `low` to `high`, else `fallback`.
-int Bounded(const QSettings& settings, const QString& key, int low, int high, int fallback)
+int bounded(const QSettings& settings, const QString& key, int low, int high, int fallback)
 {
     bool isNumber = false;
     const int value = settings.value(key).toString().trimmed().toInt(&isNumber);
@@ -17,12 +17,12 @@ int Bounded(const QSettings& settings, const QString& key, int low, int high, in
 
 } // namespace
 
-QString RecordingSettingsPath(const QString& dataFolder)
+QString recordingSettingsPath(const QString& dataFolder)
 {
     return QDir(dataFolder).filePath(QStringLiteral("Recording.ini"));
 }
 
-RecordingSettings ReadRecordingSettings(const QString& path)
+RecordingSettings readRecordingSettings(const QString& path)
 {
     const RecordingSettings defaults;
     RecordingSettings settings;
@@ -30,15 +30,15 @@ RecordingSettings ReadRecordingSettings(const QString& path)
     settings.record =
         file.value(QStringLiteral("Recording/Record")).toString() == QLatin1String("true");
     settings.rowIntervalSeconds =
-        Bounded(file, QStringLiteral("Recording/RowIntervalSeconds"), 0,
+        bounded(file, QStringLiteral("Recording/RowIntervalSeconds"), 0,
                 RecordingSettings::kMaxRowIntervalSeconds, defaults.rowIntervalSeconds);
     settings.fileLimitMB =
-        Bounded(file, QStringLiteral("Recording/FileLimitMB"), RecordingSettings::kMinFileLimitMB,
+        bounded(file, QStringLiteral("Recording/FileLimitMB"), RecordingSettings::kMinFileLimitMB,
                 RecordingSettings::kMaxFileLimitMB, defaults.fileLimitMB);
     return settings;
 }
 
-QString WriteRecordingSettings(const QString& path, const RecordingSettings& settings)
+QString writeRecordingSettings(const QString& path, const RecordingSettings& settings)
 {
     const QString text =
         QStringLiteral("[Recording]\nRecord=%1\nRowIntervalSeconds=%2\n"
@@ -46,5 +46,5 @@ QString WriteRecordingSettings(const QString& path, const RecordingSettings& set
             .arg(settings.record ? QStringLiteral("true") : QStringLiteral("false"))
             .arg(settings.rowIntervalSeconds)
             .arg(settings.fileLimitMB);
-    return WriteWholeFile(path, text.toUtf8());
+    return writeWholeFile(path, text.toUtf8());
 }

@@ -33,8 +33,8 @@ struct RecordingSettings
 };
 
 // where the settings of the data folder `dataFolder` are kept
-QString RecordingSettingsPath(const QString& dataFolder);
+QString recordingSettingsPath(const QString& dataFolder);
 // The settings in the file at `path`; the defaults when there is none.
-RecordingSettings ReadRecordingSettings(const QString& path);
+RecordingSettings readRecordingSettings(const QString& path);
 // Writes the file whole; returns an empty text or the error.
-QString WriteRecordingSettings(const QString& path, const RecordingSettings& settings);
+QString writeRecordingSettings(const QString& path, const RecordingSettings& settings);

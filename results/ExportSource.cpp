@@ -26,12 +26,12 @@ ExportJob::ExportJob(ExportSource source) : m_source(std::move(source)) {}
 
 ExportJob::~ExportJob() = default;
 
-bool ExportJob::Begin()
+bool ExportJob::begin()
 {
-    return Open() && WriteLine(0, columnTitles(m_source));
+    return open() && writeLine(0, columnTitles(m_source));
 }
 
-bool ExportJob::Step(const QDeadlineTimer& deadline, ExportProgress* progress)
+bool ExportJob::step(const QDeadlineTimer& deadline, ExportProgress* progress)
 {
     do {
         if (failed())
@@ -39,19 +39,19 @@ bool ExportJob::Step(const QDeadlineTimer& deadline, ExportProgress* progress)
         const bool more = hasRecord(m_next);
         const int counted = m_source.model ? m_source.model->rowCount(m_source.root) : 0;
         if (progress && counted != m_counted)
-            progress->RecordsCounted(m_counted = counted);
+            progress->recordsCounted(m_counted = counted);
         if (!more)
             return false;
-        if (!WriteLine(m_next + 1, recordTexts(m_source, m_next)))
+        if (!writeLine(m_next + 1, recordTexts(m_source, m_next)))
             return false;
         ++m_next;
         if (progress)
-            progress->RecordWritten(m_next);
+            progress->recordWritten(m_next);
     } while (!deadline.hasExpired());
     return true;
 }
 
-bool ExportJob::Fail(const QString& error)
+bool ExportJob::fail(const QString& error)
 {
     m_error = error;
     return false;
@@ -76,20 +76,20 @@ bool ExportJob::hasRecord(int row)
     return true;
 }
 
-QString RunToEnd(ExportJob& job, ExportProgress* progress)
+QString runToEnd(ExportJob& job, ExportProgress* progress)
 {
-    if (job.Begin()) {
-        while (job.Step(QDeadlineTimer(QDeadlineTimer::Forever), progress)) {
+    if (job.begin()) {
+        while (job.step(QDeadlineTimer(QDeadlineTimer::Forever), progress)) {
         }
     }
     if (!job.failed())
-        job.Finish();
+        job.finish();
     if (job.failed())
-        job.Abandon();
+        job.abandon();
     return job.error();
 }
 
-QString CannotWriteError(const QString& path, const QString& reason)
+QString cannotWriteError(const QString& path, const QString& reason)
 {
     return QCoreApplication::translate("GridExport", "Cannot write \"%1\": %2")
         .arg(QFileInfo(path).absoluteFilePath(), reason);

@@ -33,8 +33,8 @@ class ExportProgress
 {
 public:
     virtual ~ExportProgress() = default;
-    virtual void RecordsCounted(int records) = 0;
-    virtual void RecordWritten(int written) = 0;
+    virtual void recordsCounted(int records) = 0;
+    virtual void recordWritten(int written) = 0;
 };
 
 QStringList columnTitles(const ExportSource& source);
@@ -42,11 +42,11 @@ QStringList columnTitles(const ExportSource& source);
 // The display texts of the record in `row`, one per column of the source.
 QStringList recordTexts(const ExportSource& source, int row);
 
-// An export written a part at a time, so that the program can go on between the parts: Begin(),
-// then Step() until it returns false, then, unless it failed, Finish(). The records are read
+// An export written a part at a time, so that the program can go on between the parts: begin(),
+// then step() until it returns false, then, unless it failed, finish(). The records are read
 // from the model as they are written, in model order, and not kept; a model that fetches its
 // rows lazily (a database query) is asked for more only as the export reaches the end of those
-// it holds. Abandon() at any point leaves no trace of the export at its target, and a file that
+// it holds. abandon() at any point leaves no trace of the export at its target, and a file that
 // was there before stays as it was. Writing never moves a view's current row.
 class ExportJob
 {
@@ -55,24 +55,24 @@ public:
     virtual ~ExportJob();
 
     // Opens the target and writes the column titles; false on failure (error() says why).
-    bool Begin();
+    bool begin();
     // Writes records until all are written, an error ends the export or `deadline` has passed;
     // true while records remain to be written.
-    bool Step(const QDeadlineTimer& deadline, ExportProgress* progress);
+    bool step(const QDeadlineTimer& deadline, ExportProgress* progress);
     // Completes the target once all records are written; false on failure.
-    virtual bool Finish() = 0;
+    virtual bool finish() = 0;
     // Takes back what the export has written.
-    virtual void Abandon() = 0;
+    virtual void abandon() = 0;
 
     bool failed() const { return !m_error.isEmpty(); }
     const QString& error() const { return m_error; }
 
 protected:
-    virtual bool Open() = 0;
+    virtual bool open() = 0;
     // Writes one line of texts: the titles as line 0, the records from line 1.
-    virtual bool WriteLine(int line, const QStringList& texts) = 0;
+    virtual bool writeLine(int line, const QStringList& texts) = 0;
     // ends the export with `error`; false, so that a failing step returns it
-    bool Fail(const QString& error);
+    bool fail(const QString& error);
     const ExportSource& source() const { return m_source; }
 
 private:
@@ -85,7 +85,7 @@ private:
 };
 
 // Runs `job` to its end at once; "" or the error. A failed job is abandoned.
-QString RunToEnd(ExportJob& job, ExportProgress* progress);
+QString runToEnd(ExportJob& job, ExportProgress* progress);
 
 // `Cannot write "<absolute path>": <reason>`
-QString CannotWriteError(const QString& path, const QString& reason);
+QString cannotWriteError(const QString& path, const QString& reason);

@@ -8,9 +8,9 @@
 
 namespace GoNGReport {
 
-QString TemplatePath(const QString& programDir)
+QString templatePath(const QString& programDir)
 {
-    return QDir(GoNGResultStore::ResultFolder(programDir))
+    return QDir(GoNGResultStore::resultFolder(programDir))
         .filePath(QLatin1String(kTemplateFileName));
 }
 

@@ -11,7 +11,7 @@ namespace GoNGReport {
 inline constexpr char kTemplateFileName[] = "GoNGReport.frf";
 
 // "<programDir>/db/GoNGReport.frf"
-QString TemplatePath(const QString& programDir);
+QString templatePath(const QString& programDir);
 
 // The report hook: the object "memo15" is filled red, its text white and bold so that it reads
 // on the red and on a grey printout of it, on the rows whose Pass is "NoPass" in any letter

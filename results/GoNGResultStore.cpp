@@ -155,7 +155,7 @@ QSqlError writeRecorded(QSqlDatabase& database, const QDateTime& recorded)
 
 } // namespace
 
-QString ResultFolder(const QString& programDir)
+QString resultFolder(const QString& programDir)
 {
     return QDir(programDir).filePath(QStringLiteral("db"));
 }
@@ -206,7 +206,7 @@ StoreOutcome store(const QString& programDir, const QString& recorderName, const
                        "not recorded.")
                 .arg(recorderName),
             false};
-    const QString folder = ResultFolder(programDir);
+    const QString folder = resultFolder(programDir);
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(fileName);
     // An empty file holds no table: a creation cut short (a full disk, a killed program) leaves

@@ -42,7 +42,7 @@ struct StoreOutcome
 };
 
 // "<programDir>/db"
-QString ResultFolder(const QString& programDir);
+QString resultFolder(const QString& programDir);
 
 // The table file for a recorder name: the name as it is when it contains ".DB" in any letter
 // case, otherwise the name followed by ".db"; empty when the name is no valid file name.

@@ -13,28 +13,28 @@ TextExportJob::TextExportJob(ExportSource source, TextExportFormat format, QStri
 {
 }
 
-bool TextExportJob::Open()
+bool TextExportJob::open()
 {
     const QString error = m_file.open();
-    return error.isEmpty() || Fail(error);
+    return error.isEmpty() || fail(error);
 }
 
-bool TextExportJob::WriteLine(int, const QStringList& texts)
+bool TextExportJob::writeLine(int, const QStringList& texts)
 {
     m_pending += texts.join(m_format.separator);
     m_pending += QLatin1String("\r\n");
     return m_pending.size() < kChunkCharacters || flush();
 }
 
-bool TextExportJob::Finish()
+bool TextExportJob::finish()
 {
     if (!flush())
         return false;
     const QString error = m_file.commit();
-    return error.isEmpty() || Fail(error);
+    return error.isEmpty() || fail(error);
 }
 
-void TextExportJob::Abandon()
+void TextExportJob::abandon()
 {
     m_file.giveUp();
 }
@@ -43,12 +43,12 @@ bool TextExportJob::flush()
 {
     const QByteArray bytes = m_format.codec->fromUnicode(m_pending);
     m_pending.clear();
-    return m_file.write(bytes) || Fail(m_file.error());
+    return m_file.write(bytes) || fail(m_file.error());
 }
 
-QString WriteTextExport(const ExportSource& source, const TextExportFormat& format,
+QString writeTextExport(const ExportSource& source, const TextExportFormat& format,
                         const QString& path, ExportProgress* progress)
 {
     TextExportJob job(source, format, path);
-    return RunToEnd(job, progress);
+    return runToEnd(job, progress);
 }

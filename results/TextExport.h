@@ -19,19 +19,19 @@ struct TextExportFormat
 // record whose last field is empty ends in one) and every line, the last too, ended by CR LF.
 // The lines go out a chunk at a time as they are made, so memory does not grow with the records,
 // through the program's checked writer (WholeFileWriter): a file already at `path` is replaced
-// only by Finish(), with the new one complete and on the disk; on any failure, and when
+// only by finish(), with the new one complete and on the disk; on any failure, and when
 // abandoned, it stays as it was. Errors name the file and the system's reason.
 class TextExportJob : public ExportJob
 {
 public:
     TextExportJob(ExportSource source, TextExportFormat format, QString path);
 
-    bool Finish() override;
-    void Abandon() override;
+    bool finish() override;
+    void abandon() override;
 
 protected:
-    bool Open() override;
-    bool WriteLine(int line, const QStringList& texts) override;
+    bool open() override;
+    bool writeLine(int line, const QStringList& texts) override;
 
 private:
     bool flush();
@@ -42,5 +42,5 @@ private:
 };
 
 // Runs a text export to its end at once; "" or the error.
-QString WriteTextExport(const ExportSource& source, const TextExportFormat& format,
+QString writeTextExport(const ExportSource& source, const TextExportFormat& format,
                         const QString& path, ExportProgress* progress);

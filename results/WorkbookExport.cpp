@@ -86,23 +86,23 @@ WorkbookExportJob::~WorkbookExportJob()
     free();
 }
 
-bool WorkbookExportJob::Open()
+bool WorkbookExportJob::open()
 {
     if (const QString nameError = sheetNameError(m_options.sheetName); !nameError.isEmpty())
-        return Fail(nameError);
+        return fail(nameError);
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     const QByteArray fileName = QFile::encodeName(m_path);
     m_workbook = workbook_new_opt(fileName.constData(), &options);
     if (!m_workbook)
-        return Fail(newWorkSheetError());
+        return fail(newWorkSheetError());
     QStringList names = kNewWorkbookSheets;
     if (!m_options.sheetName.isEmpty())
         names[0] = m_options.sheetName;
     for (const QString& name : names) {
         lxw_worksheet* sheet = workbook_add_worksheet(m_workbook, name.toUtf8().constData());
         if (!sheet)
-            return Fail(newWorkSheetError());
+            return fail(newWorkSheetError());
         m_sheets << sheet;
     }
     setTitle(m_workbook, m_options.title);
@@ -116,7 +116,7 @@ bool WorkbookExportJob::Open()
     return true;
 }
 
-bool WorkbookExportJob::WriteLine(int line, const QStringList& texts)
+bool WorkbookExportJob::writeLine(int line, const QStringList& texts)
 {
     for (int column = 0; column < texts.size(); ++column) {
         if (!writeCell(line, column, texts[column]))
@@ -136,7 +136,7 @@ bool WorkbookExportJob::writeCell(int row, int column, const QString& text)
                                         numberFormat(number->decimals))
                : worksheet_write_string(m_sheets[0], sheetRow, sheetColumn,
                                         text.toUtf8().constData(), nullptr);
-    return error == LXW_NO_ERROR || Fail(cellError(row, column, error));
+    return error == LXW_NO_ERROR || fail(cellError(row, column, error));
 }
 
 lxw_format* WorkbookExportJob::numberFormat(int decimals)
@@ -153,7 +153,7 @@ lxw_format* WorkbookExportJob::numberFormat(int decimals)
     return format;
 }
 
-bool WorkbookExportJob::Finish()
+bool WorkbookExportJob::finish()
 {
     // closing writes the file and frees the workbook with its temporary files
     errno = 0;
@@ -163,10 +163,10 @@ bool WorkbookExportJob::Finish()
         return true;
     const int systemError = errno;
     QFile::remove(m_path);
-    return Fail(CannotWriteError(m_path, closeFailure(closed, systemError)));
+    return fail(cannotWriteError(m_path, closeFailure(closed, systemError)));
 }
 
-void WorkbookExportJob::Abandon()
+void WorkbookExportJob::abandon()
 {
     free();
     QFile::remove(m_path);
@@ -192,7 +192,7 @@ QString writeWorkbook(const ExportSource& source, const WorkbookExportOptions& o
                       const QString& path, ExportProgress* progress)
 {
     WorkbookExportJob job(source, options, path);
-    return RunToEnd(job, progress);
+    return runToEnd(job, progress);
 }
 
 QString defaultWorkbookFolder()

@@ -33,7 +33,7 @@ QString sheetNameError(const QString& name);
 // column in pixels divided by 6 (whole characters). A cell whose text a number shows the same
 // (see NumberCellOf) holds that number, with a number format that shows its decimals; any other
 // text stays text. The rows go to a temporary file as they are written, so memory stays flat
-// however many there are; Finish() puts the workbook together at `path`, which takes a while for
+// however many there are; finish() puts the workbook together at `path`, which takes a while for
 // a large one and touches nothing but the job, so it may run on a thread of its own. After a
 // failure, and when abandoned, no file is left at `path`.
 class WorkbookExportJob : public ExportJob
@@ -42,12 +42,12 @@ public:
     WorkbookExportJob(ExportSource source, WorkbookExportOptions options, QString path);
     ~WorkbookExportJob() override;
 
-    bool Finish() override;
-    void Abandon() override;
+    bool finish() override;
+    void abandon() override;
 
 protected:
-    bool Open() override;
-    bool WriteLine(int line, const QStringList& texts) override;
+    bool open() override;
+    bool writeLine(int line, const QStringList& texts) override;
 
 private:
     bool writeCell(int row, int column, const QString& text);

@@ -35,8 +35,8 @@ GoNGLimits GoNGListModel::limits(int step, int channel) const
 
 bool GoNGListModel::isJudged(int step, int channel) const
 {
-    return TakesPart(setting(step, channel)) && TakesPart(upperLimit(step, channel)) &&
-           TakesPart(lowerLimit(step, channel));
+    return takesPart(setting(step, channel)) && takesPart(upperLimit(step, channel)) &&
+           takesPart(lowerLimit(step, channel));
 }
 
 std::optional<GoNGReading> GoNGListModel::reading(int step, int channel) const
@@ -64,7 +64,7 @@ GoNGResult GoNGListModel::result(int step, int channel) const
     const std::optional<GoNGReading> found = reading(step, channel);
     if (!found)
         return {};
-    return {found->current ? FormatGeneralLocal(*found->current) : QString(),
+    return {found->current ? formatGeneralLocal(*found->current) : QString(),
             found->pass ? QStringLiteral("Pass") : QStringLiteral("NoPass")};
 }
 

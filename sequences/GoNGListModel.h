@@ -13,7 +13,7 @@ struct GoNGReading
     std::optional<double> current;
     bool pass = false;
 
-    static GoNGReading None() { return {}; }
+    static GoNGReading none() { return {}; }
 };
 
 // A reading as the list shows it and the result tables record it: the measured current in the

@@ -31,7 +31,7 @@ GoNGRunner::GoNGRunner(GoNGListModel& goNG, CommandSink sink, QObject* parent)
     connect(&stepTimer(), &QTimer::timeout, this, &GoNGRunner::Timer_RunGoNGTimer);
 }
 
-QString GoNGRunner::Run()
+QString GoNGRunner::run()
 {
     if (const QString error = takeStepTimes(); !error.isEmpty() || StepCount() == 0)
         return error;
@@ -44,12 +44,12 @@ QString GoNGRunner::Run()
     return {};
 }
 
-void GoNGRunner::Stop()
+void GoNGRunner::stop()
 {
     if (isRunning())
         finish({GoNGRunEnd::StoppedByOperator, {}, {}});
     else
-        StepListRunner::Stop();
+        StepListRunner::stop();
 }
 
 void GoNGRunner::Timer_RunGoNGTimer()
@@ -122,8 +122,8 @@ QString GoNGRunner::stepVoltage(int channel) const
     // The first step sends only the channels that are judged; later steps send every channel
     // with a voltage.
     const QString setting = m_goNG.setting(m_stepIndex, channel);
-    return ValueOrN(setting,
-                    m_stepIndex == 0 ? m_goNG.isJudged(m_stepIndex, channel) : TakesPart(setting));
+    return valueOrN(setting,
+                    m_stepIndex == 0 ? m_goNG.isJudged(m_stepIndex, channel) : takesPart(setting));
 }
 
 void GoNGRunner::beginStep()
@@ -155,7 +155,7 @@ void GoNGRunner::complete()
         for (const int channel : kChannels) {
             if (!m_goNG.isJudged(step, channel) || m_goNG.reading(step, channel))
                 continue;
-            m_goNG.setReading(step, channel, GoNGReading::None());
+            m_goNG.setReading(step, channel, GoNGReading::none());
             withoutReading = true;
         }
         if (withoutReading)
@@ -173,6 +173,6 @@ void GoNGRunner::finish(const GoNGRunEnd& end)
 {
     m_pending.reset();
     m_settingsInFlight.clear();
-    StepListRunner::Stop();
+    StepListRunner::stop();
     Q_EMIT ended(end);
 }

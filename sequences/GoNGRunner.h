@@ -40,7 +40,7 @@ Q_DECLARE_METATYPE(GoNGRunEnd)
 // the run stops and completes.
 //
 // A result is only ever what was measured at its step's setting in this run:
-// - Run empties every step's results;
+// - run() empties every step's results;
 // - a step's currents are judged only once its "APP:VOLT" command has been answered, so a poll
 //   that was on its way when the step began is not judged against it;
 // - a reading counts once the link has taken the next reply in step after it; one the link then
@@ -55,9 +55,9 @@ public:
     GoNGRunner(GoNGListModel& goNG, CommandSink sink, QObject* parent = nullptr);
 
     // A list without any step starts nothing.
-    QString Run() override;
+    QString run() override;
     // The operator's Stop.
-    void Stop() override;
+    void stop() override;
     void Timer_RunGoNGTimer();
 
     // What the link reports, in the order it happens. A reply to `command` has been taken in

@@ -11,7 +11,7 @@ ProgramRunner::ProgramRunner(const ProgramListModel& program, CommandSink sink, 
     connect(&stepTimer(), &QTimer::timeout, this, &ProgramRunner::Timer_RunProgramTimer);
 }
 
-QString ProgramRunner::Run()
+QString ProgramRunner::run()
 {
     if (const QString error = takeStepTimes(); !error.isEmpty() || StepCount() == 0)
         return error;
@@ -29,7 +29,7 @@ void ProgramRunner::Timer_RunProgramTimer()
         return;
     if (++m_stepIndex >= StepCount()) {
         if (passesComplete()) {
-            Stop();
+            stop();
             return;
         }
         m_stepIndex = 0;
@@ -65,9 +65,9 @@ void ProgramRunner::queueCurrentSetting()
     for (const int channel : kChannels) {
         const QString voltage = m_program.voltage(m_stepIndex, channel);
         const QString current = m_program.current(m_stepIndex, channel);
-        const bool takesPart = TakesPart(voltage) && TakesPart(current);
-        volts[channelSlot(channel)] = ValueOrN(voltage, takesPart);
-        amps[channelSlot(channel)] = ValueOrN(current, takesPart);
+        const bool active = takesPart(voltage) && takesPart(current);
+        volts[channelSlot(channel)] = valueOrN(voltage, active);
+        amps[channelSlot(channel)] = valueOrN(current, active);
     }
     m_sink(BuildAppVoltCommand(volts[0], volts[1], volts[2]));
     m_sink(BuildAppCurrCommand(amps[0], amps[1], amps[2]));

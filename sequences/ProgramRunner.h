@@ -26,7 +26,7 @@ public:
     void setCustomPasses(int passes) { m_customPasses = passes; }
 
     // A list without any step starts nothing.
-    QString Run() override;
+    QString run() override;
     void Timer_RunProgramTimer();
 
 Q_SIGNALS:

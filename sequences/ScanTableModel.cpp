@@ -7,7 +7,7 @@ namespace {
 constexpr int kStoredColumns = ScanTableModel::ColumnCount - ScanTableModel::StartColumn;
 
 // the slot of a column in a row's start, stop and increment
-size_t ColumnSlot(int column)
+size_t columnSlot(int column)
 {
     return static_cast<size_t>(column - ScanTableModel::StartColumn);
 }
@@ -18,7 +18,7 @@ ScanTableModel::ScanTableModel(QObject* parent) : SequenceTableModel(parent) {}
 
 int ScanTableModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : RowsPerBlock;
+    return parent.isValid() ? 0 : kRowsPerBlock;
 }
 
 int ScanTableModel::columnCount(const QModelIndex& parent) const
@@ -42,7 +42,7 @@ bool ScanTableModel::setData(const QModelIndex& index, const QVariant& value, in
     text(index.column(), index.row()) = value.toString();
     if (isBlockColumn(index.column()))
         Q_EMIT dataChanged(this->index(0, IntervalColumn),
-                           this->index(RowsPerBlock - 1, IntervalColumn));
+                           this->index(kRowsPerBlock - 1, IntervalColumn));
     else
         Q_EMIT dataChanged(index, index);
     return true;
@@ -56,12 +56,12 @@ Qt::ItemFlags ScanTableModel::flags(const QModelIndex& index) const
     return index.column() == ChannelColumn ? shown : shown | Qt::ItemIsEditable;
 }
 
-void ScanTableModel::RefillEmptyFirstTime()
+void ScanTableModel::refillEmptyFirstTime()
 {
     if (!m_interval.isEmpty())
         return;
     m_interval = QStringLiteral("1");
-    Q_EMIT dataChanged(index(0, IntervalColumn), index(RowsPerBlock - 1, IntervalColumn));
+    Q_EMIT dataChanged(index(0, IntervalColumn), index(kRowsPerBlock - 1, IntervalColumn));
 }
 
 void ScanTableModel::SetDefaults()
@@ -90,7 +90,7 @@ QString ScanTableModel::increment(int channel) const
 QStringList ScanTableModel::storedCells() const
 {
     QStringList cells;
-    for (int row = 0; row < RowsPerBlock; ++row)
+    for (int row = 0; row < kRowsPerBlock; ++row)
         for (int column = StartColumn; column < ColumnCount; ++column)
             cells << text(column, row);
     return cells;
@@ -98,7 +98,7 @@ QStringList ScanTableModel::storedCells() const
 
 void ScanTableModel::setStoredCells(const QStringList& cells)
 {
-    for (int i = 0; i < cells.size() && i < StoredCellCount; ++i)
+    for (int i = 0; i < cells.size() && i < kStoredCellCount; ++i)
         text(StartColumn + i % kStoredColumns, i / kStoredColumns) = cells.at(i);
     notifyAllChanged();
 }
@@ -113,10 +113,10 @@ const QString& ScanTableModel::text(int column, int row) const
     Q_ASSERT(column > ChannelColumn && column < ColumnCount);
     if (column == IntervalColumn)
         return m_interval;
-    return m_rows[channelSlot(row + 1)][ColumnSlot(column)];
+    return m_rows[channelSlot(row + 1)][columnSlot(column)];
 }
 
 void ScanTableModel::notifyAllChanged()
 {
-    Q_EMIT dataChanged(index(0, 0), index(RowsPerBlock - 1, ColumnCount - 1));
+    Q_EMIT dataChanged(index(0, 0), index(kRowsPerBlock - 1, ColumnCount - 1));
 }

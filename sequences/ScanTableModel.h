@@ -25,7 +25,7 @@ public:
     };
     // The settings files keep, row by row, columns StartColumn to IntervalColumn: the interval
     // three times.
-    static constexpr int StoredCellCount = 3 * (ColumnCount - StartColumn);
+    static constexpr int kStoredCellCount = kChannelCount * (ColumnCount - StartColumn);
 
     explicit ScanTableModel(QObject* parent = nullptr);
 
@@ -37,7 +37,7 @@ public:
 
     int timeColumn() const override { return IntervalColumn; }
     bool isBlockColumn(int column) const override { return column == IntervalColumn; }
-    void RefillEmptyFirstTime() override;
+    void refillEmptyFirstTime() override;
 
     // start 1 V, stop 6 V, increment 1 V on every channel, interval 1 s
     void SetDefaults();
@@ -49,7 +49,7 @@ public:
     QString interval() const { return m_interval; }
 
     QStringList storedCells() const;
-    // Takes up to StoredCellCount cells in the stored order; of the three interval positions
+    // Takes up to kStoredCellCount cells in the stored order; of the three interval positions
     // the last one given stands.
     void setStoredCells(const QStringList& cells);
 

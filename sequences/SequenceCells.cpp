@@ -14,17 +14,17 @@ constexpr int kMaxStepSeconds = 2147483; // the most a millisecond timer interva
 
 } // namespace
 
-bool TakesPart(const QString& cellText)
+bool takesPart(const QString& cellText)
 {
     return !cellText.isEmpty() && cellText != QLatin1String("N");
 }
 
-QString ValueOrN(const QString& cellText, bool takesPart)
+QString valueOrN(const QString& cellText, bool takesPart)
 {
     return takesPart ? cellText : QStringLiteral("N");
 }
 
-double StepSeconds(const QString& text)
+double stepSeconds(const QString& text)
 {
     const bool hasDigit = std::any_of(text.begin(), text.end(), [](QChar c) {
         return c >= QLatin1Char('0') && c <= QLatin1Char('9');
@@ -32,12 +32,12 @@ double StepSeconds(const QString& text)
     return hasDigit ? ParseReplyNumber(text) : std::numeric_limits<double>::quiet_NaN();
 }
 
-QString StepSecondsText(double seconds)
+QString stepSecondsText(double seconds)
 {
-    return std::isnan(seconds) ? QString() : FormatGeneralLocal(seconds);
+    return std::isnan(seconds) ? QString() : formatGeneralLocal(seconds);
 }
 
-std::optional<int> StepTimeMs(double seconds)
+std::optional<int> stepTimeMs(double seconds)
 {
     // NaN fails every comparison and is refused with the rest
     if (!(seconds >= 0 && seconds <= kMaxStepSeconds) || seconds != std::floor(seconds))
@@ -45,7 +45,7 @@ std::optional<int> StepTimeMs(double seconds)
     return static_cast<int>(seconds) * 1000;
 }
 
-QString StepTimeError(int step, const QString& cellText)
+QString stepTimeError(int step, const QString& cellText)
 {
     return QCoreApplication::translate("SequenceCells",
                                        "Step %1: '%2' is not a valid integer value. A step time "

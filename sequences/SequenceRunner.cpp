@@ -4,7 +4,7 @@
 
 namespace {
 
-QString TimeOfDay()
+QString timeOfDay()
 {
     return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
 }
@@ -39,7 +39,7 @@ void SequenceRunner::markStarted(int firstIntervalMs)
     Q_EMIT started();
 }
 
-void SequenceRunner::Stop()
+void SequenceRunner::stop()
 {
     m_timer.stop();
     if (!m_running)
@@ -55,7 +55,7 @@ void SequenceRunner::linkInterrupted(const QString& cause)
     if (!std::exchange(m_linkInterrupted, true))
         Q_EMIT notice(tr("%1 Link lost during %2 (%3); the run goes on and applies its setting "
                          "again when the instrument is back.")
-                          .arg(TimeOfDay(), currentSettingName(), cause));
+                          .arg(timeOfDay(), currentSettingName(), cause));
 }
 
 void SequenceRunner::exchangeStarted()
@@ -64,5 +64,5 @@ void SequenceRunner::exchangeStarted()
         return;
     queueCurrentSetting();
     Q_EMIT notice(tr("%1 Link back: %2 applied again; the run goes on.")
-                      .arg(TimeOfDay(), currentSettingName()));
+                      .arg(timeOfDay(), currentSettingName()));
 }

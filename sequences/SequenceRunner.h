@@ -19,10 +19,10 @@ public:
     SequenceRunner(CommandSink sink, const QString& timerName, QObject* parent = nullptr);
 
     // Starts the run; returns an error text and starts nothing when a step time is invalid.
-    virtual QString Run() = 0;
+    virtual QString run() = 0;
     bool isRunning() const { return m_running; }
     // Ends the run; commands already queued are still sent.
-    virtual void Stop();
+    virtual void stop();
     const QTimer& stepTimer() const { return m_timer; }
 
     // The exchange with the instrument broke off (`cause`, for the operator): commands queued and
@@ -38,7 +38,7 @@ Q_SIGNALS:
     void notice(const QString& text);
 
 protected:
-    // Sets the time to the next step; 0 means the step lasts until Stop.
+    // Sets the time to the next step; 0 means the step lasts until stop.
     void setStepInterval(int ms);
     void markStarted(int firstIntervalMs);
     // Queues the commands that apply the setting in force now.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Channels.h"
+
 #include <QAbstractTableModel>
 
 // A table of the sequence pages. Its rows come in blocks of three, one row per channel; a block
@@ -9,7 +11,8 @@ class SequenceTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    static constexpr int RowsPerBlock = 3;
+    // one row per channel
+    static constexpr int kRowsPerBlock = kChannelCount;
 
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -19,5 +22,5 @@ public:
     // Puts "1" back into the time of the first block when it is empty; the view asks for it
     // whenever an edit starts in the time column. Only the text changes: a step record takes a
     // time when an edit of that cell is done.
-    virtual void RefillEmptyFirstTime() = 0;
+    virtual void refillEmptyFirstTime() = 0;
 };

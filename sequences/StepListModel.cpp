@@ -23,8 +23,8 @@ QVariant StepListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    const int step = index.row() / RowsPerBlock;
-    const int channel = index.row() % RowsPerBlock + 1;
+    const int step = index.row() / kRowsPerBlock;
+    const int channel = index.row() % kRowsPerBlock + 1;
     const int column = index.column();
     if (column == StepNumberColumn)
         return QString::number(stepNumber(step));
@@ -32,7 +32,7 @@ QVariant StepListModel::data(const QModelIndex& index, int role) const
         return hasStartupLabels(step) ? QString::number(channel)
                                       : QStringLiteral("CH%1").arg(channel);
     if (column == m_timeColumn)
-        return StepSecondsText(time(step));
+        return stepSecondsText(time(step));
     return rowText(column, step, channel);
 }
 
@@ -40,13 +40,13 @@ bool StepListModel::setData(const QModelIndex& index, const QVariant& value, int
 {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    const int step = index.row() / RowsPerBlock;
+    const int step = index.row() / kRowsPerBlock;
     const QString text = value.toString();
     if (index.column() == m_timeColumn) {
-        setTime(step, StepSeconds(text));
+        setTime(step, stepSeconds(text));
         notifyTimeChanged(step);
     } else {
-        setRowText(index.column(), step, index.row() % RowsPerBlock + 1, text);
+        setRowText(index.column(), step, index.row() % kRowsPerBlock + 1, text);
         Q_EMIT dataChanged(index, index);
     }
     return true;
@@ -66,7 +66,7 @@ bool StepListModel::isBlockColumn(int column) const
     return column == StepNumberColumn || column == m_timeColumn;
 }
 
-void StepListModel::RefillEmptyFirstTime()
+void StepListModel::refillEmptyFirstTime()
 {
     if (stepCount() == 0 || !std::isnan(time(0)))
         return;
@@ -74,21 +74,21 @@ void StepListModel::RefillEmptyFirstTime()
     notifyTimeChanged(0);
 }
 
-void StepListModel::Append()
+void StepListModel::appendStep()
 {
     insertSteps(stepCount(), 1, false);
 }
 
-void StepListModel::Insert(int row)
+void StepListModel::insertStep(int row)
 {
-    insertSteps(qMin(qMax(row, 0) / RowsPerBlock, stepCount()), 1, false);
+    insertSteps(qMin(qMax(row, 0) / kRowsPerBlock, stepCount()), 1, false);
 }
 
-void StepListModel::Delete(int row)
+void StepListModel::deleteStep(int row)
 {
     if (stepCount() <= 1 || row < 0 || row >= rowCount())
         return;
-    removeSteps(row / RowsPerBlock, 1);
+    removeSteps(row / kRowsPerBlock, 1);
 }
 
 void StepListModel::SetDefaults()

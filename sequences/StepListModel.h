@@ -15,7 +15,7 @@
 // loaded) and, for lists that have them, a run's results.
 //
 // The step time is held once, in seconds, as the record stores it; the cell shows it and an edit
-// of the cell sets it (StepSeconds).
+// of the cell sets it (stepSeconds).
 class StepListModel : public SequenceTableModel
 {
     Q_OBJECT
@@ -29,7 +29,7 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    // An edit (Qt::EditRole) of a record cell: a text field as it is, the time as StepSeconds
+    // An edit (Qt::EditRole) of a record cell: a text field as it is, the time as stepSeconds
     // reads it.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -37,20 +37,20 @@ public:
     int timeColumn() const override { return m_timeColumn; }
     bool isBlockColumn(int column) const override;
     // An empty first time, one that holds no number, becomes 1 s.
-    void RefillEmptyFirstTime() override;
+    void refillEmptyFirstTime() override;
 
     virtual int stepCount() const = 0;
-    static int firstRow(int step) { return RowsPerBlock * step; }
+    static int firstRow(int step) { return kRowsPerBlock * step; }
     // The step time in seconds, NaN when its cell holds no number.
     virtual double time(int step) const = 0;
 
     // Adds a default step after the last one.
-    void Append();
+    void appendStep();
     // Inserts a default step before the step holding `row`; any row before the first step
     // inserts before it, any row past the last step appends.
-    void Insert(int row);
+    void insertStep(int row);
     // Deletes the step holding `row`; the last remaining step is kept.
-    void Delete(int row);
+    void deleteStep(int row);
     // The start-up list: one default step, its rows labelled "1", "2", "3".
     void SetDefaults();
 
@@ -106,7 +106,7 @@ public:
 
     // Replaces the records with `records`, every step labelled "CH1".."CH3". The results of the
     // steps that remain stay.
-    void Load(const QVector<Record>& records)
+    void load(const QVector<Record>& records)
     {
         setStepCount(records.size());
         for (int step = 0; step < records.size(); ++step) {

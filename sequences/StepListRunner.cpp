@@ -13,9 +13,9 @@ QString StepListRunner::takeStepTimes()
     QVector<int> times;
     for (int step = 0; step < m_steps.stepCount(); ++step) {
         const double seconds = m_steps.time(step);
-        const std::optional<int> ms = StepTimeMs(seconds);
+        const std::optional<int> ms = ::stepTimeMs(seconds);
         if (!ms)
-            return StepTimeError(step + 1, StepSecondsText(seconds));
+            return stepTimeError(step + 1, stepSecondsText(seconds));
         times.append(*ms);
     }
     m_stepTimesMs = times;

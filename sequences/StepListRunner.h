@@ -25,7 +25,7 @@ protected:
 
     // Takes the time of every step for a run that starts. Every time is checked before anything
     // is queued: the list cannot change while the run goes on, so a run that starts also runs to
-    // its end. Returns the message for the first time a run cannot wait (StepTimeMs), and takes
+    // its end. Returns the message for the first time a run cannot wait (::stepTimeMs), and takes
     // nothing then.
     QString takeStepTimes();
     int stepTimeMs() const { return m_stepTimesMs.at(m_stepIndex); }

@@ -8,7 +8,7 @@
 // 72-byte record (RecordImages.h); each text holds at most 9 characters there.
 struct TProgramStep
 {
-    static constexpr int TextSize = 10;
+    static constexpr int kTextSize = 10;
 
     // per channel (index 0..2) the voltage and current texts as typed, or "N"
     PerChannel<QByteArray> Voltage{{"1", "1", "1"}};
@@ -23,7 +23,7 @@ struct TProgramStep
 // record (RecordImages.h); each text holds at most 9 characters there.
 struct TGoNGStep
 {
-    static constexpr int TextSize = 10;
+    static constexpr int kTextSize = 10;
 
     // per channel (index 0..2): voltage setting, upper and lower current limit, or "N"
     PerChannel<QByteArray> Setting{{"1", "1", "1"}};

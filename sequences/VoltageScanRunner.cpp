@@ -12,10 +12,10 @@ VoltageScanRunner::VoltageScanRunner(const ScanTableModel& table, CommandSink si
     connect(&stepTimer(), &QTimer::timeout, this, &VoltageScanRunner::Timer_VoltScanTimer);
 }
 
-QString VoltageScanRunner::Run()
+QString VoltageScanRunner::run()
 {
     const QString interval = m_table.interval();
-    const std::optional<int> intervalMs = StepTimeMs(StepSeconds(interval));
+    const std::optional<int> intervalMs = stepTimeMs(stepSeconds(interval));
     if (!intervalMs)
         return QCoreApplication::translate("VoltageScanRunner",
                                            "Voltage scan: '%1' is not a valid integer value. The "
@@ -24,7 +24,7 @@ QString VoltageScanRunner::Run()
             .arg(interval);
     for (const int channel : kChannels)
         m_scanVoltage[channelSlot(channel)] =
-            ValueOrN(m_table.start(channel), channelTakesPart(channel));
+            valueOrN(m_table.start(channel), channelTakesPart(channel));
     queueCurrentSetting();
     markStarted(*intervalMs);
     return {};
@@ -39,13 +39,13 @@ void VoltageScanRunner::Timer_VoltScanTimer()
         allFinished = advance(channel) && allFinished;
     queueCurrentSetting();
     if (allFinished)
-        Stop();
+        stop();
 }
 
 bool VoltageScanRunner::channelTakesPart(int channel) const
 {
-    return TakesPart(m_table.start(channel)) && TakesPart(m_table.stop(channel)) &&
-           TakesPart(m_table.increment(channel));
+    return takesPart(m_table.start(channel)) && takesPart(m_table.stop(channel)) &&
+           takesPart(m_table.increment(channel));
 }
 
 bool VoltageScanRunner::advance(int channel)
@@ -59,7 +59,7 @@ bool VoltageScanRunner::advance(int channel)
     const QString stop = m_table.stop(channel);
     const double next = ParseReplyNumber(voltage) + ParseReplyNumber(m_table.increment(channel));
     if (ParseReplyNumber(stop) > next) {
-        voltage = FormatGeneralLocal(next);
+        voltage = formatGeneralLocal(next);
         return false;
     }
     voltage = stop;

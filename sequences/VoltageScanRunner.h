@@ -15,7 +15,7 @@ class VoltageScanRunner : public SequenceRunner
 public:
     VoltageScanRunner(const ScanTableModel& table, CommandSink sink, QObject* parent = nullptr);
 
-    QString Run() override;
+    QString run() override;
     void Timer_VoltScanTimer();
 
 protected:

@@ -199,19 +199,19 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    ErrorReport::SetPresenter(
+    ErrorReport::setPresenter(
         [](const QString& text) { std::fprintf(stderr, "error: %s\n", qPrintable(text)); });
 
     QTemporaryDir programDir;
-    const QString folder = GoNGResultStore::ResultFolder(programDir.path());
+    const QString folder = GoNGResultStore::resultFolder(programDir.path());
     QDir().mkpath(folder);
     if (!WriteTable(QDir(folder).filePath(QStringLiteral("Million.db")), kRows) ||
         !WriteTable(QDir(folder).filePath(QStringLiteral("Pdf.db")), kPdfRows)) {
         std::fprintf(stderr, "error: cannot write the table\n");
         return 1;
     }
-    QFile::copy(GoNGReport::TemplatePath(QStringLiteral(PSU_PROGRAM_DIR)),
-                GoNGReport::TemplatePath(programDir.path()));
+    QFile::copy(GoNGReport::templatePath(QStringLiteral(PSU_PROGRAM_DIR)),
+                GoNGReport::templatePath(programDir.path()));
     const qint64 before = ResidentBytes();
 
     TForm_GoNGTable manager(programDir.path());

@@ -164,7 +164,7 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    ErrorReport::SetPresenter(
+    ErrorReport::setPresenter(
         [](const QString& text) { std::fprintf(stderr, "error: %s\n", qPrintable(text)); });
     QTemporaryDir dir;
 

@@ -114,7 +114,7 @@ int main(int argc, char* argv[])
     std::vector<double> openings;
     for (int i = 0; i < kRepeats; ++i) {
         openings.push_back(Milliseconds([&] {
-            window.Open(store, Quantity::Voltage);
+            window.openTrend(store, Quantity::Voltage);
             window.show();
             window.grab();
         }));
@@ -128,10 +128,10 @@ int main(int argc, char* argv[])
     std::printf("further openings: median %.1f ms, memory added after %d openings %.1f MB\n",
                 Median(openings), kRepeats, Mb(ResidentBytes() - residentBefore));
 
-    window.Open(store, Quantity::Voltage);
+    window.openTrend(store, Quantity::Voltage);
     window.show();
     QApplication::processEvents();
-    QWidget* canvas = window.Plot().canvas();
+    QWidget* canvas = window.plot().canvas();
     for (int i = 0; i < 3 && canvas->width() != kCanvasWidth; ++i) {
         window.resize(window.width() + kCanvasWidth - canvas->width(), window.height());
         QApplication::processEvents();
@@ -144,10 +144,10 @@ int main(int argc, char* argv[])
         Fill(store, store.rowCount() + 1, startMs);
         replots.push_back(Milliseconds([&] {
             window.refreshIfChanged();
-            window.Plot().grab();
+            window.plot().grab();
         }));
         overlays.push_back(Milliseconds([&] {
-            window.Plot().markers().moveLimit(1, 12 + i * 0.1);
+            window.plot().markers().moveLimit(1, 12 + i * 0.1);
             canvas->repaint();
         }));
     }
@@ -159,21 +159,21 @@ int main(int argc, char* argv[])
     QTemporaryDir dir;
     TrendStore fileRows;
     Fill(fileRows, kFileRows, startMs);
-    window.Open(fileRows, Quantity::Voltage);
+    window.openTrend(fileRows, Quantity::Voltage);
     const QString path = dir.filePath(QStringLiteral("million.plt"));
-    const double saveMs = Milliseconds([&] { window.SavePlotFile(path); });
-    const double loadMs = Milliseconds([&] { window.LoadPlotFile(path); });
+    const double saveMs = Milliseconds([&] { window.savePlotFile(path); });
+    const double loadMs = Milliseconds([&] { window.loadPlotFile(path); });
     std::printf("plot data file of %lld rows (%.1f MB): save %.2f s, load %.2f s (goal < 2 s "
                 "each), %lld rows loaded\n",
                 static_cast<long long>(kFileRows), Mb(QFileInfo(path).size()), saveMs / 1000,
-                loadMs / 1000, static_cast<long long>(window.Span().endRow()));
+                loadMs / 1000, static_cast<long long>(window.span().endRow()));
 
     const QString large = dir.filePath(QStringLiteral("ten-million.plt"));
     WriteLargeFile(large, 0, kRows, startMs);
-    window.Open(store, Quantity::Voltage); // the loaded million rows go
+    window.openTrend(store, Quantity::Voltage); // the loaded million rows go
     const qint64 residentBeforeLoad = ResidentBytes();
     PlotFileContent content;
-    const double largeMs = Milliseconds([&] { content = ReadPlotFile(large); });
+    const double largeMs = Milliseconds([&] { content = readPlotFile(large); });
     std::printf("plot data file of %lld rows (%.0f MB): load %.1f s, the loaded rows hold "
                 "%.1f MB (bound about 95 MB), resident memory added %.1f MB%s\n",
                 static_cast<long long>(kRows), Mb(QFileInfo(large).size()), largeMs / 1000,
@@ -191,7 +191,7 @@ int main(int argc, char* argv[])
         WriteLargeFile(parts.last(), part * kRows / kParts, (part + 1) * kRows / kParts, startMs);
     }
     const qint64 residentBeforeParts = ResidentBytes();
-    const double partsMs = Milliseconds([&] { content = ReadPlotFiles(parts); });
+    const double partsMs = Milliseconds([&] { content = readPlotFiles(parts); });
     std::printf(
         "%lld files of %lld rows chosen together: load %.1f s (%.2f x the one file), the "
         "loaded rows hold %.1f MB (%.2f x), resident memory added %.1f MB, %lld rows "

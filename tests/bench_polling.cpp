@@ -234,14 +234,14 @@ Figures MeasureProgram(int baudRate, Beside beside)
 {
     SimProcess sim(SimArguments(baudRate));
     QTemporaryDir programDir(QDir::current().filePath(QStringLiteral("bench-polling-XXXXXX")));
-    SettingsImage settings = DefaultSettingsImage();
+    SettingsImage settings = defaultSettingsImage();
     settings.comm->setPortName(sim.portName());
-    WriteSettingsImage(programDir.filePath(QStringLiteral("Config.dat")), settings);
+    writeSettingsImage(programDir.filePath(QStringLiteral("Config.dat")), settings);
     if (beside == Beside::RecordingEveryReading) {
         RecordingSettings recording;
         recording.record = true; // from the start on
         recording.rowIntervalSeconds = 0;
-        WriteRecordingSettings(RecordingSettingsPath(programDir.path()), recording);
+        writeRecordingSettings(recordingSettingsPath(programDir.path()), recording);
     }
 
     // kept until the window is gone
@@ -261,12 +261,12 @@ Figures MeasureProgram(int baudRate, Beside beside)
     window.show();
     PumpingWait(kSettleMs / 2);
     // channel 1 on, so the plots and the verdicts see changing values
-    window.Session().AppendCommand("OUTP 1;:Syst:Err?\n");
+    window.session().AppendCommand("OUTP 1;:Syst:Err?\n");
     StartGoNGRuns(window,
                   beside == Beside::RunsOneAfterAnother || beside == Beside::RunsKeptInHistory);
     if (beside == Beside::PlotWindow) {
         auto* plotWindow = window.findChild<TFormVAWindow*>();
-        plotWindow->Open(instrument.Trend(), Quantity::Voltage);
+        plotWindow->openTrend(instrument.trend(), Quantity::Voltage);
         plotWindow->show();
     }
     PumpingWait(kSettleMs / 2);
@@ -287,11 +287,11 @@ Figures MeasureProgram(int baudRate, Beside beside)
 Figures MeasureReference(int baudRate)
 {
     SimProcess sim(SimArguments(baudRate));
-    QSerialPort port(SystemPortName(sim.portName()));
+    QSerialPort port(systemPortName(sim.portName()));
     port.setBaudRate(QSerialPort::Baud9600);
     if (!port.open(QIODevice::ReadWrite))
         std::fprintf(stderr, "error: reference poller: %s\n", qPrintable(port.errorString()));
-    const QByteArray queries[] = {Scpi::MeasureVoltages, Scpi::MeasureCurrents};
+    const QByteArray queries[] = {Scpi::kMeasureVoltages, Scpi::kMeasureCurrents};
     int next = 0;
     QByteArray received;
     ExchangeRecorder recorder;
@@ -333,7 +333,7 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    ErrorReport::SetPresenter(
+    ErrorReport::setPresenter(
         [](const QString& text) { std::fprintf(stderr, "error: %s\n", qPrintable(text)); });
 
     for (const Beside beside : {Beside::Plots, Beside::PlotWindow}) {

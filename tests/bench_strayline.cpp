@@ -56,7 +56,7 @@ public:
     {
         TCommConfig config;
         config.setPortName(m_sim.portName());
-        m_instrument.SetCommConfig(config);
+        m_instrument.setCommConfig(config);
         QObject::connect(&m_instrument, &Instrument::measured,
                          [this](Quantity quantity, const std::array<double, 3>& values) {
                              const double expected = quantity == Quantity::Voltage ? 5.0 : 0.5;
@@ -75,10 +75,10 @@ public:
         m_instrument.ConnectPort();
         waitMs(2500);
         m_instrument.AppendCommand("APP:VOLT 5,0,0;:Syst:Err?\n");
-        m_instrument.SetOutput(true);
+        m_instrument.setOutput(true);
         // long enough for the session to know how soon the supply answers
         waitMs(4000);
-        return m_instrument.Measured(1, Quantity::Voltage) == 5.0;
+        return m_instrument.measuredValue(1, Quantity::Voltage) == 5.0;
     }
 
     // Injects the disturbance at a random moment and waits until the readings have been right

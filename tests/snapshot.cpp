@@ -203,7 +203,7 @@ bool SaveHistory(TForm_Main& window, const QDir& output, const QString& prefix)
         Save(&settings, output, prefix + "dialog-history-server");
         settings.reject();
     });
-    settings.Edit(HistorySettings());
+    settings.edit(HistorySettings());
     return saved;
 }
 
@@ -242,7 +242,7 @@ bool SaveMessages(TForm_Main& window, const QString& programDir, const QDir& out
                              .arg(QDir::toNativeSeparators(workbook)));
         },
         "OK", output, prefix + "message-workbook-written");
-    const QString table = QDir(GoNGResultStore::ResultFolder(programDir)).filePath("GoNG.db");
+    const QString table = QDir(GoNGResultStore::resultFolder(programDir)).filePath("GoNG.db");
     OtherProgram other;
     if (!other.open(table) || !other.execute(QStringLiteral("BEGIN EXCLUSIVE")))
         return false;
@@ -250,7 +250,7 @@ bool SaveMessages(TForm_Main& window, const QString& programDir, const QDir& out
     results.SetDefaults();
     GoNGResultKeeper keeper(programDir, &window, {10, 10, 0});
     const bool notRecorded = SaveMessage(
-        window, "ResultsNotRecorded", [&] { keeper.Record(results); }, "Discard", output,
+        window, "ResultsNotRecorded", [&] { keeper.record(results); }, "Discard", output,
         prefix + "message-results-not-recorded");
     return notice && notRecorded;
 }
@@ -261,9 +261,9 @@ bool SaveExportProgress(const QDir& output, const QString& prefix)
     qint64 now = 0;
     TExportProgressForm progress(TExportProgressForm::Progress, [&now] { return now; });
     progress.present();
-    progress.RecordsCounted(1000);
+    progress.recordsCounted(1000);
     now += TExportProgressForm::kPaintIntervalMs;
-    progress.RecordWritten(500);
+    progress.recordWritten(500);
     PumpingWait(200);
     return Save(&progress, output, prefix + "export-progress");
 }
@@ -280,8 +280,8 @@ bool SavePlotWindow(TForm_Main& window, const QDir& output, const QString& prefi
         PumpingWait(1500);
         for (const char* name : {"sbVerMarker", "sbHorMarker", "sbXYMarker", "sbLimit"})
             plotWindow->findChild<QToolButton*>(QLatin1String(name))->click();
-        plotWindow->Plot().markers().moveLimit(1, 4.2);
-        plotWindow->Plot().markers().moveLimit(2, 0.8);
+        plotWindow->plot().markers().moveLimit(1, 4.2);
+        plotWindow->plot().markers().moveLimit(2, 0.8);
         PumpingWait(300);
         saved = Save(plotWindow, output, prefix + "plot-window");
         plotWindow->reject();
@@ -349,7 +349,7 @@ bool SaveRecordingInPlotWindow(TForm_Main& window, const QDir& output, const QSt
             if (auto* button = plotWindow->findChild<QToolButton*>(QLatin1String(name));
                 button->isChecked())
                 button->click();
-        plotWindow->LoadPlotFiles(files);
+        plotWindow->loadPlotFiles(files);
         PumpingWait(300);
         saved = Save(plotWindow, output, prefix + "plot-window-recording");
         plotWindow->reject();
@@ -368,7 +368,7 @@ int main(int argc, char* argv[])
     }
     const QDir output(QString::fromLocal8Bit(argv[1]));
     const QString prefix = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
-    ErrorReport::SetPresenter(
+    ErrorReport::setPresenter(
         [](const QString& text) { std::fprintf(stderr, "error: %s\n", qPrintable(text)); });
 
     // a program folder with the installed language files and a settings file for the simulator
@@ -379,12 +379,12 @@ int main(int argc, char* argv[])
         QFile::copy(installed.filePath(name), programDir.filePath(name));
     QFile::remove(programDir.filePath(QStringLiteral("Config.dat")));
     QDir(programDir.path()).mkdir(QStringLiteral("db"));
-    QFile::copy(GoNGReport::TemplatePath(installed.path()),
-                GoNGReport::TemplatePath(programDir.path()));
-    SettingsImage settings = DefaultSettingsImage();
+    QFile::copy(GoNGReport::templatePath(installed.path()),
+                GoNGReport::templatePath(programDir.path()));
+    SettingsImage settings = defaultSettingsImage();
     settings.comm->setPortName(sim.portName());
     settings.hotkeyCaptions[0] = "5V/1A;12V/0.5A;3.3V/0.2A";
-    WriteSettingsImage(programDir.filePath(QStringLiteral("Config.dat")), settings);
+    writeSettingsImage(programDir.filePath(QStringLiteral("Config.dat")), settings);
 
     if (!FillHistory(programDir.path()))
         return 1;
@@ -422,7 +422,7 @@ int main(int argc, char* argv[])
     LeftClick(window.findChild<QWidget*>(QStringLiteral("tbRecord")));
 
     auto* config = window.findChild<TForm_Config*>();
-    config->Load(window.Session().CommConfig(), ProbeSerialPorts());
+    config->load(window.session().commConfig(), ProbeSerialPorts());
     const bool dialogs =
         SaveDialog(config, output, prefix + "dialog-config") &&
         SaveDialog(window.findChild<TForm_FastKey*>(), output, prefix + "dialog-hotkey") &&

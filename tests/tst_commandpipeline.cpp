@@ -27,16 +27,16 @@ struct Fixture
     QByteArrayList dispatched; // lines taken in or refused, in order
     CommandPipeline pipeline{&port,
                              [this](const QByteArray& head, const QByteArray& line) {
-                                 if (IsRefusal(line)) {
+                                 if (isRefusal(line)) {
                                      dispatched << line;
                                      return CommandPipeline::Verdict::Refused;
                                  }
-                                 if (IsStray(head, line))
+                                 if (isStray(head, line))
                                      return CommandPipeline::Verdict::Stray;
                                  dispatched << line;
                                  return CommandPipeline::Verdict::Taken;
                              },
-                             {Scpi::MeasureVoltages, Scpi::MeasureCurrents}};
+                             {Scpi::kMeasureVoltages, Scpi::kMeasureCurrents}};
 
     Fixture()
     {
@@ -67,8 +67,8 @@ struct Fixture
     void pollFor(int count, double ms)
     {
         for (int i = 0; i < 2 * count; ++i)
-            receiveAfter(ms, pipeline.CommandQueue().first() == Scpi::MeasureVoltages ? kVoltages
-                                                                                      : kCurrents);
+            receiveAfter(ms, pipeline.CommandQueue().first() == Scpi::kMeasureVoltages ? kVoltages
+                                                                                       : kCurrents);
     }
 };
 
@@ -112,8 +112,8 @@ void TestCommandPipeline::pollsInPairsWhenQueueRunsDry()
 {
     Fixture f;
     QSignalSpy sent(&f.pipeline, &CommandPipeline::commandSent);
-    f.pipeline.start({Scpi::Identify, Scpi::QueryOutput});
-    QCOMPARE(f.port.written, QByteArrayList{Scpi::Identify});
+    f.pipeline.start({Scpi::kIdentify, Scpi::kQueryOutput});
+    QCOMPARE(f.port.written, QByteArrayList{Scpi::kIdentify});
     QCOMPARE(sent.count(), 0); // the opening write does not count as a send
     QCOMPARE(f.pipeline.state(), State::AwaitingReply);
     // a reply is announced once the command after it has been written
@@ -128,16 +128,16 @@ void TestCommandPipeline::pollsInPairsWhenQueueRunsDry()
     f.port.receive("1.000,2.000,3.000\n");
     f.port.receive("0.100,0.200,0.300\n");
     f.port.receive("1.000,2.000,3.000\n");
-    QCOMPARE(f.port.written,
-             (QByteArrayList{Scpi::Identify, Scpi::QueryOutput, Scpi::MeasureVoltages,
-                             Scpi::MeasureCurrents, Scpi::MeasureVoltages, Scpi::MeasureCurrents}));
+    QCOMPARE(f.port.written, (QByteArrayList{Scpi::kIdentify, Scpi::kQueryOutput,
+                                             Scpi::kMeasureVoltages, Scpi::kMeasureCurrents,
+                                             Scpi::kMeasureVoltages, Scpi::kMeasureCurrents}));
     QCOMPARE(sent.count(), 5);
-    QCOMPARE(takenIn, (QList<QPair<QByteArray, int>>{{Scpi::Identify, 2},
-                                                     {Scpi::QueryOutput, 3},
-                                                     {Scpi::MeasureVoltages, 4},
-                                                     {Scpi::MeasureCurrents, 5},
-                                                     {Scpi::MeasureVoltages, 6}}));
-    QCOMPARE(f.pipeline.CommandQueue(), (QByteArrayList{Scpi::MeasureCurrents}));
+    QCOMPARE(takenIn, (QList<QPair<QByteArray, int>>{{Scpi::kIdentify, 2},
+                                                     {Scpi::kQueryOutput, 3},
+                                                     {Scpi::kMeasureVoltages, 4},
+                                                     {Scpi::kMeasureCurrents, 5},
+                                                     {Scpi::kMeasureVoltages, 6}}));
+    QCOMPARE(f.pipeline.CommandQueue(), (QByteArrayList{Scpi::kMeasureCurrents}));
     QVERIFY(f.pipeline.isTimeoutArmed());
 }
 
@@ -147,10 +147,10 @@ void TestCommandPipeline::producerCommandGoesAheadOfNextPollingPair_data()
     QTest::addColumn<QByteArrayList>("expected");
     QTest::newRow("during MEAS:ALL?")
         << true
-        << QByteArrayList{Scpi::MeasureVoltages, Scpi::MeasureCurrents, kVolt5,
-                          Scpi::MeasureVoltages};
+        << QByteArrayList{Scpi::kMeasureVoltages, Scpi::kMeasureCurrents, kVolt5,
+                          Scpi::kMeasureVoltages};
     QTest::newRow("during MEAS:CURR:ALL?")
-        << false << QByteArrayList{Scpi::MeasureCurrents, kVolt5, Scpi::MeasureVoltages};
+        << false << QByteArrayList{Scpi::kMeasureCurrents, kVolt5, Scpi::kMeasureVoltages};
 }
 
 void TestCommandPipeline::producerCommandGoesAheadOfNextPollingPair()
@@ -158,7 +158,7 @@ void TestCommandPipeline::producerCommandGoesAheadOfNextPollingPair()
     QFETCH(bool, whileMeasuringVoltages);
     QFETCH(QByteArrayList, expected);
     Fixture f;
-    f.pipeline.start({Scpi::Identify});
+    f.pipeline.start({Scpi::kIdentify});
     f.port.receive("a,b,c,d\n"); // queue ran dry: polling pair, MEAS:ALL? in flight
     if (!whileMeasuringVoltages)
         f.port.receive(kReading);
@@ -194,11 +194,11 @@ void TestCommandPipeline::moreAfterAReplyIsOutOfStep()
     QFETCH(int, retries);
     Fixture f;
     QSignalSpy taken(&f.pipeline, &CommandPipeline::replyTakenIn);
-    f.pipeline.start({Scpi::MeasureVoltages, Scpi::MeasureCurrents, Scpi::Identify});
+    f.pipeline.start({Scpi::kMeasureVoltages, Scpi::kMeasureCurrents, Scpi::kIdentify});
     f.port.receive(bytes);
     QCOMPARE(f.dispatched.size(), 1); // judged, but only a line in step is taken
     QCOMPARE(f.pipeline.RetryCount(), retries);
-    const QByteArray next = retries ? Scpi::MeasureVoltages : Scpi::MeasureCurrents;
+    const QByteArray next = retries ? Scpi::kMeasureVoltages : Scpi::kMeasureCurrents;
     if (!outOfStep) {
         QCOMPARE(f.lastWritten(), next);
         return;
@@ -210,7 +210,7 @@ void TestCommandPipeline::moreAfterAReplyIsOutOfStep()
     QCOMPARE(taken.count(), retries ? 0 : 1);
     f.port.receive("1.000,1.000,1.000\n"); // dropped while settling
     f.settle();
-    QCOMPARE(f.port.written, (QByteArrayList{Scpi::MeasureVoltages, next}));
+    QCOMPARE(f.port.written, (QByteArrayList{Scpi::kMeasureVoltages, next}));
     QCOMPARE(f.pipeline.state(), State::AwaitingReply);
     f.port.receive("0.100,0.200,0.300\n");
     QCOMPARE(f.dispatched.size(), 2);
@@ -223,15 +223,15 @@ void TestCommandPipeline::strayLinesAreDroppedAndTheReplyFound_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QByteArray>("reply");
     QTest::newRow("identity before a reading")
-        << Scpi::MeasureVoltages << QByteArray("PSU,1,2,3\n1,2,3\n") << QByteArray("1,2,3");
+        << Scpi::kMeasureVoltages << QByteArray("PSU,1,2,3\n1,2,3\n") << QByteArray("1,2,3");
     QTest::newRow("reading before an identity")
-        << Scpi::Identify << QByteArray("1,2,3\nA,B,C,D\n") << QByteArray("A,B,C,D");
+        << Scpi::kIdentify << QByteArray("1,2,3\nA,B,C,D\n") << QByteArray("A,B,C,D");
     QTest::newRow("error line before an output state")
-        << Scpi::QueryOutput << QByteArray("0,\"No error\"\n1\n") << QByteArray("1");
+        << Scpi::kQueryOutput << QByteArray("0,\"No error\"\n1\n") << QByteArray("1");
     QTest::newRow("reading before an error line")
         << kVolt5 << QByteArray("1,2,3\r\n+0,\"No error\"\r\n") << QByteArray("+0,\"No error\"");
     QTest::newRow("an error line and a reading before a channel")
-        << Scpi::QueryChannel << QByteArray("No error\n1,2,3\n2\n") << QByteArray("2");
+        << Scpi::kQueryChannel << QByteArray("No error\n1,2,3\n2\n") << QByteArray("2");
 }
 
 void TestCommandPipeline::strayLinesAreDroppedAndTheReplyFound()
@@ -240,10 +240,10 @@ void TestCommandPipeline::strayLinesAreDroppedAndTheReplyFound()
     QFETCH(QByteArray, bytes);
     QFETCH(QByteArray, reply);
     Fixture f;
-    f.pipeline.start({head, Scpi::QueryOutput});
+    f.pipeline.start({head, Scpi::kQueryOutput});
     f.port.receive(bytes);
     QCOMPARE(f.dispatched, QByteArrayList{reply});
-    QCOMPARE(f.port.written, (QByteArrayList{head, Scpi::QueryOutput}));
+    QCOMPARE(f.port.written, (QByteArrayList{head, Scpi::kQueryOutput}));
 
     // a stray alone is dropped and the time-out stays armed for the real reply
     f.port.receive("1.000,2.000,3.000\n");
@@ -255,7 +255,7 @@ void TestCommandPipeline::splitReplyDispatchesOnceAtLineFeed()
 {
     Fixture f;
     QSignalSpy received(&f.port, &SerialPort::readyRead);
-    f.pipeline.start({Scpi::MeasureVoltages});
+    f.pipeline.start({Scpi::kMeasureVoltages});
     f.port.receive("12.000,");
     f.port.receive("5.500,");
     QVERIFY(f.dispatched.isEmpty());
@@ -280,7 +280,7 @@ void TestCommandPipeline::lineEndsAndNulBytes()
     QFETCH(QByteArray, bytes);
     QFETCH(QByteArray, line);
     Fixture f;
-    f.pipeline.start({Scpi::QueryChannel});
+    f.pipeline.start({Scpi::kQueryChannel});
     f.port.receive(bytes);
     QCOMPARE(f.dispatched, QByteArrayList{line});
 }
@@ -298,7 +298,7 @@ void TestCommandPipeline::refusalsAreResentThenGivenUp()
     QFETCH(bool, lastBySilence);
     Fixture f;
     QSignalSpy givenUp(&f.pipeline, &CommandPipeline::commandGivenUp);
-    f.pipeline.start({kVolt5, Scpi::QueryOutput});
+    f.pipeline.start({kVolt5, Scpi::kQueryOutput});
     for (int i = 0; i < 3; ++i) {
         f.port.receive("-222,\"Data out of range, value too large\"\n");
         QCOMPARE(f.lastWritten(), kVolt5);
@@ -315,13 +315,13 @@ void TestCommandPipeline::refusalsAreResentThenGivenUp()
     QCOMPARE(givenUp.count(), 1);
     QCOMPARE(givenUp.first().first().toByteArray(), kVolt5);
     QCOMPARE(f.pipeline.RetryCount(), 0);
-    QCOMPARE(f.port.written, (QByteArrayList{kVolt5, kVolt5, kVolt5, kVolt5, Scpi::QueryOutput}));
+    QCOMPARE(f.port.written, (QByteArrayList{kVolt5, kVolt5, kVolt5, kVolt5, Scpi::kQueryOutput}));
 }
 
 void TestCommandPipeline::retryCountSpansCommands()
 {
     Fixture f;
-    f.pipeline.start({kVolt5, Scpi::QueryOutput, Scpi::QueryChannel});
+    f.pipeline.start({kVolt5, Scpi::kQueryOutput, Scpi::kQueryChannel});
     f.port.receive("too\n");
     f.port.receive("too\n");
     f.port.receive(kNoError); // taken: the count is kept
@@ -329,8 +329,8 @@ void TestCommandPipeline::retryCountSpansCommands()
     f.port.receive("COMMAND\n");
     f.port.receive("COMMAND\n"); // fourth refusal since the last give-up
     f.settle();
-    QCOMPARE(f.port.written, (QByteArrayList{kVolt5, kVolt5, kVolt5, Scpi::QueryOutput,
-                                             Scpi::QueryOutput, Scpi::QueryChannel}));
+    QCOMPARE(f.port.written, (QByteArrayList{kVolt5, kVolt5, kVolt5, Scpi::kQueryOutput,
+                                             Scpi::kQueryOutput, Scpi::kQueryChannel}));
 }
 
 void TestCommandPipeline::timeoutResendsAndReportsSilence()
@@ -339,19 +339,19 @@ void TestCommandPipeline::timeoutResendsAndReportsSilence()
     QSignalSpy silence(&f.pipeline, &CommandPipeline::replyTimedOut);
     QSignalSpy sent(&f.pipeline, &CommandPipeline::commandSent);
     QSignalSpy givenUp(&f.pipeline, &CommandPipeline::commandGivenUp);
-    f.pipeline.start({Scpi::Identify, Scpi::QueryOutput});
+    f.pipeline.start({Scpi::kIdentify, Scpi::kQueryOutput});
     for (int i = 0; i < 4; ++i)
         f.timeOut();
     QCOMPARE(silence.count(), 4);
-    QCOMPARE(silence.first().first().toByteArray(), Scpi::Identify);
+    QCOMPARE(silence.first().first().toByteArray(), Scpi::kIdentify);
     QCOMPARE(f.port.written,
-             (QByteArrayList{Scpi::Identify, Scpi::Identify, Scpi::Identify, Scpi::Identify}));
+             (QByteArrayList{Scpi::kIdentify, Scpi::kIdentify, Scpi::kIdentify, Scpi::kIdentify}));
     QCOMPARE(givenUp.count(), 1);
     // given up: the next command waits until late answers to the unanswered one have settled
     QCOMPARE(f.pipeline.state(), State::Settling);
     QVERIFY(!f.pipeline.isTimeoutArmed());
     f.settle();
-    QCOMPARE(f.lastWritten(), Scpi::QueryOutput);
+    QCOMPARE(f.lastWritten(), Scpi::kQueryOutput);
     QCOMPARE(sent.count(), 4);
     QVERIFY(f.pipeline.isTimeoutArmed());
 }
@@ -370,10 +370,10 @@ void TestCommandPipeline::lateReplyDoesNotShiftLaterReplies()
     // MEAS:CURR:ALL?, or every later reading would be one command off.
     QFETCH(bool, inOneRead);
     Fixture f;
-    f.pipeline.start({Scpi::MeasureVoltages, Scpi::MeasureCurrents});
+    f.pipeline.start({Scpi::kMeasureVoltages, Scpi::kMeasureCurrents});
     f.port.receive("1.0"); // a partial line before the time-out is dropped with it
     f.timeOut();
-    QCOMPARE(f.port.written, (QByteArrayList{Scpi::MeasureVoltages, Scpi::MeasureVoltages}));
+    QCOMPARE(f.port.written, (QByteArrayList{Scpi::kMeasureVoltages, Scpi::kMeasureVoltages}));
     QCOMPARE(f.pipeline.state(), State::AwaitingRepeatReply);
 
     const QByteArray late = "1.000,2.000,3.000\n";
@@ -387,19 +387,19 @@ void TestCommandPipeline::lateReplyDoesNotShiftLaterReplies()
     QCOMPARE(f.dispatched, QByteArrayList{"1.000,2.000,3.000"});
     f.settle();
     QCOMPARE(f.port.written.size(), 3);
-    QCOMPARE(f.lastWritten(), Scpi::MeasureCurrents);
+    QCOMPARE(f.lastWritten(), Scpi::kMeasureCurrents);
     f.port.receive("0.100,0.200,0.300\n");
     QCOMPARE(f.dispatched.last(), QByteArray("0.100,0.200,0.300"));
-    QCOMPARE(f.lastWritten(), Scpi::MeasureVoltages);
+    QCOMPARE(f.lastWritten(), Scpi::kMeasureVoltages);
     // once settled, replies go out without waiting
     f.port.receive(kReading);
-    QCOMPARE(f.lastWritten(), Scpi::MeasureCurrents);
+    QCOMPARE(f.lastWritten(), Scpi::kMeasureCurrents);
 }
 
 void TestCommandPipeline::strayLineKeepsTheRunningTimeout()
 {
     Fixture f;
-    f.pipeline.start({Scpi::Identify});
+    f.pipeline.start({Scpi::kIdentify});
     const QTimer* timer = f.pipeline.findChild<QTimer*>(QStringLiteral("Timer_OverTime"));
     QVERIFY(timer);
     QCOMPARE(timer->interval(), 5000);
@@ -413,12 +413,12 @@ void TestCommandPipeline::strayLineKeepsTheRunningTimeout()
 void TestCommandPipeline::partialLineKeepsTimeoutArmedAndIsDroppedAtResend()
 {
     Fixture f;
-    f.pipeline.start({Scpi::MeasureVoltages});
+    f.pipeline.start({Scpi::kMeasureVoltages});
     f.port.receive("1.000,2.0");
     QVERIFY(f.pipeline.isTimeoutArmed());
     f.port.arrive("00,3."); // at the driver, not read yet
     f.timeOut();            // the link stopped mid-line: the head goes out again
-    QCOMPARE(f.port.written, (QByteArrayList{Scpi::MeasureVoltages, Scpi::MeasureVoltages}));
+    QCOMPARE(f.port.written, (QByteArrayList{Scpi::kMeasureVoltages, Scpi::kMeasureVoltages}));
     f.port.receive("4.000,5.000,6.000\n");
     QCOMPARE(f.dispatched, QByteArrayList{"4.000,5.000,6.000"});
 }
@@ -450,7 +450,7 @@ void TestCommandPipeline::replyTimes()
         times.record(kVolt5, qint64((shortestMs + i) * 1e6));
     QCOMPARE(times.tooSoon(BuildVoltCommand(12), qint64(lineMs * 1e6)), tooSoon);
     // each kind of command has its own times
-    QVERIFY(!times.tooSoon(Scpi::MeasureVoltages, 0));
+    QVERIFY(!times.tooSoon(Scpi::kMeasureVoltages, 0));
 }
 
 void TestCommandPipeline::lineTooSoonForTheHeadIsOutOfStep_data()
@@ -476,9 +476,9 @@ void TestCommandPipeline::lineTooSoonForTheHeadIsOutOfStep()
     QFETCH(QByteArrayList, taken);
     Fixture f;
     QSignalSpy sent(&f.pipeline, &CommandPipeline::commandSent);
-    f.pipeline.start({Scpi::MeasureVoltages, Scpi::MeasureCurrents});
+    f.pipeline.start({Scpi::kMeasureVoltages, Scpi::kMeasureCurrents});
     f.pollFor(ReplyTimes::kMinSamples, 50);
-    QCOMPARE(f.pipeline.CommandQueue().first(), Scpi::MeasureVoltages);
+    QCOMPARE(f.pipeline.CommandQueue().first(), Scpi::kMeasureVoltages);
     f.dispatched.clear();
     const int sentBefore = sent.count();
 
@@ -492,9 +492,9 @@ void TestCommandPipeline::lineTooSoonForTheHeadIsOutOfStep()
     f.settle();
     QCOMPARE(f.lastWritten(), resent);
     QCOMPARE(sent.count(), sentBefore + (taken.size() == 3 ? 2 : 1));
-    f.receiveAfter(50, resent == Scpi::MeasureVoltages ? kVoltages : kCurrents);
-    f.receiveAfter(50, f.pipeline.CommandQueue().first() == Scpi::MeasureVoltages ? kVoltages
-                                                                                  : kCurrents);
+    f.receiveAfter(50, resent == Scpi::kMeasureVoltages ? kVoltages : kCurrents);
+    f.receiveAfter(50, f.pipeline.CommandQueue().first() == Scpi::kMeasureVoltages ? kVoltages
+                                                                                   : kCurrents);
     QCOMPARE(f.dispatched, taken);
 }
 
@@ -504,7 +504,7 @@ void TestCommandPipeline::quickerInstrumentIsRelearntAfterOneResend()
     // soon and costs one re-send; the re-sent command's reply is known to be in step, shows the
     // times are stale and starts them anew, so polling goes on without further re-sends.
     Fixture f;
-    f.pipeline.start({Scpi::MeasureVoltages, Scpi::MeasureCurrents});
+    f.pipeline.start({Scpi::kMeasureVoltages, Scpi::kMeasureCurrents});
     f.pollFor(ReplyTimes::kMinSamples, 50);
     const int writtenBefore = f.port.written.size();
     f.receiveAfter(10, kVoltages);
@@ -528,7 +528,7 @@ void TestCommandPipeline::lineBeforeAnyStartIsDropped()
 void TestCommandPipeline::stoppedPipelineDispatchesAndSendsNothing()
 {
     Fixture f;
-    f.pipeline.start({Scpi::MeasureVoltages});
+    f.pipeline.start({Scpi::kMeasureVoltages});
     f.pipeline.stop();
     QVERIFY(f.pipeline.CommandQueue().isEmpty());
     QVERIFY(!f.pipeline.isTimeoutArmed());
@@ -536,15 +536,15 @@ void TestCommandPipeline::stoppedPipelineDispatchesAndSendsNothing()
     f.port.receive(kReading);
     f.port.receive("PSU,5837P,1,1\n");
     QVERIFY(f.dispatched.isEmpty());
-    QCOMPARE(f.port.written, QByteArrayList{Scpi::MeasureVoltages});
+    QCOMPARE(f.port.written, QByteArrayList{Scpi::kMeasureVoltages});
 
     // a new connection starts clean: what arrived before its first command is dropped
     f.port.arrive("PSU,OLD,1,1\n");
-    f.pipeline.start({Scpi::Identify, Scpi::QueryOutput});
-    QCOMPARE(f.pipeline.CommandQueue(), (QByteArrayList{Scpi::Identify, Scpi::QueryOutput}));
+    f.pipeline.start({Scpi::kIdentify, Scpi::kQueryOutput});
+    QCOMPARE(f.pipeline.CommandQueue(), (QByteArrayList{Scpi::kIdentify, Scpi::kQueryOutput}));
     f.port.receive("PSU,NEW,1,1\n");
     QCOMPARE(f.dispatched, QByteArrayList{"PSU,NEW,1,1"});
-    QCOMPARE(f.lastWritten(), Scpi::QueryOutput);
+    QCOMPARE(f.lastWritten(), Scpi::kQueryOutput);
 }
 
 void TestCommandPipeline::failedWriteLeavesPortFailed()
@@ -552,7 +552,7 @@ void TestCommandPipeline::failedWriteLeavesPortFailed()
     Fixture f;
     QSignalSpy failed(&f.pipeline, &CommandPipeline::writeFailed);
     QSignalSpy sent(&f.pipeline, &CommandPipeline::commandSent);
-    f.pipeline.start({Scpi::Identify, Scpi::QueryOutput});
+    f.pipeline.start({Scpi::kIdentify, Scpi::kQueryOutput});
     f.port.close();
     f.timeOut();
     QCOMPARE(failed.count(), 1);
@@ -564,7 +564,7 @@ void TestCommandPipeline::failedWriteLeavesPortFailed()
     f.port.receive("PSU,5837P,1,1\n");
     QVERIFY(f.dispatched.isEmpty());
     f.port.open(QStringLiteral("fake"));
-    f.pipeline.start({Scpi::Identify});
+    f.pipeline.start({Scpi::kIdentify});
     QCOMPARE(f.pipeline.state(), State::AwaitingReply);
 }
 
@@ -574,11 +574,11 @@ void TestCommandPipeline::floodWithoutLineFeedStaysBoundedAndResynchronises()
     LineAssembler lines;
     for (int i = 0; i < 100; ++i) {
         lines.append(chunk);
-        QVERIFY(lines.buffer().size() <= LineAssembler::Limit);
+        QVERIFY(lines.buffer().size() <= LineAssembler::kLimit);
     }
 
     Fixture f;
-    f.pipeline.start({Scpi::MeasureVoltages, Scpi::QueryOutput});
+    f.pipeline.start({Scpi::kMeasureVoltages, Scpi::kQueryOutput});
     for (int i = 0; i < 100; ++i)
         f.port.receive(chunk);
     QVERIFY(f.dispatched.isEmpty());
@@ -586,7 +586,7 @@ void TestCommandPipeline::floodWithoutLineFeedStaysBoundedAndResynchronises()
     // the rest of the broken line is dropped up to its line feed; the next line is read
     f.port.receive("XXX\n1.000,2.000,3.000\n");
     QCOMPARE(f.dispatched, QByteArrayList{"1.000,2.000,3.000"});
-    QCOMPARE(f.lastWritten(), Scpi::QueryOutput);
+    QCOMPARE(f.lastWritten(), Scpi::kQueryOutput);
 }
 
 namespace {
@@ -606,7 +606,7 @@ void TestCommandPipeline::trafficLogIsOffUnlessSwitchedOn()
     const QtMessageHandler previous = qInstallMessageHandler(recordLinkMessage);
     const auto exchange = [] {
         Fixture f;
-        f.pipeline.start({Scpi::QueryOutput, kVolt5});
+        f.pipeline.start({Scpi::kQueryOutput, kVolt5});
         f.port.receive("1,2,3\n1\r\n");
         f.port.receive("-100,\"Command error\"\n");
         f.timeOut();

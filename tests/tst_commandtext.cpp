@@ -47,9 +47,9 @@ void TestCommandText::formatGeneral()
 {
     QFETCH(double, value);
     QFETCH(QString, text);
-    QCOMPARE(FormatGeneral(value, QLatin1Char('.')), text);
+    QCOMPARE(::formatGeneral(value, QLatin1Char('.')), text);
     QString withComma = text;
-    QCOMPARE(FormatGeneral(value, QLatin1Char(',')), withComma.replace('.', ','));
+    QCOMPARE(::formatGeneral(value, QLatin1Char(',')), withComma.replace('.', ','));
 }
 
 void TestCommandText::singleValueCommands_data()
@@ -139,9 +139,9 @@ void TestCommandText::parseReplyNumber()
 void TestCommandText::localFormatUsesLocaleSeparator()
 {
     QLocale::setDefault(QLocale(QLocale::German));
-    QCOMPARE(FormatGeneralLocal(2.5), QStringLiteral("2,5"));
+    QCOMPARE(formatGeneralLocal(2.5), QStringLiteral("2,5"));
     QLocale::setDefault(QLocale::c());
-    QCOMPARE(FormatGeneralLocal(2.5), QStringLiteral("2.5"));
+    QCOMPARE(formatGeneralLocal(2.5), QStringLiteral("2.5"));
 }
 
 QTEST_GUILESS_MAIN(TestCommandText)

@@ -53,7 +53,7 @@ struct Grid
         : model(kTitles, std::move(rows), batch)
     {
         view->setModel(&model);
-        ErrorReport::SetPresenter([this](const QString& text) { errors << text; });
+        ErrorReport::setPresenter([this](const QString& text) { errors << text; });
         exporter->setDesktop({[this](QWidget*) {
                                   ++asked;
                                   return fileName;
@@ -65,7 +65,7 @@ struct Grid
                               dir.filePath("exports"),
                               [this](QWidget*, const QString& text) { told << text; }});
     }
-    ~Grid() { ErrorReport::SetPresenter({}); }
+    ~Grid() { ErrorReport::setPresenter({}); }
 
     QString workbookFolder() const { return dir.filePath("exports"); }
 };
@@ -593,13 +593,13 @@ void TestDBGridExport::progressPaintingIsPaced()
     PaintCount paints;
     bar->installEventFilter(&paints);
     form.present();
-    form.RecordsCounted(kRecords);
+    form.recordsCounted(kRecords);
     QVERIFY(form.isVisible());
     const int paintedBefore = paints.count;
     // the records written evenly over one second
     for (int record = 1; record <= kRecords; ++record) {
         now = qint64(record) * 1000 / kRecords;
-        form.RecordWritten(record);
+        form.recordWritten(record);
     }
     QCOMPARE(form.written(), kRecords);
     const int painted = paints.count - paintedBefore;

@@ -22,7 +22,7 @@ class TestErrorReport : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { ErrorReport::SetBoxesWithoutScreen(true); }
+    void initTestCase() { ErrorReport::setBoxesWithoutScreen(true); }
     void cleanup()
     {
         for (QMessageBox* box : OpenBoxes())
@@ -35,7 +35,7 @@ void TestErrorReport::faultComingAgainUpdatesItsOneBox()
 {
     // an adapter unplugged three times while no one looks
     for (int i = 1; i <= 3; ++i)
-        ErrorReport::ShowForCause(QStringLiteral("link"), QStringLiteral("port lost %1").arg(i));
+        ErrorReport::showForCause(QStringLiteral("link"), QStringLiteral("port lost %1").arg(i));
     QTRY_COMPARE(OpenBoxes().size(), 1);
     QMessageBox* box = OpenBoxes().first();
     QCOMPARE(box->text(), QStringLiteral("port lost 3"));
@@ -43,12 +43,12 @@ void TestErrorReport::faultComingAgainUpdatesItsOneBox()
              qPrintable(box->informativeText()));
 
     // another cause has a box of its own
-    ErrorReport::ShowForCause(QStringLiteral("other"), QStringLiteral("disk full"));
+    ErrorReport::showForCause(QStringLiteral("other"), QStringLiteral("disk full"));
     QTRY_COMPARE(OpenBoxes().size(), 2);
 
     // once the operator has closed the box, the next report opens a new one
     box->close();
-    ErrorReport::ShowForCause(QStringLiteral("link"), QStringLiteral("port lost 4"));
+    ErrorReport::showForCause(QStringLiteral("link"), QStringLiteral("port lost 4"));
     QTRY_COMPARE(OpenBoxes().size(), 2);
     QStringList texts;
     for (const QMessageBox* open : OpenBoxes())

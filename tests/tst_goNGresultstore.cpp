@@ -27,7 +27,7 @@ std::unique_ptr<GoNGListModel> FilledList(int steps)
     auto list = std::make_unique<GoNGListModel>();
     list->SetDefaults();
     for (int step = 1; step < steps; ++step)
-        list->Append();
+        list->appendStep();
     for (int row = 0; row < list->rowCount(); ++row) {
         list->setData(list->index(row, GoNGListModel::SettingColumn),
                       QStringLiteral("V%1").arg(row + 1));
@@ -364,7 +364,7 @@ void TestGoNGResultStore::unrecordedResultsAreKeptUntilTheOperatorSays()
         reply = std::move(answerWith);
     });
     const auto list = FilledList(1);
-    keeper->Record(*list);
+    keeper->record(*list);
     QCOMPARE(asked, QStringList{QStringLiteral("Cannot record the GO/NG results in \"%1\": "
                                                "database is locked / GoNG")
                                     .arg(QDir::toNativeSeparators(path))});

@@ -47,7 +47,7 @@ private:
 
 void TestGoNGRun::initTestCase()
 {
-    ErrorReport::SetPresenter([this](const QString& text) { errors << text; });
+    ErrorReport::setPresenter([this](const QString& text) { errors << text; });
 }
 
 void TestGoNGRun::runRecordsVerdictsAndStopRecordsNothing()
@@ -60,8 +60,8 @@ void TestGoNGRun::runRecordsVerdictsAndStopRecordsNothing()
 
     // the outputs are the operator's: switched on for the test
     for (const char* channel : {"1", "2", "3"}) {
-        window.Session().AppendCommand(QByteArray("INST:NSEL ") + channel + ";:Syst:Err?\n");
-        window.Session().AppendCommand("OUTP 1;:Syst:Err?\n");
+        window.session().AppendCommand(QByteArray("INST:NSEL ") + channel + ";:Syst:Err?\n");
+        window.session().AppendCommand("OUTP 1;:Syst:Err?\n");
     }
 
     auto* grid = window.findChild<SequenceGrid*>(QStringLiteral("TeThemeStringGridGoNg"));
@@ -196,7 +196,7 @@ void TestGoNGRun::managerShowsExportsCorrectsAndDeletesTheRecordedTable()
     QVERIFY(bench.showConnected());
     const QTemporaryDir& programDir = bench.programDir;
     TForm_Main& window = bench.window;
-    window.Session().AppendCommand("OUTP 1;:Syst:Err?\n");
+    window.session().AppendCommand("OUTP 1;:Syst:Err?\n");
     QVERIFY(window.findChild<TForm_GoNGTable*>());
 
     // before any run: the result folder is made, and there is nothing to list

@@ -42,7 +42,7 @@ struct Bench : MainWindowOnFakePort
 
     Bench() : MainWindowOnFakePort(std::nullopt, QuickTiming())
     {
-        InstrumentProbe::startExchange(instrument, {Scpi::QueryChannel});
+        InstrumentProbe::startExchange(instrument, {Scpi::kQueryChannel});
         port->receive("1\n");
     }
 
@@ -60,19 +60,19 @@ struct Bench : MainWindowOnFakePort
                 volts = first.toDouble();
             return kNoError;
         }
-        if (command == Scpi::MeasureVoltages)
+        if (command == Scpi::kMeasureVoltages)
             return reading(volts);
-        if (command == Scpi::MeasureCurrents)
+        if (command == Scpi::kMeasureCurrents)
             return reading(volts / ohms);
-        if (command == Scpi::Identify)
+        if (command == Scpi::kIdentify)
             return "PSU-SIM,5837P,000001,1.00";
-        if (command == Scpi::QueryOutput)
+        if (command == Scpi::kQueryOutput)
             return "0";
-        if (command == Scpi::QueryChannel)
+        if (command == Scpi::kQueryChannel)
             return "1";
-        if (command == Scpi::QueryVoltageSetpoints)
+        if (command == Scpi::kQueryVoltageSetpoints)
             return reading(volts);
-        if (command == Scpi::QueryCurrentSetpoints)
+        if (command == Scpi::kQueryCurrentSetpoints)
             return reading(1);
         return kNoError;
     }
@@ -151,8 +151,8 @@ void FillGoNG(GoNGListModel& list)
     const QStringList steps[] = {
         {"2", "0.25", "0.15"}, {"5", "0.55", "0.45"}, {"3", "0.35", "0.25"}};
     list.SetDefaults();
-    list.Append();
-    list.Append();
+    list.appendStep();
+    list.appendStep();
     for (int k = 0; k < 3; ++k) {
         const int first = StepListModel::firstRow(k);
         Edit(list, first, GoNGListModel::SettingColumn, steps[k][0]);
@@ -197,7 +197,7 @@ class TestGoNGRunFaults : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        ErrorReport::SetPresenter([this](const QString& text) { m_told << text; });
+        ErrorReport::setPresenter([this](const QString& text) { m_told << text; });
     }
     void init() { m_told.clear(); }
     void goNGRunThroughAFault_data();
@@ -280,7 +280,7 @@ void TestGoNGRunFaults::goNGRunThroughAFault()
         // every current reply of the step is garbled; the re-sent poll is still unanswered
         // when the step ends
         QVERIFY(bench.serveUntilAnswered(settings[1]));
-        QVERIFY(bench.serveUntilInFlight(Scpi::MeasureCurrents));
+        QVERIFY(bench.serveUntilInFlight(Scpi::kMeasureCurrents));
         bench.port->receive("0.\x13"
                             "5#,?\n");
         bench.timeOut();
@@ -291,10 +291,10 @@ void TestGoNGRunFaults::goNGRunThroughAFault()
         bench.timeOut();
     } else if (fault == QLatin1String("late")) {
         QVERIFY(bench.serveUntilAnswered(settings[1]));
-        QVERIFY(bench.serveUntilInFlight(Scpi::MeasureCurrents));
+        QVERIFY(bench.serveUntilInFlight(Scpi::kMeasureCurrents));
     } else if (fault == QLatin1String("poll given up")) {
         QVERIFY(PlayStep(bench, settings[1]));
-        QVERIFY(bench.serveUntilInFlight(Scpi::MeasureVoltages));
+        QVERIFY(bench.serveUntilInFlight(Scpi::kMeasureVoltages));
         for (int i = 0; i < 4; ++i)
             bench.timeOut();
         QCOMPARE(bench.pipeline().state(), State::Settling);
@@ -306,7 +306,7 @@ void TestGoNGRunFaults::goNGRunThroughAFault()
         QVERIFY(bench.serveUntilAnswered(settings[1]));
         QVERIFY(bench.serve(4));
         // the last poll of the step comes back with stray lines in the same read
-        QVERIFY(bench.serveUntilInFlight(Scpi::MeasureCurrents));
+        QVERIFY(bench.serveUntilInFlight(Scpi::kMeasureCurrents));
         bench.port->receive("7.777,7.777,7.777\n0.500,0.000,0.000\n7.777,7.777,7.777\n");
     } else if (fault == QLatin1String("refused") || fault == QLatin1String("conflict")) {
         const QByteArray refusal = fault == QLatin1String("refused")
@@ -349,7 +349,7 @@ void TestGoNGRunFaults::programRunAppliesItsStepAgainAfterReconnect()
     Bench bench;
     auto& program = ListOf<ProgramListModel>(bench, "TeThemeStringGridList");
     program.SetDefaults();
-    program.Append();
+    program.appendStep();
     const char* volts[] = {"2", "5"};
     for (int k = 0; k < 2; ++k) {
         const int first = StepListModel::firstRow(k);
@@ -369,13 +369,13 @@ void TestGoNGRunFaults::programRunAppliesItsStepAgainAfterReconnect()
     bench.endStep("Timer_RunProgram"); // step 2 begins while the instrument is away
     bench.port->written.clear();
     bench.port->setAvailable(true);
-    QTRY_COMPARE(bench.port->written, QByteArrayList{Scpi::Identify});
+    QTRY_COMPARE(bench.port->written, QByteArrayList{Scpi::kIdentify});
     bench.serveUntilAnswered("APP:CURR 1,N,N;:Syst:Err?\n");
     QCOMPARE(bench.port->written,
-             (QByteArrayList{Scpi::Identify, Scpi::QueryOutput, Scpi::QueryChannel,
-                             Scpi::QueryVoltageSetpoints, Scpi::QueryCurrentSetpoints,
+             (QByteArrayList{Scpi::kIdentify, Scpi::kQueryOutput, Scpi::kQueryChannel,
+                             Scpi::kQueryVoltageSetpoints, Scpi::kQueryCurrentSetpoints,
                              "APP:VOLT 5,N,N;:Syst:Err?\n", "APP:CURR 1,N,N;:Syst:Err?\n",
-                             Scpi::MeasureVoltages}));
+                             Scpi::kMeasureVoltages}));
     QCOMPARE(bench.volts, 5.0);
     QVERIFY(bench.window.SequenceRunning());
     QVERIFY2(
@@ -401,7 +401,7 @@ void TestGoNGRunFaults::goNGRunCutShortByTheCloseIsKeptAsStopped()
         bench.window.close();
         QVERIFY(!QFile::exists(bench.resultTable()));
     }
-    HistoryDatabase stored(LocalTarget(LocalHistoryPath(dataFolder.path())));
+    HistoryDatabase stored(localTarget(localHistoryPath(dataFolder.path())));
     QStringList ids;
     QCOMPARE(stored.runIds(&ids), QString());
     QCOMPARE(ids.size(), 1);

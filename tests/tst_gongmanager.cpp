@@ -228,7 +228,7 @@ private:
 
 void TestGoNGManager::initTestCase()
 {
-    ErrorReport::SetPresenter([this](const QString& text) { m_errors << text; });
+    ErrorReport::setPresenter([this](const QString& text) { m_errors << text; });
 }
 
 void TestGoNGManager::init()
@@ -518,7 +518,7 @@ void TestGoNGManager::reportWithoutTemplateDoesNothing()
     Manager manager;
     RecordResults(manager.programDir.path(), "GoNG", 1);
     manager.Display(QStringLiteral("GoNG.db"));
-    QVERIFY(!QFile::exists(GoNGReport::TemplatePath(manager.programDir.path())));
+    QVERIFY(!QFile::exists(GoNGReport::templatePath(manager.programDir.path())));
     const ModalDialogs dialogs(manager.window);
     manager.report->click();
     QCOMPARE(dialogs.opened(), QStringList());
@@ -529,8 +529,8 @@ void TestGoNGManager::reportShowsThePreview()
 {
     Manager manager;
     RecordResults(manager.programDir.path(), "GoNG", 2, {"Pass", "NoPass"});
-    QVERIFY(QFile::copy(GoNGReport::TemplatePath(QStringLiteral(PSU_PROGRAM_DIR)),
-                        GoNGReport::TemplatePath(manager.programDir.path())));
+    QVERIFY(QFile::copy(GoNGReport::templatePath(QStringLiteral(PSU_PROGRAM_DIR)),
+                        GoNGReport::templatePath(manager.programDir.path())));
     manager.Display(QStringLiteral("GoNG.db"));
     QString title;
     int pages = 0;
@@ -756,7 +756,7 @@ void TestGoNGManager::pdfLetsTheProgramGoOnAndCancelKeepsTheOldFile()
     GoNGTableBrowser browser;
     QCOMPARE(browser.open(table), QString());
     const ReportPreview::Prepare prepare = [&](QString* error) {
-        return GoNGReport::prepare(GoNGReport::TemplatePath(QStringLiteral(PSU_PROGRAM_DIR)),
+        return GoNGReport::prepare(GoNGReport::templatePath(QStringLiteral(PSU_PROGRAM_DIR)),
                                    {"GoNG.db", "today", "", 0}, browser.rows(4), error);
     };
     QString error;

@@ -49,7 +49,7 @@ Rows NumberedRows(int count)
 QString WriteTabText(const ExportSource& source, const QString& path,
                      ExportProgress* progress = nullptr)
 {
-    return WriteTextExport(source, {'\t', QTextCodec::codecForName("windows-1252")}, path,
+    return writeTextExport(source, {'\t', QTextCodec::codecForName("windows-1252")}, path,
                            progress);
 }
 
@@ -63,8 +63,8 @@ struct ProgressLog : ExportProgress
 {
     int counted = -1;
     QVector<int> written;
-    void RecordsCounted(int records) override { counted = records; }
-    void RecordWritten(int records) override { written << records; }
+    void recordsCounted(int records) override { counted = records; }
+    void recordWritten(int records) override { written << records; }
 };
 
 // The names of the files in a folder.
@@ -170,7 +170,7 @@ void TestGridExportWriters::textIsInTheCodePage()
     const QString path = dir.filePath("out.txt");
     QTextCodec* codec = QTextCodec::codecForName(codePage);
     QVERIFY(codec);
-    QCOMPARE(WriteTextExport(AllColumns(model), {'\t', codec}, path, nullptr), QString());
+    QCOMPARE(writeTextExport(AllColumns(model), {'\t', codec}, path, nullptr), QString());
     QCOMPARE(ReadFile(path), bytes);
 }
 

@@ -552,7 +552,7 @@ void TestHistory::captureKeepsWhatThisRunJudged()
     QFETCH(QString, rowVerdicts);
     GoNGListModel list;
     list.SetDefaults();
-    list.Append();
+    list.appendStep();
     for (int row = 0; row < 6; ++row) {
         if (row % 3 == 2)
             list.setData(list.index(row, GoNGListModel::MaxColumn), QStringLiteral("N"));
@@ -562,7 +562,7 @@ void TestHistory::captureKeepsWhatThisRunJudged()
     }
     for (const QString& row : unmeasured) {
         const QStringList parts = row.split(':');
-        list.setReading(parts[0].toInt(), parts[1].toInt(), GoNGReading::None());
+        list.setReading(parts[0].toInt(), parts[1].toInt(), GoNGReading::none());
     }
     GoNGRunCapture capture(QStringLiteral("op"), QStringLiteral("bench-1"));
     const QDateTime started = QDateTime::currentDateTimeUtc();

@@ -91,7 +91,7 @@ private:
 
 void TestHistoryView::initTestCase()
 {
-    ErrorReport::SetPresenter([this](const QString& text) { errors << text; });
+    ErrorReport::setPresenter([this](const QString& text) { errors << text; });
 }
 
 // Channel 1 passes through its 10 ohm load, channel 2 fails at its 1 A limit, channel 3 takes no
@@ -103,8 +103,8 @@ void TestHistoryView::runsOfTheMainWindowReachTheHistoryWithTheirSerialNumber()
     QVERIFY(bench.showConnected());
     TForm_Main& window = bench.window;
     for (const char* channel : {"1", "2"}) {
-        window.Session().AppendCommand(QByteArray("INST:NSEL ") + channel + ";:Syst:Err?\n");
-        window.Session().AppendCommand("OUTP 1;:Syst:Err?\n");
+        window.session().AppendCommand(QByteArray("INST:NSEL ") + channel + ";:Syst:Err?\n");
+        window.session().AppendCommand("OUTP 1;:Syst:Err?\n");
     }
     auto* grid = window.findChild<SequenceGrid*>(QStringLiteral("TeThemeStringGridGoNg"));
     auto* run = window.findChild<QPushButton*>(QStringLiteral("TeThemeButton_GoNGRun"));

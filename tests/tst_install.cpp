@@ -144,10 +144,10 @@ void TestInstall::installedProgramKeepsSettingsInPerUserFolder()
     const QString port = QStringLiteral("./psu-port"); // the program runs in the home folder
 
     // settings beside the program name the simulator's port; then the folder is closed
-    SettingsImage settings = DefaultSettingsImage();
+    SettingsImage settings = defaultSettingsImage();
     settings.comm->setPortName(port);
     const QString sharedSettings = programDir + QStringLiteral("/Config.dat");
-    QVERIFY(WriteSettingsImage(sharedSettings, settings).isEmpty());
+    QVERIFY(writeSettingsImage(sharedSettings, settings).isEmpty());
     const QByteArray sharedBytes = [&] {
         QFile file(sharedSettings);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -190,7 +190,7 @@ void TestInstall::installedProgramKeepsSettingsInPerUserFolder()
 
     const QString userFolder = dataHome + QStringLiteral("/psu-control");
     const SettingsReadResult written =
-        ReadSettingsImage(userFolder + QStringLiteral("/Config.dat"));
+        readSettingsImage(userFolder + QStringLiteral("/Config.dat"));
     QCOMPARE(written.status, SettingsReadResult::Read);
     QCOMPARE(written.settings.image.comm->portNameText(), port);
     QVERIFY(QFileInfo(userFolder + QStringLiteral("/db/GoNGReport.frf")).isFile());

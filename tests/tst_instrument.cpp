@@ -9,8 +9,8 @@
 
 namespace {
 
-const QByteArrayList kOpening = {Scpi::Identify, Scpi::QueryOutput, Scpi::QueryChannel,
-                                 Scpi::QueryVoltageSetpoints, Scpi::QueryCurrentSetpoints};
+const QByteArrayList kOpening = {Scpi::kIdentify, Scpi::kQueryOutput, Scpi::kQueryChannel,
+                                 Scpi::kQueryVoltageSetpoints, Scpi::kQueryCurrentSetpoints};
 
 // Waits short enough for a test, long enough to tell the stages apart.
 LinkTiming ShortTiming()
@@ -49,7 +49,7 @@ struct Session
     void connect()
     {
         instrument.ConnectPort();
-        QTRY_VERIFY(!instrument.IsConnecting());
+        QTRY_VERIFY(!instrument.isConnecting());
     }
     // answers the opening queries as the simulator does at power-on
     void answerOpening()
@@ -63,9 +63,9 @@ struct Session
     {
         for (int i = 0; i < count; ++i) {
             const QByteArray h = head();
-            port->receive(h == Scpi::MeasureVoltages   ? "5.000,6.000,7.000\n"
-                          : h == Scpi::MeasureCurrents ? "0.500,0.600,0.700\n"
-                                                       : "0,\"No error\"\n");
+            port->receive(h == Scpi::kMeasureVoltages   ? "5.000,6.000,7.000\n"
+                          : h == Scpi::kMeasureCurrents ? "0.500,0.600,0.700\n"
+                                                        : "0,\"No error\"\n");
         }
     }
 };
@@ -103,24 +103,24 @@ void TestInstrument::connectWaitsThenSendsOpeningQueries()
     TCommConfig config;
     config.setPortName(QStringLiteral("ttyUSB3"));
     config.BaudRateIndex = 3;
-    s.instrument.SetCommConfig(config);
+    s.instrument.setCommConfig(config);
     s.port->clock().start();
     s.instrument.ConnectPort();
-    QVERIFY(s.instrument.IsConnecting());
+    QVERIFY(s.instrument.isConnecting());
     QVERIFY(!s.port->isOpen()); // closed for the first wait
-    QTRY_VERIFY(!s.instrument.IsConnecting());
+    QTRY_VERIFY(!s.instrument.isConnecting());
     // the waits are lower bounds whatever the machine's load
     QVERIFY(s.port->openedAtMs >= ShortTiming().reopenWaitMs);
     QVERIFY(s.port->writtenAtMs - s.port->openedAtMs >= ShortTiming().settleWaitMs);
     QCOMPARE(s.port->portName(), QStringLiteral("ttyUSB3"));
     QCOMPARE(s.port->baudRate(), 38400);
-    QCOMPARE(s.port->written, QByteArrayList{Scpi::Identify});
+    QCOMPARE(s.port->written, QByteArrayList{Scpi::kIdentify});
     QCOMPARE(s.pipeline().CommandQueue(), kOpening);
     QVERIFY(s.pipeline().isTimeoutArmed());
 
     // an index outside the list leaves the port's rate as it was
     config.BaudRateIndex = 7;
-    s.instrument.SetCommConfig(config);
+    s.instrument.setCommConfig(config);
     s.connect();
     QCOMPARE(s.port->baudRate(), 38400);
     QVERIFY(s.errors.isEmpty());
@@ -144,14 +144,14 @@ void TestInstrument::nothingIsDispatchedOrSentWhileConnecting()
     s.port->receive("0.500,0.600,0.700\n");
     s.port->receive("1.000,1.000,1.000\n");
     QVERIFY(s.port->written.isEmpty());
-    QTRY_VERIFY(!s.instrument.IsConnecting());
-    QCOMPARE(s.port->written, QByteArrayList{Scpi::Identify});
+    QTRY_VERIFY(!s.instrument.isConnecting());
+    QCOMPARE(s.port->written, QByteArrayList{Scpi::kIdentify});
     QCOMPARE(s.pipeline().CommandQueue(), kOpening); // the old queue is gone
 
     s.answerOpening();
-    QCOMPARE(s.instrument.Model(), QStringLiteral("4720"));
-    QCOMPARE(s.instrument.Setpoint(3, Quantity::Voltage), 3.0);
-    QCOMPARE(s.port->written, kOpening + QByteArrayList{Scpi::MeasureVoltages});
+    QCOMPARE(s.instrument.model(), QStringLiteral("4720"));
+    QCOMPARE(s.instrument.setpoint(3, Quantity::Voltage), 3.0);
+    QCOMPARE(s.port->written, kOpening + QByteArrayList{Scpi::kMeasureVoltages});
 }
 
 void TestInstrument::secondConnectDuringWaitsRunsAfterTheFirst()
@@ -159,8 +159,8 @@ void TestInstrument::secondConnectDuringWaitsRunsAfterTheFirst()
     Session s;
     s.instrument.ConnectPort();
     s.instrument.ConnectPort(); // confirmed again while the first still waits
-    QTRY_VERIFY(s.port->written.size() == 2 && !s.instrument.IsConnecting());
-    QCOMPARE(s.port->written, (QByteArrayList{Scpi::Identify, Scpi::Identify}));
+    QTRY_VERIFY(s.port->written.size() == 2 && !s.instrument.isConnecting());
+    QCOMPARE(s.port->written, (QByteArrayList{Scpi::kIdentify, Scpi::kIdentify}));
     QVERIFY(s.errors.isEmpty());
 }
 
@@ -173,7 +173,7 @@ void TestInstrument::portThatCannotOpenIsReportedOnce()
     // nothing is sent, and nothing more is said, until a port opens
     QCOMPARE(s.pipeline().state(), CommandPipeline::State::PortFailed);
     QVERIFY(!s.pipeline().isTimeoutArmed());
-    QVERIFY(!s.instrument.ControlGroupsEnabled());
+    QVERIFY(!s.instrument.controlGroupsEnabled());
     QVERIFY(s.port->written.isEmpty());
 }
 
@@ -183,24 +183,24 @@ void TestInstrument::repliesBecomeTheInstrumentsState()
     QSignalSpy status(&s.instrument, &Instrument::linkStatusChanged);
     QSignalSpy setpoints(&s.instrument, &Instrument::setpointChanged);
     s.connect();
-    QCOMPARE(s.instrument.Status(), Instrument::LinkStatus::Waiting);
+    QCOMPARE(s.instrument.status(), Instrument::LinkStatus::Waiting);
     s.port->receive("PSU,B5837C,1,1.0\n");
-    QCOMPARE(s.instrument.Model(), QStringLiteral("4720"));
-    QCOMPARE(s.instrument.Status(), Instrument::LinkStatus::Normal);
+    QCOMPARE(s.instrument.model(), QStringLiteral("4720"));
+    QCOMPARE(s.instrument.status(), Instrument::LinkStatus::Normal);
     QCOMPARE(status.count(), 1);
     // A second line right behind the reply: either may be a late line, so OUTP? goes out again
     // once the line has settled.
     s.port->receive("0\n1\n");
     QTRY_COMPARE(s.port->written.size(), 3);
-    QCOMPARE(s.port->written.last(), Scpi::QueryOutput);
+    QCOMPARE(s.port->written.last(), Scpi::kQueryOutput);
     s.port->receive("0\n");
-    QCOMPARE(s.port->written.last(), Scpi::QueryChannel);
+    QCOMPARE(s.port->written.last(), Scpi::kQueryChannel);
     s.port->receive("1\n");
     s.port->receive("40.000,2.25,9\n");
-    QCOMPARE(s.instrument.Setpoint(1, Quantity::Voltage), 40.0); // as reported, beyond range
-    QCOMPARE(s.instrument.Setpoint(2, Quantity::Voltage), 2.25);
+    QCOMPARE(s.instrument.setpoint(1, Quantity::Voltage), 40.0); // as reported, beyond range
+    QCOMPARE(s.instrument.setpoint(2, Quantity::Voltage), 2.25);
     s.port->receive("1.5,0.125,4\n");
-    QCOMPARE(s.instrument.Setpoint(3, Quantity::Current), 4.0);
+    QCOMPARE(s.instrument.setpoint(3, Quantity::Current), 4.0);
     QCOMPARE(setpoints.count(), 6);
 
     // readings are shown once the next command has gone out
@@ -208,15 +208,15 @@ void TestInstrument::repliesBecomeTheInstrumentsState()
     QObject::connect(&s.instrument, &Instrument::measured,
                      [&s, &writtenWhenShown] { writtenWhenShown << s.port->written.last(); });
     s.port->receive("12.000,5.500,3.300\n");
-    QCOMPARE(s.instrument.Measured(2, Quantity::Voltage), 5.5);
-    QCOMPARE(s.instrument.Measured(2, Quantity::Current), 0.0);
-    QCOMPARE(s.instrument.Trend().rowCount(), 1);
+    QCOMPARE(s.instrument.measuredValue(2, Quantity::Voltage), 5.5);
+    QCOMPARE(s.instrument.measuredValue(2, Quantity::Current), 0.0);
+    QCOMPARE(s.instrument.trend().rowCount(), 1);
     s.port->receive("0.1234567,1,2\n");
-    QCOMPARE(s.instrument.Measured(1, Quantity::Current), 0.123456); // as parsed
-    QCOMPARE(s.instrument.Trend().rowCount(), 2);
-    QCOMPARE(s.instrument.Trend().row(1).values[0], 12.0);
-    QCOMPARE(s.instrument.Trend().row(1).values[3], 0.123456);
-    QCOMPARE(writtenWhenShown, (QByteArrayList{Scpi::MeasureCurrents, Scpi::MeasureVoltages}));
+    QCOMPARE(s.instrument.measuredValue(1, Quantity::Current), 0.123456); // as parsed
+    QCOMPARE(s.instrument.trend().rowCount(), 2);
+    QCOMPARE(s.instrument.trend().row(1).values[0], 12.0);
+    QCOMPARE(s.instrument.trend().row(1).values[3], 0.123456);
+    QCOMPARE(writtenWhenShown, (QByteArrayList{Scpi::kMeasureCurrents, Scpi::kMeasureVoltages}));
     QCOMPARE(status.count(), 1);
 }
 
@@ -233,11 +233,11 @@ void TestInstrument::outputChangeIsEchoed()
     QFETCH(QByteArrayList, queued);
     Session s;
     QSignalSpy changed(&s.instrument, &Instrument::outputChanged);
-    s.instrument.SetOutput(shownOn);
-    InstrumentProbe::startExchange(s.instrument, {Scpi::QueryOutput, "next\n"});
+    s.instrument.setOutput(shownOn);
+    InstrumentProbe::startExchange(s.instrument, {Scpi::kQueryOutput, "next\n"});
     s.port->receive(reply + '\n');
     QCOMPARE(s.pipeline().CommandQueue(), queued);
-    QCOMPARE(s.instrument.OutputOn(), nowOn);
+    QCOMPARE(s.instrument.outputOn(), nowOn);
     QCOMPARE(changed.count(), shownOn != nowOn ? 1 : 0);
 }
 
@@ -246,56 +246,56 @@ void TestInstrument::channelIsTakenInOnceThenFollowsTheTabs()
     Session s;
     QSignalSpy tab(&s.instrument, &Instrument::channelSelected);
     QSignalSpy labels(&s.instrument, &Instrument::outputChannelChanged);
-    s.instrument.SelectChannel(2); // before synchronisation: nothing is sent
+    s.instrument.selectChannel(2); // before synchronisation: nothing is sent
     QVERIFY(s.pipeline().CommandQueue().isEmpty());
-    InstrumentProbe::startExchange(s.instrument, {Scpi::QueryChannel, Scpi::QueryChannel});
+    InstrumentProbe::startExchange(s.instrument, {Scpi::kQueryChannel, Scpi::kQueryChannel});
     s.port->receive("X\n");
-    QVERIFY(s.instrument.IsChannelSynced());
+    QVERIFY(s.instrument.isChannelSynced());
     QCOMPARE(tab.count(), 1);
     QCOMPARE(tab.first().first().toInt(), 3);
     s.port->receive("1\n");
     QCOMPARE(tab.count(), 1); // later replies only relabel
     QCOMPARE(labels.count(), 2);
-    QCOMPARE(s.instrument.OutputChannel(), 1);
+    QCOMPARE(s.instrument.outputChannel(), 1);
 
     const int queued = s.pipeline().CommandQueue().size();
-    s.instrument.SelectChannel(2);
+    s.instrument.selectChannel(2);
     QCOMPARE(s.pipeline().CommandQueue().mid(queued),
-             (QByteArrayList{BuildChannelCommand(2), Scpi::QueryOutput, Scpi::QueryChannel}));
+             (QByteArrayList{BuildChannelCommand(2), Scpi::kQueryOutput, Scpi::kQueryChannel}));
 }
 
 void TestInstrument::operatorGesturesQueueTheirCommands()
 {
     Session s;
     QSignalSpy setpoints(&s.instrument, &Instrument::setpointChanged);
-    s.instrument.SendSetpoint(2, Quantity::Voltage, 5.01);
-    s.instrument.SendSetpoint(3, Quantity::Current, 0.00001);
-    s.instrument.ShowSetpoint(1, Quantity::Voltage, 31.0); // a preset queues its own commands
-    s.instrument.SetOutput(true);
+    s.instrument.sendSetpoint(2, Quantity::Voltage, 5.01);
+    s.instrument.sendSetpoint(3, Quantity::Current, 0.00001);
+    s.instrument.showSetpoint(1, Quantity::Voltage, 31.0); // a preset queues its own commands
+    s.instrument.setOutput(true);
     QCOMPARE(s.pipeline().CommandQueue(),
              (QByteArrayList{"VOLT 5.01;:Syst:Err?\n", "Curr 1E-5;:Syst:Err?\n",
                              "OUTP 1;:Syst:Err?\n"}));
-    QCOMPARE(s.instrument.Setpoint(2, Quantity::Voltage), 5.01);
-    QCOMPARE(s.instrument.Setpoint(1, Quantity::Voltage), 31.0);
+    QCOMPARE(s.instrument.setpoint(2, Quantity::Voltage), 5.01);
+    QCOMPARE(s.instrument.setpoint(1, Quantity::Voltage), 31.0);
     QCOMPARE(setpoints.count(), 3);
-    QCOMPARE(Instrument::SetpointLimit(3, Quantity::Voltage), 6.0);
-    QCOMPARE(Instrument::SetpointLimit(1, Quantity::Voltage), 31.0);
-    QCOMPARE(Instrument::SetpointLimit(2, Quantity::Current), 3.1);
+    QCOMPARE(Instrument::setpointLimit(3, Quantity::Voltage), 6.0);
+    QCOMPARE(Instrument::setpointLimit(1, Quantity::Voltage), 31.0);
+    QCOMPARE(Instrument::setpointLimit(2, Quantity::Current), 3.1);
 }
 
 void TestInstrument::silenceDisablesControlsUntilDataArrive()
 {
     Session s;
-    QVERIFY(s.instrument.ControlGroupsEnabled()); // nothing known against the link yet
+    QVERIFY(s.instrument.controlGroupsEnabled()); // nothing known against the link yet
     s.connect();
-    QVERIFY(!s.instrument.ControlGroupsEnabled()); // until the instrument answers
+    QVERIFY(!s.instrument.controlGroupsEnabled()); // until the instrument answers
     s.port->receive("PSU,");                       // any received byte brings them
-    QVERIFY(s.instrument.ControlGroupsEnabled());
+    QVERIFY(s.instrument.controlGroupsEnabled());
     s.timeOut();
-    QVERIFY(!s.instrument.ControlGroupsEnabled());
-    QCOMPARE(s.port->written, (QByteArrayList{Scpi::Identify, Scpi::Identify}));
+    QVERIFY(!s.instrument.controlGroupsEnabled());
+    QCOMPARE(s.port->written, (QByteArrayList{Scpi::kIdentify, Scpi::kIdentify}));
     s.port->receive("PSU,"); // any received byte brings them back
-    QVERIFY(s.instrument.ControlGroupsEnabled());
+    QVERIFY(s.instrument.controlGroupsEnabled());
 }
 
 // The controls are usable only while the instrument answers, its port is not lost and no run
@@ -328,9 +328,9 @@ void TestInstrument::controlsFollowTheLinkAndTheRuns()
         if (event == "answer") {
             s.answerOpening();
         } else if (event == "run") {
-            s.instrument.SetSequenceRunning(true);
+            s.instrument.setSequenceRunning(true);
         } else if (event == "stop") {
-            s.instrument.SetSequenceRunning(false);
+            s.instrument.setSequenceRunning(false);
         } else if (event == "time-out") {
             s.timeOut();
         } else if (event == "port lost") {
@@ -340,10 +340,10 @@ void TestInstrument::controlsFollowTheLinkAndTheRuns()
             s.answerPolls(1);
         } else if (event == "port back") {
             s.port->setAvailable(true);
-            QTRY_VERIFY(s.port->isOpen() && !s.instrument.IsConnecting());
+            QTRY_VERIFY(s.port->isOpen() && !s.instrument.isConnecting());
         }
     }
-    QCOMPARE(s.instrument.ControlGroupsEnabled(), usable);
+    QCOMPARE(s.instrument.controlGroupsEnabled(), usable);
 }
 
 void TestInstrument::strayReadingWhilePollingKeepsReadingsInStep()
@@ -353,20 +353,21 @@ void TestInstrument::strayReadingWhilePollingKeepsReadingsInStep()
     Session s;
     s.connect();
     s.answerOpening();
-    QCOMPARE(s.head(), Scpi::MeasureVoltages);
+    QCOMPARE(s.head(), Scpi::kMeasureVoltages);
     QSignalSpy inDoubt(&s.instrument, &Instrument::readingsInDoubt);
     s.port->receive("9.000,9.000,9.000\n5.000,6.000,7.000\n");
     QCOMPARE(inDoubt.count(), 1);
-    QCOMPARE(s.head(), Scpi::MeasureVoltages);
+    QCOMPARE(s.head(), Scpi::kMeasureVoltages);
     // neither line is taken; MEAS:ALL? goes out again once the line has settled
     QTRY_COMPARE(s.port->written.size(), 7);
-    QCOMPARE(s.instrument.Trend().rowCount(), 0);
+    QCOMPARE(s.instrument.trend().rowCount(), 0);
     s.answerPolls(4);
-    QCOMPARE(s.instrument.Measured(1, Quantity::Voltage), 5.0);
-    QCOMPARE(s.instrument.Measured(1, Quantity::Current), 0.5);
-    QCOMPARE(s.port->written.mid(5),
-             (QByteArrayList{Scpi::MeasureVoltages, Scpi::MeasureVoltages, Scpi::MeasureCurrents,
-                             Scpi::MeasureVoltages, Scpi::MeasureCurrents, Scpi::MeasureVoltages}));
+    QCOMPARE(s.instrument.measuredValue(1, Quantity::Voltage), 5.0);
+    QCOMPARE(s.instrument.measuredValue(1, Quantity::Current), 0.5);
+    QCOMPARE(
+        s.port->written.mid(5),
+        (QByteArrayList{Scpi::kMeasureVoltages, Scpi::kMeasureVoltages, Scpi::kMeasureCurrents,
+                        Scpi::kMeasureVoltages, Scpi::kMeasureCurrents, Scpi::kMeasureVoltages}));
     QVERIFY(s.errors.isEmpty());
 }
 
@@ -375,18 +376,18 @@ void TestInstrument::lostPortIsWatchedAndReconnectedByName()
     Session s;
     TCommConfig config;
     config.setPortName(QStringLiteral("ttyUSB0"));
-    s.instrument.SetCommConfig(config);
+    s.instrument.setCommConfig(config);
     s.port->setLowLatency(true); // an adapter whose driver takes low-latency mode
     s.connect();
     s.answerOpening();
-    QVERIFY(s.instrument.LowLatency());
+    QVERIFY(s.instrument.lowLatency());
     QSignalSpy status(&s.instrument, &Instrument::linkStatusChanged);
 
     s.port->breakDown();
-    QVERIFY(!s.instrument.LowLatency());
+    QVERIFY(!s.instrument.lowLatency());
     QCOMPARE(s.errors, QStringList{QStringLiteral("fake port stopped working")});
-    QCOMPARE(s.instrument.Status(), Instrument::LinkStatus::Lost);
-    QVERIFY(!s.instrument.ControlGroupsEnabled());
+    QCOMPARE(s.instrument.status(), Instrument::LinkStatus::Lost);
+    QVERIFY(!s.instrument.controlGroupsEnabled());
     QVERIFY(!s.pipeline().isTimeoutArmed());
 
     // while the device is away nothing is opened; when it is back, the normal connect runs
@@ -395,12 +396,12 @@ void TestInstrument::lostPortIsWatchedAndReconnectedByName()
     QVERIFY(!s.port->isOpen());
     s.port->setAvailable(true);
     QTRY_COMPARE(s.port->written.size(), opensBefore + 1);
-    QCOMPARE(s.port->written.last(), Scpi::Identify);
+    QCOMPARE(s.port->written.last(), Scpi::kIdentify);
     QCOMPARE(s.port->portName(), QStringLiteral("ttyUSB0"));
-    QVERIFY(s.instrument.LowLatency());
+    QVERIFY(s.instrument.lowLatency());
     s.answerOpening();
-    QCOMPARE(s.instrument.Status(), Instrument::LinkStatus::Normal);
-    QVERIFY(s.instrument.ControlGroupsEnabled());
+    QCOMPARE(s.instrument.status(), Instrument::LinkStatus::Normal);
+    QVERIFY(s.instrument.controlGroupsEnabled());
     QCOMPARE(s.errors.size(), 1);
 }
 
@@ -424,10 +425,10 @@ void TestInstrument::portBreakingInsideAWriteStaysLostUntilReconnected()
     const int writes = s.port->written.size();
     s.answerPolls(1);
 
-    QCOMPARE(s.instrument.Status(), Instrument::LinkStatus::Lost);
+    QCOMPARE(s.instrument.status(), Instrument::LinkStatus::Lost);
     QCOMPARE(s.pipeline().state(), CommandPipeline::State::PortFailed);
     QVERIFY(!s.pipeline().isTimeoutArmed());
-    QVERIFY(!s.instrument.ControlGroupsEnabled());
+    QVERIFY(!s.instrument.controlGroupsEnabled());
     QCOMPARE(s.errors, QStringList{QLatin1String(reportedInWrite ? "fake port stopped working"
                                                                  : "fake port error")});
     QCOMPARE(interrupted.count(), 1);
@@ -437,28 +438,28 @@ void TestInstrument::portBreakingInsideAWriteStaysLostUntilReconnected()
     QTRY_VERIFY(s.port->availabilityChecks() >= 2);
     s.port->setAvailable(true);
     QTRY_COMPARE(s.port->written.size(), writes + 1);
-    QCOMPARE(s.port->written.last(), Scpi::Identify);
+    QCOMPARE(s.port->written.last(), Scpi::kIdentify);
     s.answerOpening();
-    QCOMPARE(s.instrument.Status(), Instrument::LinkStatus::Normal);
-    QVERIFY(s.instrument.ControlGroupsEnabled());
+    QCOMPARE(s.instrument.status(), Instrument::LinkStatus::Normal);
+    QVERIFY(s.instrument.controlGroupsEnabled());
     QCOMPARE(s.errors.size(), 1);
     // the trend draws no line across the outage
-    QVERIFY(s.instrument.Trend().gaps().empty());
+    QVERIFY(s.instrument.trend().gaps().empty());
     s.answerPolls(2);
-    QCOMPARE(s.instrument.Trend().gaps().size(), size_t(1));
+    QCOMPARE(s.instrument.trend().gaps().size(), size_t(1));
 }
 
 void TestInstrument::closingLeavesInputUnread()
 {
     Session s;
     s.connect();
-    s.instrument.BeginClose();
+    s.instrument.beginClose();
     s.port->receive("PSU,5837P,1,1\n");
-    QVERIFY(s.instrument.Model().isEmpty());
-    QCOMPARE(s.port->written, QByteArrayList{Scpi::Identify});
+    QVERIFY(s.instrument.model().isEmpty());
+    QCOMPARE(s.port->written, QByteArrayList{Scpi::kIdentify});
     s.instrument.ConnectPort(); // no connection is made any more
-    QVERIFY(!s.instrument.IsConnecting());
-    s.instrument.FinishClose();
+    QVERIFY(!s.instrument.isConnecting());
+    s.instrument.finishClose();
     QVERIFY(!s.port->isOpen());
     QVERIFY(s.pipeline().CommandQueue().isEmpty());
 }

@@ -51,7 +51,7 @@ void TestLanguageSource::convertsEveryLine()
     QVERIFY2(build.error.isEmpty(), qPrintable(build.error));
     QCOMPARE(build.bytes.left(2), QByteArray::fromHex("A700"));
 
-    const DecodedLanguageFile decoded = DecodeLanguageFile(build.bytes);
+    const DecodedLanguageFile decoded = decodeLanguageFile(build.bytes);
     QVERIFY(decoded.complete);
     QCOMPARE(decoded.texts.size(), LanguageTextCount);
     QCOMPARE(decoded.texts.at(3), QByteArray("T3"));
@@ -88,7 +88,7 @@ void TestLanguageSource::texts()
     const LanguageFileBuild build =
         BuildLanguageFile(source(sourceLines(7, line)), codec(codecName));
     QVERIFY2(build.error.isEmpty(), qPrintable(build.error));
-    QCOMPARE(DecodeLanguageFile(build.bytes).texts.at(7), bytes);
+    QCOMPARE(decodeLanguageFile(build.bytes).texts.at(7), bytes);
 }
 
 void TestLanguageSource::rejectedSources_data()
@@ -131,7 +131,7 @@ void TestLanguageSource::rejectedSources_data()
         << source(sourceLines(4, "004 한")) << QByteArray("GBK")
         << QStringLiteral("line 5: text 4 \"한\" cannot be written in GBK");
     QTest::newRow("text of 65536 bytes")
-        << source(sourceLines(4, "004 " + QByteArray(LanguageFile::MaxTextLength + 1, 'x')))
+        << source(sourceLines(4, "004 " + QByteArray(LanguageFile::kMaxTextLength + 1, 'x')))
         << cp1252 << "line 5: text 4 takes 65536 bytes, more than 65535";
 }
 

@@ -53,7 +53,7 @@ void TestLinkDialects::openingTrafficIsExact()
     Instrument instrument(new SystemSerialPort, timing);
     TCommConfig config;
     config.setPortName(sim.portName());
-    instrument.SetCommConfig(config);
+    instrument.setCommConfig(config);
     QStringList errors;
     connect(&instrument, &Instrument::errorOccurred, this,
             [&errors](const QString& text) { errors << text; });
@@ -63,10 +63,10 @@ void TestLinkDialects::openingTrafficIsExact()
     while (sim.receivedLines().size() < kOpeningTraffic.size() && !deadline.hasExpired())
         QTest::qWait(10);
     QCOMPARE(sim.receivedLines().mid(0, kOpeningTraffic.size()), kOpeningTraffic);
-    QCOMPARE(instrument.Model(), model);
-    QVERIFY(instrument.OutputOn());
-    QCOMPARE(instrument.Status(), Instrument::LinkStatus::Normal);
-    QVERIFY(instrument.ControlGroupsEnabled());
+    QCOMPARE(instrument.model(), model);
+    QVERIFY(instrument.outputOn());
+    QCOMPARE(instrument.status(), Instrument::LinkStatus::Normal);
+    QVERIFY(instrument.controlGroupsEnabled());
     QCOMPARE(instrument.pipeline().RetryCount(), 0);
     QVERIFY(errors.isEmpty());
 }

@@ -70,7 +70,7 @@ void TestLongCaptions::windowsRender_data()
     QTest::addColumn<qint64>("size");       // ... followed by zero bytes up to this size
     QTest::addColumn<QString>("powerType"); // status panel 0, text 25; null: not checked
 
-    const int shown = TLoadSource::MaxShownTextLength;
+    const int shown = TLoadSource::kMaxShownTextLength;
     const QByteArray longText25 = LanguageFileWithText(25, QByteArray(0xFFFF, 'W'));
     QTest::newRow("text 25 of 65,535 characters")
         << longText25 << qint64(longText25.size()) << QString(shown, 'W');
@@ -84,14 +84,14 @@ void TestLongCaptions::windowsRender()
     QFETCH(qint64, size);
     QFETCH(QString, powerType);
     QTemporaryDir programDir;
-    QVERIFY(WriteWithHole(programDir.filePath(QString::fromLatin1(TLoadSource::FallbackFileName)),
+    QVERIFY(WriteWithHole(programDir.filePath(QString::fromLatin1(TLoadSource::kFallbackFileName)),
                           head, size));
 
     MainWindowOnFakePort onFakePort{ProgramFolders(programDir.path())};
     TForm_Main& window = onFakePort.window;
     if (!powerType.isNull())
         QCOMPARE(window.findChild<StatusPanels*>()->panelText(0), powerType);
-    QVERIFY(LongestLength(Captions(window)) <= TLoadSource::MaxShownTextLength);
+    QVERIFY(LongestLength(Captions(window)) <= TLoadSource::kMaxShownTextLength);
 
     QVERIFY(!window.grab().isNull());
     for (QDialog* dialog : window.findChildren<QDialog*>())

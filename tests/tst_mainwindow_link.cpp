@@ -36,9 +36,9 @@ struct Bench
                    const QString& portName = QString())
         : sim(std::make_unique<SimProcess>(simArguments)), instrument(new SystemSerialPort, timing)
     {
-        SettingsImage settings = DefaultSettingsImage();
+        SettingsImage settings = defaultSettingsImage();
         settings.comm->setPortName(portName.isEmpty() ? sim->portName() : portName);
-        if (!WriteSettingsImage(programDir.filePath("Config.dat"), settings).isEmpty())
+        if (!writeSettingsImage(programDir.filePath("Config.dat"), settings).isEmpty())
             return; // window stays null; started() tells the test
         window = std::make_unique<TForm_Main>(instrument, programDir.path());
         window->show();
@@ -71,7 +71,7 @@ struct Bench
     {
         linesAfter(8);
         instrument.AppendCommand("APP:VOLT 5,0,0;:Syst:Err?\n");
-        instrument.SetOutput(true);
+        instrument.setOutput(true);
         const QDeadlineTimer deadline(10000);
         while (!readingsInStep() && !deadline.hasExpired())
             QTest::qWait(10);
@@ -79,8 +79,8 @@ struct Bench
     }
     bool readingsInStep() const
     {
-        return instrument.Measured(1, Quantity::Voltage) == 5.0 &&
-               instrument.Measured(1, Quantity::Current) == 0.5;
+        return instrument.measuredValue(1, Quantity::Voltage) == 5.0 &&
+               instrument.measuredValue(1, Quantity::Current) == 0.5;
     }
 
     std::unique_ptr<SimProcess> sim;
@@ -158,7 +158,7 @@ private:
 
 void TestMainWindowLink::initTestCase()
 {
-    ErrorReport::SetPresenter([this](const QString& text) { errors << text; });
+    ErrorReport::setPresenter([this](const QString& text) { errors << text; });
 }
 
 void TestMainWindowLink::opensWithQueriesThenPollsInPairs()
@@ -171,7 +171,7 @@ void TestMainWindowLink::opensWithQueriesThenPollsInPairs()
         QCOMPARE(lines.at(i), i % 2 ? kMeasureVoltages : kMeasureCurrents);
     QTRY_VERIFY(bench.controlsEnabled());
     QCOMPARE(bench.statusPanel(0), QStringLiteral("Power Type:4720"));
-    QCOMPARE(bench.instrument.Status(), Instrument::LinkStatus::Normal);
+    QCOMPARE(bench.instrument.status(), Instrument::LinkStatus::Normal);
     // a pseudo-terminal has no low-latency mode: the request is refused, and nothing shows it
     QCOMPARE(bench.statusPanel(3), QString());
     QVERIFY(errors.isEmpty());
@@ -242,8 +242,8 @@ void TestMainWindowLink::strayLinesAtOpeningAreDropped()
     QCOMPARE(lines.mid(0, 5), kOpening);
     QVERIFY(OnlyPolling(lines.mid(5)));
     QTRY_COMPARE(bench.statusPanel(0), QStringLiteral("Power Type:4720"));
-    QCOMPARE(bench.instrument.Setpoint(1, Quantity::Current), 1.0);
-    QVERIFY(!bench.instrument.OutputOn()); // no echo of an output state that was never read
+    QCOMPARE(bench.instrument.setpoint(1, Quantity::Current), 1.0);
+    QVERIFY(!bench.instrument.outputOn()); // no echo of an output state that was never read
     QVERIFY(errors.isEmpty());
 }
 
@@ -302,10 +302,10 @@ void TestMainWindowLink::reconnectThroughConfigurationDialog()
     Readings readings(bench.instrument);
     const int before = bench.sim->receivedLines().size();
     ConfirmConfigDialog(*bench.window);
-    QVERIFY(bench.instrument.IsConnecting());
+    QVERIFY(bench.instrument.isConnecting());
     QVERIFY(bench.sim->control(QStringLiteral("send 1.000,1.000,1.000\\n")));
     ConfirmConfigDialog(*bench.window);
-    QTRY_VERIFY_WITH_TIMEOUT(!bench.instrument.IsConnecting(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!bench.instrument.isConnecting(), 10000);
 
     const QStringList after = bench.linesFrom(before, 0);
     const int opening = after.lastIndexOf(kOpening.first());
@@ -319,7 +319,7 @@ void TestMainWindowLink::reconnectThroughConfigurationDialog()
     QVERIFY(OnlyPolling(fromOpening.mid(5)));
     QTRY_VERIFY(readings.all.size() >= 8);
     QCOMPARE(readings.wrongFrom(0), 0);
-    QVERIFY(bench.instrument.OutputOn());
+    QVERIFY(bench.instrument.outputOn());
     QVERIFY(errors.isEmpty());
 }
 
@@ -337,7 +337,7 @@ void TestMainWindowLink::portVanishingIsReportedOnce()
     QVERIFY(!bench.controlsEnabled());
     QVERIFY(!bench.instrument.pipeline().isTimeoutArmed());
     QCOMPARE(bench.instrument.pipeline().state(), CommandPipeline::State::PortFailed);
-    QCOMPARE(bench.instrument.Status(), Instrument::LinkStatus::Lost);
+    QCOMPARE(bench.instrument.status(), Instrument::LinkStatus::Lost);
 }
 
 void TestMainWindowLink::portThatComesBackIsReconnected()
@@ -363,7 +363,7 @@ void TestMainWindowLink::portThatComesBackIsReconnected()
     const QStringList after = bench.linesFrom(before, 8);
     QCOMPARE(after.mid(0, 5), kOpening);
     QVERIFY(OnlyPolling(after.mid(5)));
-    QTRY_COMPARE(bench.instrument.Status(), Instrument::LinkStatus::Normal);
+    QTRY_COMPARE(bench.instrument.status(), Instrument::LinkStatus::Normal);
     QCOMPARE(bench.statusPanel(2), QStringLiteral("Communication Status")); // no text 132 here
     QTRY_VERIFY(bench.controlsEnabled());
     QCOMPARE(errors.size(), 1);
@@ -373,9 +373,9 @@ void TestMainWindowLink::portThatComesBackIsReconnected()
 void TestMainWindowLink::portThatCannotOpenIsReported()
 {
     QTemporaryDir programDir;
-    SettingsImage settings = DefaultSettingsImage();
+    SettingsImage settings = defaultSettingsImage();
     settings.comm->setPortName(QStringLiteral("ttyNONE9"));
-    QVERIFY(WriteSettingsImage(programDir.filePath("Config.dat"), settings).isEmpty());
+    QVERIFY(writeSettingsImage(programDir.filePath("Config.dat"), settings).isEmpty());
     Instrument instrument(new SystemSerialPort);
     TForm_Main window(instrument, programDir.path());
     window.show();

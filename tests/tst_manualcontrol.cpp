@@ -21,7 +21,7 @@ class TestManualControl : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        ErrorReport::SetPresenter([](const QString& text) { QFAIL(qPrintable(text)); });
+        ErrorReport::setPresenter([](const QString& text) { QFAIL(qPrintable(text)); });
     }
     void controlsDriveTheInstrument();
 };
@@ -30,10 +30,10 @@ void TestManualControl::controlsDriveTheInstrument()
 {
     SimProcess sim({QStringLiteral("--load"), QStringLiteral("1=10,2=10,3=10")});
     QTemporaryDir programDir;
-    SettingsImage settings = DefaultSettingsImage(); // step sizes 0.01 everywhere
+    SettingsImage settings = defaultSettingsImage(); // step sizes 0.01 everywhere
     settings.comm->setPortName(sim.portName());
     settings.hotkeyCaptions[0] = "5V/1A;2V/0.5A;1V/0.1A";
-    QVERIFY(WriteSettingsImage(programDir.filePath("Config.dat"), settings).isEmpty());
+    QVERIFY(writeSettingsImage(programDir.filePath("Config.dat"), settings).isEmpty());
     Instrument instrument(new SystemSerialPort);
     TForm_Main window(instrument, programDir.path());
     window.show();
@@ -41,7 +41,7 @@ void TestManualControl::controlsDriveTheInstrument()
         return window.findChild<SevenSegmentReadout*>(QLatin1String(name))->value();
     };
     auto* knob = window.findChild<SetpointKnob*>(QStringLiteral("iKnobVoltage_1"));
-    QTRY_VERIFY_WITH_TIMEOUT(window.Session().IsChannelSynced(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.session().isChannelSynced(), 5000);
     QTRY_VERIFY(window.findChild<QTabWidget*>(QStringLiteral("TeThemePageControl1"))->isEnabled());
 
     // after start: the simulator's model, set-points and measured values

@@ -58,7 +58,7 @@ void TestModelSettings::roundTripInTheCodePage()
     QFETCH(QString, text);
     const QTextCodec* codec = QTextCodec::codecForName(codePage);
     QVERIFY(codec);
-    SettingsImage image = DefaultSettingsImage();
+    SettingsImage image = defaultSettingsImage();
     image.comm.reset();
     image.hotkeyCaptions[2] = bytes;
     image.scanCells[4] = bytes; // channel 2's start
@@ -68,14 +68,14 @@ void TestModelSettings::roundTripInTheCodePage()
     image.goNGSteps[0].Max[1] = "N";
 
     Models models;
-    ApplySettingsImage(image, models.stored, *codec);
+    applySettingsImage(image, models.stored, *codec);
     QCOMPARE(models.presets.caption(2), text);
     QCOMPARE(models.presets.caption(3), HotkeyPresets::kDefaultCaption);
     QCOMPARE(models.scanTable.start(2), text);
     QCOMPARE(models.programList.current(1, 3), QStringLiteral("0.5"));
     QCOMPARE(models.goNGList.upperLimit(0, 2), QStringLiteral("N"));
 
-    const SettingsImage stored = SettingsImageOf(models.stored, *codec);
+    const SettingsImage stored = settingsImageOf(models.stored, *codec);
     QVERIFY(!stored.comm);
     QCOMPARE(stored.hotkeyCaptions, image.hotkeyCaptions);
     QCOMPARE(stored.scanCells, image.scanCells);
@@ -87,14 +87,14 @@ void TestModelSettings::applyingKeepsWhatTheImageLacks()
 {
     Models models;
     models.presets.setHint(0, QStringLiteral("edited"));
-    models.programList.Append();
+    models.programList.appendStep();
     QVERIFY(models.goNGList.setData(models.goNGList.index(0, GoNGListModel::MinColumn), "0.2"));
 
     // a file cut short in its captions, and one whose step counts were 0
     SettingsImage image;
     image.hotkeyCaptions = {"1V/1A;1V/1A;1V/1A", "2V/1A;2V/1A;2V/1A"};
     const QTextCodec* latin1 = QTextCodec::codecForName("ISO-8859-1");
-    ApplySettingsImage(image, models.stored, *latin1);
+    applySettingsImage(image, models.stored, *latin1);
 
     QCOMPARE(models.presets.caption(1), QStringLiteral("2V/1A;2V/1A;2V/1A"));
     QCOMPARE(models.presets.caption(2), HotkeyPresets::kDefaultCaption);

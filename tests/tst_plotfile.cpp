@@ -154,7 +154,7 @@ void TestPlotFile::timeTexts()
 {
     QFETCH(QByteArray, text);
     QFETCH(qint64, expected);
-    const std::optional<qint64> parsed = ParsePlotTime(text.constData(), text.size());
+    const std::optional<qint64> parsed = parsePlotTime(text.constData(), text.size());
     QCOMPARE(parsed.value_or(-1), expected);
 }
 
@@ -167,7 +167,7 @@ void TestPlotFile::timesRoundTripInLocalTime()
         QByteArray text;
         writer.append(time, text);
         QCOMPARE(text.size(), 29);
-        QCOMPARE(ParsePlotTime(text.constData(), text.size()).value_or(-1), time);
+        QCOMPARE(parsePlotTime(text.constData(), text.size()).value_or(-1), time);
         QCOMPARE(text.left(23),
                  QDateTime::fromMSecsSinceEpoch(time).toString(Qt::ISODateWithMs).toLatin1());
     }
@@ -192,7 +192,7 @@ void TestPlotFile::roundTripKeepsEveryRow()
     TrendStore store;
     fill(store, clearedAt < 0 ? rows : clearedAt);
     TrendSpan span;
-    const int column = QuantityColumn(Quantity(quantity));
+    const int column = quantityColumn(Quantity(quantity));
     span.open(store, column);
     if (clearedAt >= 0) {
         span.clearChannel(1);
@@ -202,14 +202,14 @@ void TestPlotFile::roundTripKeepsEveryRow()
     QTemporaryDir dir;
     // the name is used as it is: no extension is added
     const QString path = dir.filePath(QStringLiteral("test"));
-    QCOMPARE(WritePlotFile(path, span, Quantity(quantity)), QString());
+    QCOMPARE(writePlotFile(path, span, Quantity(quantity)), QString());
     QVERIFY(QFileInfo::exists(path));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("test")});
     QVERIFY(readAll(path).contains(quantity == int(Quantity::Voltage)
                                        ? "Time\tCH1 Voltage(V)\tCH2 Voltage(V)\tCH3 Voltage(V)\n"
                                        : "Time\tCH1 Current(A)\tCH2 Current(A)\tCH3 Current(A)\n"));
 
-    const PlotFileContent content = ReadPlotFile(path);
+    const PlotFileContent content = readPlotFile(path);
     QCOMPARE(content.error, QString());
     QVERIFY(content.store);
     QCOMPARE(content.shownQuantity(Quantity::Voltage), Quantity(quantity));
@@ -241,10 +241,10 @@ void TestPlotFile::releasedRowsAreWrittenAsRuns()
     span.open(store, 0);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("runs.plt"));
-    QCOMPARE(WritePlotFile(path, span, Quantity::Voltage), QString());
+    QCOMPARE(writePlotFile(path, span, Quantity::Voltage), QString());
     QVERIFY(readAll(path).contains("# Lines before "));
 
-    const PlotFileContent content = ReadPlotFile(path);
+    const PlotFileContent content = readPlotFile(path);
     QVERIFY(content.store);
     const TrendStore& loaded = *content.store;
     // the first run of 8 rows: rising values, so the smallest first
@@ -276,9 +276,9 @@ void TestPlotFile::breaksInTheRowsSurviveTheRoundTrip()
     span.open(store, 0);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("breaks.plt"));
-    QCOMPARE(WritePlotFile(path, span, Quantity::Voltage), QString());
+    QCOMPARE(writePlotFile(path, span, Quantity::Voltage), QString());
 
-    const PlotFileContent content = ReadPlotFile(path);
+    const PlotFileContent content = readPlotFile(path);
     QVERIFY(content.store);
     const std::vector<TrendGap>& gaps = content.store->gaps();
     QCOMPARE(gaps.size(), size_t(3));
@@ -300,7 +300,7 @@ void TestPlotFile::breaksInTheRowsSurviveTheRoundTrip()
 void TestPlotFile::recordingHoldsBothQuantitiesAndBreaks()
 {
     const PlotFileContent content =
-        ReadPlotFile(QStringLiteral(PSU_TEST_DATA_DIR "/recording.plt"));
+        readPlotFile(QStringLiteral(PSU_TEST_DATA_DIR "/recording.plt"));
     QCOMPARE(content.error, QString());
     QCOMPARE(content.notice, QString());
     QVERIFY(content.store);
@@ -320,7 +320,7 @@ void TestPlotFile::recordingHoldsBothQuantitiesAndBreaks()
     QCOMPARE(store.gaps()[0].row, qint64(3));
     // across the change to summer time: 23:00 UTC to 01:00:10 UTC
     QCOMPARE(store.gaps()[0].timeAfter - store.gaps()[0].timeBefore, qint64(7210000));
-    QCOMPARE(PlotFileColumnLine(PlotFileColumns::VoltagesAndCurrents),
+    QCOMPARE(plotFileColumnLine(PlotFileColumns::VoltagesAndCurrents),
              QByteArray("Time\tCH1 Voltage(V)\tCH2 Voltage(V)\tCH3 Voltage(V)\tCH1 Current(A)\t"
                         "CH2 Current(A)\tCH3 Current(A)"));
 }
@@ -379,7 +379,7 @@ void TestPlotFile::damagedFilesAreRefusedWithTheirLine()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("damaged.plt"));
     writeFile(path, content);
-    const PlotFileContent read = ReadPlotFile(path);
+    const PlotFileContent read = readPlotFile(path);
     QVERIFY(!read.store);
     QVERIFY2(read.error.contains(expected), qPrintable(read.error));
     QVERIFY(read.error.contains(QFileInfo(path).absoluteFilePath()));
@@ -412,7 +412,7 @@ void TestPlotFile::fileCutShortLoadsAllButItsLastLine()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("cut.plt"));
     writeFile(path, content);
-    const PlotFileContent read = ReadPlotFile(path);
+    const PlotFileContent read = readPlotFile(path);
     QCOMPARE(read.error, QString());
     QVERIFY(read.store);
     QCOMPARE(read.store->rowCount(), qint64(2));
@@ -471,7 +471,7 @@ void TestPlotFile::rowsWhoseTimeGoesBackAreLeftOut()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("clock.plt"));
     writeFile(path, content);
-    const PlotFileContent read = ReadPlotFile(path);
+    const PlotFileContent read = readPlotFile(path);
     QCOMPARE(read.error, QString());
     QVERIFY(read.store);
     QCOMPARE(rowSeconds(*read.store), kept);
@@ -541,7 +541,7 @@ void TestPlotFile::severalFilesJoinInTheOrderOfTheirTimes()
         paths << dir.filePath(QStringLiteral("f%1.plt").arg(i));
         writeFile(paths.last(), files[i]);
     }
-    const PlotFileContent read = ReadPlotFiles(paths);
+    const PlotFileContent read = readPlotFiles(paths);
     QCOMPARE(read.error, QString());
     QVERIFY(read.store);
     QStringList joined;
@@ -611,7 +611,7 @@ void TestPlotFile::damagedFilesAmongSeveralAreLeftOut()
         if (files[i] != "(none)")
             writeFile(paths.last(), files[i]);
     }
-    const PlotFileContent read = ReadPlotFiles(paths);
+    const PlotFileContent read = readPlotFiles(paths);
     QVERIFY(!read.cancelled);
     const QString folder = QFileInfo(dir.path()).absoluteFilePath();
     for (const QString& error : errors)
@@ -661,7 +661,7 @@ void TestPlotFile::progressAndCancelSpanEveryFile()
         reports << done;
         return true;
     };
-    const PlotFileContent whole = ReadPlotFiles(paths, record);
+    const PlotFileContent whole = readPlotFiles(paths, record);
     QVERIFY(whole.store);
     QCOMPARE(whole.store->rowCount(), qint64(2 * kRows));
     QCOMPARE(reportedTotal, total);
@@ -669,7 +669,7 @@ void TestPlotFile::progressAndCancelSpanEveryFile()
     QVERIFY(reports.first() < firstSize && reports.last() > firstSize);
 
     const PlotFileContent cancelled =
-        ReadPlotFiles(paths, [firstSize](qint64 done, qint64) { return done <= firstSize; });
+        readPlotFiles(paths, [firstSize](qint64 done, qint64) { return done <= firstSize; });
     QVERIFY(cancelled.cancelled);
     QVERIFY(!cancelled.store);
     QCOMPARE(cancelled.error, QString());
@@ -683,7 +683,7 @@ void TestPlotFile::progressAndCancelSpanEveryFile()
     paths << dir.filePath(QStringLiteral("part2.plt"));
     writeFile(paths.last(), damaged + "noon\t1\t2\t3\n");
     QList<std::pair<qint64, qint64>> figures;
-    const PlotFileContent withDamage = ReadPlotFiles(paths, [&](qint64 done, qint64 all) {
+    const PlotFileContent withDamage = readPlotFiles(paths, [&](qint64 done, qint64 all) {
         figures.append({done, all});
         return true;
     });
@@ -706,30 +706,30 @@ void TestPlotFile::failedOrCancelledWriteKeepsTheOldFile()
     writeFile(path, "the old content\n");
     {
         const FileSizeLimit limit(64 * 1024);
-        const QString error = WritePlotFile(path, span, Quantity::Voltage);
+        const QString error = writePlotFile(path, span, Quantity::Voltage);
         QVERIFY2(error.contains(QFileInfo(path).absoluteFilePath()), qPrintable(error));
     }
     QCOMPARE(readAll(path), QByteArray("the old content\n"));
     int reports = 0;
-    QCOMPARE(WritePlotFile(path, span, Quantity::Voltage,
+    QCOMPARE(writePlotFile(path, span, Quantity::Voltage,
                            [&reports](qint64, qint64) { return ++reports < 1; }),
              QString());
     QCOMPARE(readAll(path), QByteArray("the old content\n"));
     QCOMPARE(QDir(rows.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.plt")});
-    QCOMPARE(ReadPlotFile(rows.path("missing.plt")).error.left(13),
+    QCOMPARE(readPlotFile(rows.path("missing.plt")).error.left(13),
              QStringLiteral("Cannot read \""));
     // a named pipe would wait for a writer
     QVERIFY(QProcess::execute(QStringLiteral("mkfifo"), {rows.path("pipe.plt")}) == 0);
-    QVERIFY(ReadPlotFile(rows.path("pipe.plt")).error.endsWith("it is not a regular file."));
+    QVERIFY(readPlotFile(rows.path("pipe.plt")).error.endsWith("it is not a regular file."));
 }
 
 void TestPlotFile::cancelledReadGivesNothing()
 {
     const SpanOfRows rows(200000);
     const QString path = rows.path("big.plt");
-    QCOMPARE(WritePlotFile(path, rows.span, Quantity::Voltage), QString());
+    QCOMPARE(writePlotFile(path, rows.span, Quantity::Voltage), QString());
     qint64 lastDone = -1;
-    const PlotFileContent content = ReadPlotFile(path, [&lastDone](qint64 done, qint64 total) {
+    const PlotFileContent content = readPlotFile(path, [&lastDone](qint64 done, qint64 total) {
         lastDone = done;
         return done < total / 2;
     });

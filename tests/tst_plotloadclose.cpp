@@ -18,21 +18,21 @@ private Q_SLOTS:
 
 void TestPlotLoadClose::closeEndsALongLoadAtItsNextStep()
 {
-    ErrorReport::SetPresenter([](const QString&) {});
+    ErrorReport::setPresenter([](const QString&) {});
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("long.plt"));
     {
         // a file of a few progress steps
         TrendStore store;
         TFormVAWindow saver{QString()};
-        saver.Open(store, Quantity::Voltage);
+        saver.openTrend(store, Quantity::Voltage);
         saver.show();
         TrendValues values;
         values.fill(1.5);
         for (qint64 row = 0; row < 200000; ++row)
             store.append(1'800'000'000'000 + row * 20, values);
         saver.refreshIfChanged();
-        saver.SavePlotFile(path);
+        saver.savePlotFile(path);
     }
     MainWindowOnFakePort bench;
     auto* plotWindow = bench.window.findChild<TFormVAWindow*>();
@@ -41,12 +41,12 @@ void TestPlotLoadClose::closeEndsALongLoadAtItsNextStep()
     // the signal's close runs from the event loop, which the load serves at each step
     bool closed = false;
     QTimer::singleShot(0, &bench.window, [&bench, &closed] {
-        bench.window.CloseForSignal();
+        bench.window.closeForSignal();
         closed = true;
     });
-    plotWindow->LoadPlotFile(path);
+    plotWindow->loadPlotFile(path);
     QVERIFY(closed);
-    QVERIFY(!plotWindow->Plot().showsRows()); // the load ended without taking the file in
+    QVERIFY(!plotWindow->plot().showsRows()); // the load ended without taking the file in
 }
 
 QTEST_MAIN(TestPlotLoadClose)

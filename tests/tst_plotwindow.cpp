@@ -39,7 +39,7 @@ struct Window
 
     explicit Window(Quantity quantity = Quantity::Voltage)
     {
-        window.Open(store, quantity);
+        window.openTrend(store, quantity);
         window.show();
     }
     // one row with the same value in every channel of both quantities, 20 ms after the last
@@ -60,7 +60,7 @@ struct Window
     {
         return window.findChild<QToolButton*>(QLatin1String(name));
     }
-    ScanValuePlot& plot() { return window.Plot(); }
+    ScanValuePlot& plot() { return window.plot(); }
 };
 
 QStringList g_errors;
@@ -73,7 +73,7 @@ class TestPlotWindow : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        ErrorReport::SetPresenter([](const QString& text) { g_errors << text; });
+        ErrorReport::setPresenter([](const QString& text) { g_errors << text; });
     }
     void init() { g_errors.clear(); }
     void opensFromEachTrendPlot_data();
@@ -140,16 +140,16 @@ void TestPlotWindow::opensFromEachTrendPlot()
         port->receive(line + '\n');
     };
     if (measured) {
-        reply(Scpi::MeasureVoltages, "1.000,5.500,3.300");
-        reply(Scpi::MeasureCurrents, "0.100,0.250,0.300");
+        reply(Scpi::kMeasureVoltages, "1.000,5.500,3.300");
+        reply(Scpi::kMeasureCurrents, "0.100,0.250,0.300");
     }
     auto* window = main.findChild<TFormVAWindow*>();
     qint64 rowsAtOpening = -1;
     QTimer::singleShot(0, window, [&] {
         QVERIFY(window->isModal() && window->isVisible());
-        rowsAtOpening = window->Span().endRow();
-        reply(Scpi::MeasureVoltages, "1.000,5.500,3.300");
-        reply(Scpi::MeasureCurrents, "0.100,0.250,0.300");
+        rowsAtOpening = window->span().endRow();
+        reply(Scpi::kMeasureVoltages, "1.000,5.500,3.300");
+        reply(Scpi::kMeasureCurrents, "0.100,0.250,0.300");
         window->refreshIfChanged();
         window->reject();
     });
@@ -157,9 +157,9 @@ void TestPlotWindow::opensFromEachTrendPlot()
     QTest::mouseDClick(plot, Qt::LeftButton, {}, plot->rect().center());
 
     QCOMPARE(rowsAtOpening, qint64(measured ? 2 : 0));
-    QCOMPARE(window->Plot().title().text(), title);
-    QCOMPARE(window->Span().endRow(), rowsAtOpening + 2);
-    QCOMPARE(window->Span().statistics(2).max, shown);
+    QCOMPARE(window->plot().title().text(), title);
+    QCOMPARE(window->span().endRow(), rowsAtOpening + 2);
+    QCOMPARE(window->span().statistics(2).max, shown);
 }
 
 // While the window is shown, rows appended join it; once closed, its rows stay as they were
@@ -168,17 +168,17 @@ void TestPlotWindow::feedsWhileShownOnly()
 {
     Window w;
     w.feed({1});
-    QCOMPARE(w.window.Span().endRow(), qint64(1));
+    QCOMPARE(w.window.span().endRow(), qint64(1));
     w.append(2);
     w.window.reject();
-    QCOMPARE(w.window.Span().endRow(), qint64(2));
+    QCOMPARE(w.window.span().endRow(), qint64(2));
     w.append(3);
     w.window.refreshIfChanged();
-    QCOMPARE(w.window.Span().endRow(), qint64(2));
-    QCOMPARE(w.window.Span().statistics(1).max, 2.0);
-    w.window.Open(w.store, Quantity::Voltage);
-    QCOMPARE(w.window.Span().endRow(), qint64(3));
-    QCOMPARE(w.window.Span().statistics(1).max, 3.0);
+    QCOMPARE(w.window.span().endRow(), qint64(2));
+    QCOMPARE(w.window.span().statistics(1).max, 2.0);
+    w.window.openTrend(w.store, Quantity::Voltage);
+    QCOMPARE(w.window.span().endRow(), qint64(3));
+    QCOMPARE(w.window.span().statistics(1).max, 3.0);
 }
 
 void TestPlotWindow::clearEmptiesChannel1Only()
@@ -188,15 +188,15 @@ void TestPlotWindow::clearEmptiesChannel1Only()
     for (double value : {1, 2, 3})
         w.append(value);
     w.button("sbClear")->click();
-    QVERIFY(w.window.Span().statistics(1).isEmpty());
-    QCOMPARE(w.window.Span().statistics(2).count, qint64(3));
-    QCOMPARE(w.window.Span().statistics(3).count, qint64(3));
+    QVERIFY(w.window.span().statistics(1).isEmpty());
+    QCOMPARE(w.window.span().statistics(2).count, qint64(3));
+    QCOMPARE(w.window.span().statistics(3).count, qint64(3));
     QVERIFY(w.plot().legendText().endsWith("Channel 3\t3.000\t1.000\t2.000"));
     QCOMPARE(w.store.rowCount(), qint64(3)); // the trend keeps its rows
     w.append(7);
     w.window.refreshIfChanged();
-    QCOMPARE(w.window.Span().statistics(1).min, 7.0);
-    QCOMPARE(w.window.Span().statistics(2).min, 1.0);
+    QCOMPARE(w.window.span().statistics(1).min, 7.0);
+    QCOMPARE(w.window.span().statistics(2).min, 1.0);
 }
 
 void TestPlotWindow::autoScaleFitsOrKeepsAxes_data()
@@ -341,12 +341,12 @@ void TestPlotWindow::keptRangesAreFittedWhereTheyShowNoRow()
         other.window.refreshIfChanged();
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("later.plt"));
-        other.window.SavePlotFile(path);
+        other.window.savePlotFile(path);
         w.window.show();
-        w.window.LoadPlotFile(path);
+        w.window.loadPlotFile(path);
         firstTime = kStart + 86400000;
     } else {
-        w.window.Open(w.store, Quantity::Voltage);
+        w.window.openTrend(w.store, Quantity::Voltage);
         w.window.show();
     }
     QCOMPARE(g_errors, QStringList());
@@ -612,7 +612,7 @@ void TestPlotWindow::hiddenChannelStaysHiddenAfterReopening()
     box->click();
     QVERIFY(!w.plot().isChannelShown(2));
     w.window.reject();
-    w.window.Open(w.store, Quantity::Current);
+    w.window.openTrend(w.store, Quantity::Current);
     w.window.show();
     QVERIFY(!box->isChecked());
     QVERIFY(!w.plot().isChannelShown(2));
@@ -627,29 +627,29 @@ void TestPlotWindow::dataFilesSaveAndLoad()
     w.feed({1, 2, 3});
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("test"));
-    w.window.SavePlotFile(path);
+    w.window.savePlotFile(path);
     QCOMPARE(g_errors, QStringList());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("test")});
 
     Window other(Quantity::Voltage);
     other.append(9);
-    other.window.LoadPlotFile(path);
+    other.window.loadPlotFile(path);
     QCOMPARE(g_errors, QStringList());
-    QCOMPARE(other.window.ShownQuantity(), Quantity::Current);
+    QCOMPARE(other.window.shownQuantity(), Quantity::Current);
     QCOMPARE(other.plot().title().text(), QStringLiteral("Current(A)"));
-    QCOMPARE(other.window.Span().endRow(), qint64(3));
-    QCOMPARE(other.window.Span().statistics(3).mean(), 2.0);
+    QCOMPARE(other.window.span().endRow(), qint64(3));
+    QCOMPARE(other.window.span().statistics(3).mean(), 2.0);
     other.append(10);
     other.window.refreshIfChanged();
-    QCOMPARE(other.window.Span().endRow(), qint64(3));
+    QCOMPARE(other.window.span().endRow(), qint64(3));
 
     // cut short in its last line: the rows before it, and a word about the line left out
     QFile file(path);
     QVERIFY(file.open(QIODevice::Append));
     file.write("2023-11-14T22:13");
     file.close();
-    other.window.LoadPlotFile(path);
-    QCOMPARE(other.window.Span().endRow(), qint64(3));
+    other.window.loadPlotFile(path);
+    QCOMPARE(other.window.span().endRow(), qint64(3));
     QCOMPARE(g_errors.size(), 1);
     QVERIFY2(g_errors.first().contains("line 6") && g_errors.first().contains("left out"),
              qPrintable(g_errors.first()));
@@ -678,11 +678,11 @@ void TestPlotWindow::severalFilesLoadAsOneView()
                                 head + "2026-03-03T00:00:00.000Z\t12\t5\t3\t4\t0.5\t0.1\n");
     Window w(Quantity::Current);
     w.feed({7, 8});
-    w.window.LoadPlotFiles({third, second, first});
+    w.window.loadPlotFiles({third, second, first});
     QCOMPARE(g_errors, QStringList());
     QCOMPARE(w.plot().title().text(),
              QStringLiteral("Current(A) \u2014 2026-03-01_08-00-00.plt + 2 files"));
-    const TrendSpan& span = w.window.Span();
+    const TrendSpan& span = w.window.span();
     QCOMPARE(span.endRow(), qint64(4));
     QCOMPARE(span.statistics(1).min, 1.0);
     QCOMPARE(span.statistics(1).max, 4.0);
@@ -693,25 +693,25 @@ void TestPlotWindow::severalFilesLoadAsOneView()
     const QString damaged =
         write("damaged.plt", head + "2026-03-04T00:00:00.000Z\t1\t1\t1\t9\t9\t9\n"
                                     "2026-03-04T00:00:01.000Z\t1\n");
-    w.window.LoadPlotFiles({first, damaged, second});
+    w.window.loadPlotFiles({first, damaged, second});
     QCOMPARE(g_errors.size(), 1);
     QVERIFY2(g_errors.first().startsWith("Error Loading Data - \"" + damaged + "\", line 4: "),
              qPrintable(g_errors.first()));
     QVERIFY2(g_errors.first().endsWith("\nThe other 2 files are shown."),
              qPrintable(g_errors.first()));
-    QCOMPARE(w.window.Span().endRow(), qint64(3));
-    QCOMPARE(w.window.Span().statistics(1).max, 3.0);
+    QCOMPARE(w.window.span().endRow(), qint64(3));
+    QCOMPARE(w.window.span().statistics(1).max, 3.0);
     QCOMPARE(w.plot().title().text(),
              QStringLiteral("Current(A) \u2014 2026-03-01_08-00-00.plt + 1 file"));
 
-    w.window.LoadPlotFiles({second, first});
+    w.window.loadPlotFiles({second, first});
     QCOMPARE(w.plot().title().text(),
              QStringLiteral("Current(A) \u2014 2026-03-01_08-00-00.plt + 1 file"));
-    w.window.LoadPlotFile(first);
+    w.window.loadPlotFile(first);
     QCOMPARE(w.plot().title().text(), QStringLiteral("Current(A)"));
-    QCOMPARE(w.window.Span().endRow(), qint64(2));
-    w.window.LoadPlotFiles({second, first});
-    w.window.Open(w.store, Quantity::Current);
+    QCOMPARE(w.window.span().endRow(), qint64(2));
+    w.window.loadPlotFiles({second, first});
+    w.window.openTrend(w.store, Quantity::Current);
     QCOMPARE(w.plot().title().text(), QStringLiteral("Current(A)"));
     QCOMPARE(g_errors.size(), 1);
 }
@@ -732,12 +732,12 @@ void TestPlotWindow::recordingShowsTheQuantityOpenedOn()
     QFETCH(QString, title);
     QFETCH(double, max);
     Window w{Quantity(quantity)};
-    w.window.LoadPlotFile(QStringLiteral(PSU_TEST_DATA_DIR "/recording.plt"));
+    w.window.loadPlotFile(QStringLiteral(PSU_TEST_DATA_DIR "/recording.plt"));
     QCOMPARE(g_errors, QStringList());
-    QCOMPARE(w.window.ShownQuantity(), Quantity(quantity));
+    QCOMPARE(w.window.shownQuantity(), Quantity(quantity));
     QCOMPARE(w.plot().title().text(), title);
-    QCOMPARE(w.window.Span().endRow(), qint64(5));
-    QCOMPARE(w.window.Span().statistics(1).max, max);
+    QCOMPARE(w.window.span().endRow(), qint64(5));
+    QCOMPARE(w.window.span().statistics(1).max, max);
 }
 
 // Both data file dialogs start in the folder the window was given (where Config.dat lives), not
@@ -756,7 +756,7 @@ void TestPlotWindow::fileDialogsStartInTheDataFolder()
     QTemporaryDir dataFolder;
     TFormVAWindow window(dataFolder.path());
     TrendStore store;
-    window.Open(store, Quantity::Voltage);
+    window.openTrend(store, Quantity::Voltage);
     window.show();
     QString shownFolder;
     QTimer::singleShot(0, [&shownFolder] {
@@ -789,13 +789,13 @@ void TestPlotWindow::failuresAreReportedAndChangeNothing()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("Time\tCH1 Voltage(V)\tCH2 Voltage(V)\tCH3 Voltage(V)\nnoon\t1\t2\t3\n");
     file.close();
-    w.window.LoadPlotFile(damaged);
+    w.window.loadPlotFile(damaged);
     QCOMPARE(g_errors.size(), 1);
     QVERIFY2(g_errors.first().startsWith("Error Loading Data - ") &&
                  g_errors.first().contains("line 2: \"noon\" is no time"),
              qPrintable(g_errors.first()));
-    QCOMPARE(w.window.Span().store(), &w.store);
-    QCOMPARE(w.window.Span().endRow(), qint64(2));
+    QCOMPARE(w.window.span().store(), &w.store);
+    QCOMPARE(w.window.span().endRow(), qint64(2));
 
     for (int i = 0; i < 20000; ++i)
         w.append(i);
@@ -805,7 +805,7 @@ void TestPlotWindow::failuresAreReportedAndChangeNothing()
     file.close();
     {
         const FileSizeLimit limit(4096);
-        w.window.SavePlotFile(damaged);
+        w.window.savePlotFile(damaged);
     }
     QCOMPARE(g_errors.size(), 2);
     QVERIFY2(g_errors.last().startsWith("Error Saving Data - Cannot write"),
@@ -834,14 +834,14 @@ void TestPlotWindow::imagesInEveryFormat()
     w.button("sbXYMarker")->click();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plot"));
-    w.window.SavePlotImage(path, format);
+    w.window.savePlotImage(path, format);
     QCOMPARE(g_errors, QStringList());
     QFile image(path);
     QVERIFY(image.open(QIODevice::ReadOnly));
     QCOMPARE(image.read(signature.size()), signature);
     // the markers drew into the image and are the plot's items no longer
     QCOMPARE(w.plot().itemList(QwtPlotItem::Rtti_PlotMarker).size(), 0);
-    w.window.SavePlotImage(dir.filePath(QStringLiteral("missing/plot")), format);
+    w.window.savePlotImage(dir.filePath(QStringLiteral("missing/plot")), format);
     QCOMPARE(g_errors.size(), 1);
 }
 

@@ -149,7 +149,7 @@ void TestProgramShutdown::signalWritesSettings()
     QVERIFY(folder.runAndSignal(signalNumber));
     const QByteArray bytes = ReadFile(folder.settingsPath());
     QCOMPARE(bytes.size(), 2448);
-    QCOMPARE(bytes.left(CommConfigImageSize), CommConfigImage(TCommConfig()));
+    QCOMPARE(bytes.left(kCommConfigImageSize), commConfigImage(TCommConfig()));
     QCOMPARE(bytes.left(24), QByteArray::fromHex("01000000"
                                                  "434F4D31"
                                                  "0000000000000000"
@@ -222,9 +222,9 @@ void TestProgramShutdown::portBreakingAroundTheCloseDoesNotHoldItUp()
     QFETCH(bool, breaksFirst);
     ProgramFolder folder;
     auto sim = std::make_unique<SimProcess>();
-    SettingsImage settings = DefaultSettingsImage();
+    SettingsImage settings = defaultSettingsImage();
     settings.comm->setPortName(sim->portName());
-    QVERIFY(WriteSettingsImage(folder.settingsPath(), settings).isEmpty());
+    QVERIFY(writeSettingsImage(folder.settingsPath(), settings).isEmpty());
     QVERIFY(folder.start(SIGTERM));
     QTRY_VERIFY_WITH_TIMEOUT(sim->receivedLines().contains(QStringLiteral("MEAS:ALL?")), 10000);
 
@@ -236,7 +236,7 @@ void TestProgramShutdown::portBreakingAroundTheCloseDoesNotHoldItUp()
         sim.reset();
     }
     QVERIFY(folder.endsNormally());
-    const DecodedSettings written = DecodeSettings(ReadFile(folder.settingsPath()), true);
+    const DecodedSettings written = decodeSettings(ReadFile(folder.settingsPath()), true);
     QVERIFY(written.complete);
     QCOMPARE(written.image.comm->portNameText(), settings.comm->portNameText());
 }

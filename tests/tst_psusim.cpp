@@ -234,7 +234,7 @@ void PsuSimTest::refusals()
     QVERIFY(bench.port.isOpen());
     const QString reply = bench.set(command);
     QCOMPARE(reply, expected);
-    QVERIFY(IsRefusal(reply.toLatin1()));
+    QVERIFY(isRefusal(reply.toLatin1()));
     QCOMPARE(ask(bench.port, settingsQuery), initialSettings);
 }
 
@@ -323,7 +323,7 @@ void PsuSimTest::garbledReplyIsNoRefusal()
     QVERIFY(bench.sim.control("garble 1"));
     const QString garbage = ask(bench.port, "*IDN?");
     QVERIFY(!garbage.isEmpty());
-    QVERIFY(!IsRefusal(garbage.toLatin1()));
+    QVERIFY(!isRefusal(garbage.toLatin1()));
     QVERIFY(
         std::any_of(garbage.begin(), garbage.end(), [](QChar c) { return c.unicode() > 0x7f; }));
     QCOMPARE(ask(bench.port, "*IDN?"), ::identity);
@@ -370,7 +370,7 @@ void PsuSimTest::dialects()
     QCOMPARE(bench.set("VOLT 40"), tooLargeLine);
     QVERIFY(bench.sim.control("refuse 1"));
     QCOMPARE(ask(bench.port, "*IDN?"), refusalLine);
-    QVERIFY(IsRefusal(tooLargeLine.toLatin1()) && IsRefusal(refusalLine.toLatin1()));
+    QVERIFY(isRefusal(tooLargeLine.toLatin1()) && isRefusal(refusalLine.toLatin1()));
     // an extra line behind a reply ends as the reply does
     QVERIFY(bench.sim.control("extra *IDN? 1 stray"));
     writeLine(bench.port, "*IDN?");

@@ -178,7 +178,7 @@ void TestRecorder::fileHoldsRowsAndNotes()
                  "# 2026-03-01T10:00:02.000+00:00 Link back\n"
                  "2026-03-01T10:00:02.150+00:00\t12.499\t0\t0\t12.499\t0\t0\n"
                  "# 2026-03-01T10:00:03.000+00:00 Recording stopped\n");
-    QCOMPARE(ReadFile(RecordingSettingsPath(bench.folder)),
+    QCOMPARE(ReadFile(recordingSettingsPath(bench.folder)),
              "[Recording]\nRecord=false\nRowIntervalSeconds=0\nFileLimitMB=50\n");
 }
 
@@ -315,7 +315,7 @@ void TestRecorder::clockSetBackIsNoted()
     const qint64 t0 = LocalTime({2026, 3, 1}, {10, 0});
     const QString path = Record(bench, intervalSeconds, events, t0);
     QCOMPARE(Body(ReadRecording(path), t0), body + QStringList{"# Recording stopped"});
-    const PlotFileContent content = ReadPlotFile(path);
+    const PlotFileContent content = readPlotFile(path);
     QVERIFY2(content.store, qPrintable(content.error));
     QCOMPARE(content.store->rowCount(), qint64(loaded));
 }
@@ -437,7 +437,7 @@ void TestRecorder::resumesAtStartAfterACrash()
     Bench bench;
     RecordingSettings settings;
     settings.record = true;
-    QCOMPARE(WriteRecordingSettings(RecordingSettingsPath(bench.folder), settings), QString());
+    QCOMPARE(writeRecordingSettings(recordingSettingsPath(bench.folder), settings), QString());
     QVERIFY(QDir().mkpath(bench.recordings()));
     const QString previousPath = bench.recordings() + "/2026-03-01_09-00-00.plt";
     QVERIFY(WriteFile(previousPath, previous));
@@ -512,16 +512,16 @@ void TestRecorder::settingsFile()
     QFETCH(int, intervalSeconds);
     QFETCH(int, fileLimitMB);
     QTemporaryDir folder;
-    const QString path = RecordingSettingsPath(folder.path());
+    const QString path = recordingSettingsPath(folder.path());
     if (text != "(none)")
         QVERIFY(WriteFile(path, text));
-    const RecordingSettings settings = ReadRecordingSettings(path);
+    const RecordingSettings settings = readRecordingSettings(path);
     QCOMPARE(settings.record, record);
     QCOMPARE(settings.rowIntervalSeconds, intervalSeconds);
     QCOMPARE(settings.fileLimitMB, fileLimitMB);
     // and what is written reads back the same
-    QCOMPARE(WriteRecordingSettings(path, settings), QString());
-    QVERIFY(ReadRecordingSettings(path) == settings);
+    QCOMPARE(writeRecordingSettings(path, settings), QString());
+    QVERIFY(readRecordingSettings(path) == settings);
 }
 
 void TestRecorder::fullDiskStopsTheRecordingOnce()

@@ -119,13 +119,13 @@ void TestRecordingCrash::programResumesAfterAKill()
     for (const QString& name : installed.entryList(QDir::Files))
         if (name != QLatin1String("Config.dat") && name != QLatin1String("Recording.ini"))
             QVERIFY(QFile::copy(installed.filePath(name), folder.filePath(name)));
-    SettingsImage config = DefaultSettingsImage();
+    SettingsImage config = defaultSettingsImage();
     config.comm->setPortName(sim.portName());
-    QCOMPARE(WriteSettingsImage(folder.filePath("Config.dat"), config), QString());
+    QCOMPARE(writeSettingsImage(folder.filePath("Config.dat"), config), QString());
     RecordingSettings recording;
     recording.record = true;
     recording.rowIntervalSeconds = 0;
-    QCOMPARE(WriteRecordingSettings(RecordingSettingsPath(folder.path()), recording), QString());
+    QCOMPARE(writeRecordingSettings(recordingSettingsPath(folder.path()), recording), QString());
     const QString recordings = Recorder::folderIn(folder.path());
 
     QProcess program;
@@ -158,7 +158,7 @@ void TestRecordingCrash::programResumesAfterAKill()
     QCOMPARE(second.headNotes, QStringList{"Program started, recording resumed, every reading"});
     QVERIFY(second.rows.size() >= 20);
     QCOMPARE(second.noteTexts().value(second.notes.size() - 1), QStringLiteral("Program closed"));
-    QVERIFY(ReadRecordingSettings(RecordingSettingsPath(folder.path())).record);
+    QVERIFY(readRecordingSettings(recordingSettingsPath(folder.path())).record);
 }
 
 QTEST_GUILESS_MAIN(TestRecordingCrash)

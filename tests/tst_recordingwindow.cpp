@@ -41,12 +41,12 @@ struct Bench
                    const QString& portName = QString())
         : sim(simArguments), instrument(new SystemSerialPort, QuickTiming())
     {
-        SettingsImage settings = DefaultSettingsImage();
+        SettingsImage settings = defaultSettingsImage();
         settings.comm->setPortName(portName.isEmpty() ? sim.portName() : portName);
         RecordingSettings recording;
         recording.rowIntervalSeconds = 0;
-        if (!WriteSettingsImage(QDir(folder).filePath("Config.dat"), settings).isEmpty() ||
-            !WriteRecordingSettings(RecordingSettingsPath(folder), recording).isEmpty())
+        if (!writeSettingsImage(QDir(folder).filePath("Config.dat"), settings).isEmpty() ||
+            !writeRecordingSettings(recordingSettingsPath(folder), recording).isEmpty())
             return; // window stays null; started() tells the test
         window = std::make_unique<TForm_Main>(instrument, folder);
         window->show();
@@ -93,7 +93,7 @@ private Q_SLOTS:
     void init()
     {
         errors.clear();
-        ErrorReport::SetPresenter([this](const QString& text) { errors << text; });
+        ErrorReport::setPresenter([this](const QString& text) { errors << text; });
     }
 
     void recordButtonRecordsAndShowsTheFile();
@@ -131,7 +131,7 @@ void TestRecordingWindow::recordButtonRecordsAndShowsTheFile()
     QVERIFY2(content.isValid(), qPrintable(content.error));
     QCOMPARE(content.headNotes, QStringList{"Recording started, every reading"});
     QCOMPARE(content.noteTexts(), QStringList{"Recording stopped"});
-    QVERIFY(!ReadRecordingSettings(RecordingSettingsPath(folder.path())).record);
+    QVERIFY(!readRecordingSettings(recordingSettingsPath(folder.path())).record);
     QVERIFY(errors.isEmpty());
 }
 
@@ -148,18 +148,18 @@ void TestRecordingWindow::linkLossIsAGapInTheRecordingAndThePlotWindow()
     Bench bench(folder.path(), {"--link", folder.filePath("psu"), "--load", "1=10"},
                 QStringLiteral("./psu"));
     QVERIFY(bench.started());
-    QTRY_COMPARE_WITH_TIMEOUT(bench.instrument.Status(), Instrument::LinkStatus::Normal, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(bench.instrument.status(), Instrument::LinkStatus::Normal, 30000);
     bench.instrument.AppendCommand("APP:VOLT 5,0,0;:Syst:Err?\n");
-    bench.instrument.SetOutput(true);
-    QTRY_COMPARE_WITH_TIMEOUT(bench.instrument.Measured(1, Quantity::Current), 0.5, 30000);
+    bench.instrument.setOutput(true);
+    QTRY_COMPARE_WITH_TIMEOUT(bench.instrument.measuredValue(1, Quantity::Current), 0.5, 30000);
     bench.record->click();
     const size_t before = bench.rowsAfter(5).rows.size();
     QVERIFY(before >= 5);
 
     QVERIFY(bench.sim.control(QStringLiteral("unplug")));
-    QTRY_COMPARE_WITH_TIMEOUT(bench.instrument.Status(), Instrument::LinkStatus::Lost, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(bench.instrument.status(), Instrument::LinkStatus::Lost, 30000);
     QVERIFY(bench.sim.control(QStringLiteral("plug")));
-    QTRY_COMPARE_WITH_TIMEOUT(bench.instrument.Status(), Instrument::LinkStatus::Normal, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(bench.instrument.status(), Instrument::LinkStatus::Normal, 30000);
     QVERIFY(bench.rowsAfter(before + 5).rows.size() >= before + 5);
     bench.record->click();
     bench.recorder().waitUntilWritten();
@@ -176,11 +176,11 @@ void TestRecordingWindow::linkLossIsAGapInTheRecordingAndThePlotWindow()
 
     auto* plotWindow = bench.window->findChild<TFormVAWindow*>();
     for (const Quantity quantity : kQuantities) {
-        plotWindow->Open(bench.instrument.Trend(), quantity);
-        plotWindow->LoadPlotFile(RecordingPaths(bench.recorder().folder()).value(0));
+        plotWindow->openTrend(bench.instrument.trend(), quantity);
+        plotWindow->loadPlotFile(RecordingPaths(bench.recorder().folder()).value(0));
         QCOMPARE(errors.size(), 1);
-        QCOMPARE(plotWindow->ShownQuantity(), quantity);
-        const TrendSpan& span = plotWindow->Span();
+        QCOMPARE(plotWindow->shownQuantity(), quantity);
+        const TrendSpan& span = plotWindow->span();
         QCOMPARE(span.endRow(), qint64(content.rows.size()));
         QCOMPARE(span.store()->gaps().size(), size_t(1));
         QCOMPARE(span.store()->gaps().front().row, qint64(lost));
@@ -248,7 +248,7 @@ void TestRecordingWindow::settingsDialogSetsRateAndFileLimit()
     QCOMPARE(bench.recorder().settings().rowIntervalSeconds, 15);
     QCOMPARE(bench.recorder().settings().fileLimitMB, 7);
     bench.recorder().waitUntilWritten();
-    const RecordingSettings saved = ReadRecordingSettings(RecordingSettingsPath(folder.path()));
+    const RecordingSettings saved = readRecordingSettings(recordingSettingsPath(folder.path()));
     QCOMPARE(saved.rowIntervalSeconds, 15);
     QCOMPARE(saved.fileLimitMB, 7);
     QVERIFY(!saved.record);

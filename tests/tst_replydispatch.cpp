@@ -31,7 +31,7 @@ class TestReplyDispatch : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        ErrorReport::SetPresenter([](const QString& text) { QFAIL(qPrintable(text)); });
+        ErrorReport::setPresenter([](const QString& text) { QFAIL(qPrintable(text)); });
     }
     void identityShowsModel();
     void measuredValuesFillBothReadoutsAndPlot();
@@ -47,7 +47,7 @@ private Q_SLOTS:
 void TestReplyDispatch::identityShowsModel()
 {
     Window w;
-    w.answer(Scpi::Identify, "A,B5837C,1,1.0");
+    w.answer(Scpi::kIdentify, "A,B5837C,1,1.0");
     QCOMPARE(w.find<StatusPanels>("TeThemeStatusBar")->panelText(0),
              QStringLiteral("Power Type:4720"));
     QVERIFY(
@@ -57,7 +57,7 @@ void TestReplyDispatch::identityShowsModel()
 void TestReplyDispatch::measuredValuesFillBothReadoutsAndPlot()
 {
     Window w;
-    QCOMPARE(w.answer(Scpi::MeasureVoltages, "12.000,5.500,3.300"), QByteArrayList{"next\n"});
+    QCOMPARE(w.answer(Scpi::kMeasureVoltages, "12.000,5.500,3.300"), QByteArrayList{"next\n"});
     const double volts[] = {12, 5.5, 3.3};
     for (int channel = 1; channel <= 3; ++channel) {
         QCOMPARE(w.readout(QStringLiteral("CH%1_Voltage").arg(channel)), volts[channel - 1]);
@@ -65,22 +65,22 @@ void TestReplyDispatch::measuredValuesFillBothReadoutsAndPlot()
                  volts[channel - 1]);
         QCOMPARE(w.readout(QStringLiteral("CH%1_Current").arg(channel)), 0.0);
     }
-    QCOMPARE(w.window.Session().Trend().rowCount(), 1);
-    w.answer(Scpi::MeasureCurrents, "0.1234567,1,2");
+    QCOMPARE(w.window.session().trend().rowCount(), 1);
+    w.answer(Scpi::kMeasureCurrents, "0.1234567,1,2");
     QCOMPARE(w.readout("CH1_Current"), 0.123456); // as parsed, not rounded to the display
     QCOMPARE(w.readout("iSevenSegmentAnalogCurrent_3"), 2.0);
-    QCOMPARE(w.window.Session().Trend().rowCount(), 2);
+    QCOMPARE(w.window.session().trend().rowCount(), 2);
 }
 
 void TestReplyDispatch::setpointsMoveKnobsWithinTheirRange()
 {
     Window w;
-    QCOMPARE(w.answer(Scpi::QueryVoltageSetpoints, "40.000,2.25,9"), QByteArrayList{"next\n"});
+    QCOMPARE(w.answer(Scpi::kQueryVoltageSetpoints, "40.000,2.25,9"), QByteArrayList{"next\n"});
     QCOMPARE(w.readout("iSevenSegmentAnalogPresetV_1"), 40.0);
     QCOMPARE(w.knob("iKnobVoltage_1"), 31.0);
     QCOMPARE(w.knob("iKnobVoltage_2"), 2.25);
     QCOMPARE(w.knob("iKnobVoltage_3"), 6.0);
-    w.answer(Scpi::QueryCurrentSetpoints, "1.5,0.125,4");
+    w.answer(Scpi::kQueryCurrentSetpoints, "1.5,0.125,4");
     QCOMPARE(w.knob("iKnobCurrent_2"), 0.125);
     QCOMPARE(w.knob("iKnobCurrent_3"), 3.1);
     QCOMPARE(w.readout("iSevenSegmentAnalogPresetA_3"), 4.0);
@@ -100,7 +100,7 @@ void TestReplyDispatch::outputEchoesOnlyAChange()
     Window w;
     auto* outputSwitch = w.find<ToggleSwitch>("iSwitchToggleRun");
     outputSwitch->setChecked(shownOn);
-    QCOMPARE(w.answer(Scpi::QueryOutput, reply), queued);
+    QCOMPARE(w.answer(Scpi::kQueryOutput, reply), queued);
     QCOMPARE(outputSwitch->isChecked(), nowOn);
 }
 
@@ -120,11 +120,11 @@ void TestReplyDispatch::selectedChannel()
     QFETCH(int, channel);
     Window w;
     auto* tabs = w.find<QTabWidget>("TeThemePageControl1");
-    QVERIFY(!w.window.Session().IsChannelSynced());
+    QVERIFY(!w.window.session().isChannelSynced());
     // before synchronisation the tabs may be changed freely, without any command
     tabs->setCurrentIndex(1);
-    QCOMPARE(w.answer(Scpi::QueryChannel, reply), QByteArrayList{"next\n"});
-    QVERIFY(w.window.Session().IsChannelSynced());
+    QCOMPARE(w.answer(Scpi::kQueryChannel, reply), QByteArrayList{"next\n"});
+    QVERIFY(w.window.session().isChannelSynced());
     QCOMPARE(tabs->currentIndex(), channel - 1);
     QCOMPARE(w.find<QLabel>("TeThemeLabelOutputOn")->text(),
              QStringLiteral("Channel %1 Output On").arg(channel));
@@ -132,23 +132,23 @@ void TestReplyDispatch::selectedChannel()
              QStringLiteral("Channel %1 Output Off").arg(channel));
 
     // later replies only relabel; the operator's tab change sends the channel commands
-    w.answer(Scpi::QueryChannel, "1");
+    w.answer(Scpi::kQueryChannel, "1");
     QCOMPARE(tabs->currentIndex(), channel - 1);
-    const int queued = w.window.Session().pipeline().CommandQueue().size();
+    const int queued = w.window.session().pipeline().CommandQueue().size();
     tabs->setCurrentIndex(channel % 3);
-    QCOMPARE(w.window.Session().pipeline().CommandQueue().mid(queued),
-             (QByteArrayList{BuildChannelCommand(channel % 3 + 1), Scpi::QueryOutput,
-                             Scpi::QueryChannel}));
+    QCOMPARE(w.window.session().pipeline().CommandQueue().mid(queued),
+             (QByteArrayList{BuildChannelCommand(channel % 3 + 1), Scpi::kQueryOutput,
+                             Scpi::kQueryChannel}));
 }
 
 void TestReplyDispatch::refusalChangesNothing()
 {
     Window w;
     const QString before = w.find<StatusPanels>("TeThemeStatusBar")->panelText(2);
-    InstrumentProbe::startExchange(w.window.Session(), {Scpi::QueryVoltageSetpoints});
+    InstrumentProbe::startExchange(w.window.session(), {Scpi::kQueryVoltageSetpoints});
     w.port->receive("-100,\"Command error\"\n");
     QCOMPARE(w.port->written,
-             (QByteArrayList{Scpi::QueryVoltageSetpoints, Scpi::QueryVoltageSetpoints}));
+             (QByteArrayList{Scpi::kQueryVoltageSetpoints, Scpi::kQueryVoltageSetpoints}));
     QCOMPARE(w.find<StatusPanels>("TeThemeStatusBar")->panelText(2), before);
     QCOMPARE(w.readout("iSevenSegmentAnalogPresetV_1"), 0.0);
 }

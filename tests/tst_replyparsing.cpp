@@ -44,8 +44,8 @@ void TestReplyParsing::refusal()
 {
     QFETCH(QByteArray, line);
     QFETCH(bool, refused);
-    QCOMPARE(IsRefusal(line), refused);
-    QCOMPARE(InterpretReply(Scpi::MeasureVoltages, line).kind == ReplyMeaning::Refusal, refused);
+    QCOMPARE(isRefusal(line), refused);
+    QCOMPARE(interpretReply(Scpi::kMeasureVoltages, line).kind == ReplyMeaning::Refusal, refused);
 }
 
 void TestReplyParsing::fields_data()
@@ -64,7 +64,7 @@ void TestReplyParsing::fields()
 {
     QFETCH(QByteArray, line);
     QFETCH(QByteArrayList, fields);
-    const std::array<QByteArray, 3> split = SplitReplyFields(line);
+    const std::array<QByteArray, 3> split = splitReplyFields(line);
     QCOMPARE((QByteArrayList{split[0], split[1], split[2]}), fields);
 }
 
@@ -83,7 +83,7 @@ void TestReplyParsing::identityModel()
 {
     QFETCH(QByteArray, line);
     QFETCH(QString, model);
-    QCOMPARE(IdentityModel(line), model);
+    QCOMPARE(::identityModel(line), model);
 }
 
 void TestReplyParsing::meaning_data()
@@ -97,51 +97,51 @@ void TestReplyParsing::meaning_data()
     using M = ReplyMeaning;
     const QVector<double> none{0, 0, 0};
     QTest::newRow("measured voltages")
-        << Scpi::MeasureVoltages << QByteArray("12.000,5.500,3.300") << M::MeasuredVoltages
+        << Scpi::kMeasureVoltages << QByteArray("12.000,5.500,3.300") << M::MeasuredVoltages
         << QVector<double>{12, 5.5, 3.3} << false << 3;
     QTest::newRow("measured currents")
-        << Scpi::MeasureCurrents << QByteArray("0.1,0.25,3") << M::MeasuredCurrents
+        << Scpi::kMeasureCurrents << QByteArray("0.1,0.25,3") << M::MeasuredCurrents
         << QVector<double>{0.1, 0.25, 3} << false << 3;
     QTest::newRow("voltage set-points")
-        << Scpi::QueryVoltageSetpoints << QByteArray("1.5,2.25,0.125") << M::VoltageSetpoints
+        << Scpi::kQueryVoltageSetpoints << QByteArray("1.5,2.25,0.125") << M::VoltageSetpoints
         << QVector<double>{1.5, 2.25, 0.125} << false << 3;
     QTest::newRow("set-point beyond range kept")
-        << Scpi::QueryVoltageSetpoints << QByteArray("40.000,0,0") << M::VoltageSetpoints
+        << Scpi::kQueryVoltageSetpoints << QByteArray("40.000,0,0") << M::VoltageSetpoints
         << QVector<double>{40, 0, 0} << false << 3;
     QTest::newRow("current set-points")
-        << Scpi::QueryCurrentSetpoints << QByteArray("1,2,3") << M::CurrentSetpoints
+        << Scpi::kQueryCurrentSetpoints << QByteArray("1,2,3") << M::CurrentSetpoints
         << QVector<double>{1, 2, 3} << false << 3;
-    QTest::newRow("output on") << Scpi::QueryOutput << QByteArray("1") << M::OutputState << none
+    QTest::newRow("output on") << Scpi::kQueryOutput << QByteArray("1") << M::OutputState << none
                                << true << 3;
     // the SCPI boolean forms, as instruments word them
-    QTest::newRow("output ON") << Scpi::QueryOutput << QByteArray("ON") << M::OutputState << none
+    QTest::newRow("output ON") << Scpi::kQueryOutput << QByteArray("ON") << M::OutputState << none
                                << true << 3;
     QTest::newRow("output on, lower case with blanks")
-        << Scpi::QueryOutput << QByteArray(" on\r") << M::OutputState << none << true << 3;
-    QTest::newRow("output OFF") << Scpi::QueryOutput << QByteArray("OFF") << M::OutputState << none
+        << Scpi::kQueryOutput << QByteArray(" on\r") << M::OutputState << none << true << 3;
+    QTest::newRow("output OFF") << Scpi::kQueryOutput << QByteArray("OFF") << M::OutputState << none
                                 << false << 3;
     QTest::newRow("output 0 with blanks")
-        << Scpi::QueryOutput << QByteArray(" 0 ") << M::OutputState << none << false << 3;
+        << Scpi::kQueryOutput << QByteArray(" 0 ") << M::OutputState << none << false << 3;
     // any other text says off, as ever
-    QTest::newRow("output ONE") << Scpi::QueryOutput << QByteArray("ONE") << M::OutputState << none
+    QTest::newRow("output ONE") << Scpi::kQueryOutput << QByteArray("ONE") << M::OutputState << none
                                 << false << 3;
-    QTest::newRow("output 11") << Scpi::QueryOutput << QByteArray("11") << M::OutputState << none
+    QTest::newRow("output 11") << Scpi::kQueryOutput << QByteArray("11") << M::OutputState << none
                                << false << 3;
-    QTest::newRow("channel 1") << Scpi::QueryChannel << QByteArray("1") << M::SelectedChannel
+    QTest::newRow("channel 1") << Scpi::kQueryChannel << QByteArray("1") << M::SelectedChannel
                                << none << false << 1;
-    QTest::newRow("channel 2") << Scpi::QueryChannel << QByteArray("2") << M::SelectedChannel
+    QTest::newRow("channel 2") << Scpi::kQueryChannel << QByteArray("2") << M::SelectedChannel
                                << none << false << 2;
-    QTest::newRow("channel 3") << Scpi::QueryChannel << QByteArray("3") << M::SelectedChannel
+    QTest::newRow("channel 3") << Scpi::kQueryChannel << QByteArray("3") << M::SelectedChannel
                                << none << false << 3;
     QTest::newRow("channel X is 3")
-        << Scpi::QueryChannel << QByteArray("X") << M::SelectedChannel << none << false << 3;
+        << Scpi::kQueryChannel << QByteArray("X") << M::SelectedChannel << none << false << 3;
     QTest::newRow("set command") << BuildVoltCommand(5) << QByteArray("0,\"No error\"")
                                  << M::Acknowledgement << none << false << 3;
     QTest::newRow("head compared with its line feed")
         << QByteArray("MEAS:ALL?") << QByteArray("0,\"No error\"") << M::Acknowledgement << none
         << false << 3;
     QTest::newRow("refusal comes before the shape")
-        << Scpi::MeasureVoltages << QByteArray("-100,\"Command error\"") << M::Refusal << none
+        << Scpi::kMeasureVoltages << QByteArray("-100,\"Command error\"") << M::Refusal << none
         << false << 3;
     QTest::newRow("reading to a set command is stray")
         << BuildVoltCommand(5) << QByteArray("1.000,2.000,3.000") << M::Stray << none << false << 3;
@@ -155,7 +155,7 @@ void TestReplyParsing::meaning()
     QFETCH(QVector<double>, values);
     QFETCH(bool, outputOn);
     QFETCH(int, channel);
-    const ReplyMeaning meaning = InterpretReply(command, line);
+    const ReplyMeaning meaning = interpretReply(command, line);
     QCOMPARE(meaning.kind, kind);
     QCOMPARE((QVector<double>{meaning.values[0], meaning.values[1], meaning.values[2]}), values);
     QCOMPARE(meaning.outputOn, outputOn);
@@ -195,44 +195,45 @@ void TestReplyParsing::replyWordings_data()
         << output << QByteArray("1,2,3\r\n") << "stray";
     // identities of any length
     QTest::newRow("identity of 4 fields")
-        << Scpi::Identify << QByteArray("PSU-SIM,5837P,000001,1.00\n") << "taken";
-    QTest::newRow("identity of 3 fields") << Scpi::Identify << QByteArray("A,BC,1\n") << "taken";
+        << Scpi::kIdentify << QByteArray("PSU-SIM,5837P,000001,1.00\n") << "taken";
+    QTest::newRow("identity of 3 fields") << Scpi::kIdentify << QByteArray("A,BC,1\n") << "taken";
     QTest::newRow("identity of 5 fields")
-        << Scpi::Identify << QByteArray("ACME,PS3,123,1.0,2\r\n") << "taken";
-    QTest::newRow("identity of 1 field") << Scpi::Identify << QByteArray("ACME\n") << "taken";
-    QTest::newRow("reading to the identity") << Scpi::Identify << QByteArray("1,2,3\n") << "stray";
+        << Scpi::kIdentify << QByteArray("ACME,PS3,123,1.0,2\r\n") << "taken";
+    QTest::newRow("identity of 1 field") << Scpi::kIdentify << QByteArray("ACME\n") << "taken";
+    QTest::newRow("reading to the identity") << Scpi::kIdentify << QByteArray("1,2,3\n") << "stray";
     QTest::newRow("error line to the identity")
-        << Scpi::Identify << QByteArray("0,\"No error\"\n") << "stray";
+        << Scpi::kIdentify << QByteArray("0,\"No error\"\n") << "stray";
     // single values
-    QTest::newRow("output on, CR LF") << Scpi::QueryOutput << QByteArray("1\r\n") << "taken";
-    QTest::newRow("output as a word") << Scpi::QueryOutput << QByteArray("ON\n") << "taken";
-    QTest::newRow("channel X") << Scpi::QueryChannel << QByteArray("X\n") << "taken";
+    QTest::newRow("output on, CR LF") << Scpi::kQueryOutput << QByteArray("1\r\n") << "taken";
+    QTest::newRow("output as a word") << Scpi::kQueryOutput << QByteArray("ON\n") << "taken";
+    QTest::newRow("channel X") << Scpi::kQueryChannel << QByteArray("X\n") << "taken";
     QTest::newRow("reading to the channel")
-        << Scpi::QueryChannel << QByteArray("1,2,3\n") << "stray";
+        << Scpi::kQueryChannel << QByteArray("1,2,3\n") << "stray";
     QTest::newRow("no error to the output state")
-        << Scpi::QueryOutput << QByteArray("No error\n") << "stray";
+        << Scpi::kQueryOutput << QByteArray("No error\n") << "stray";
     // readings: only a line that holds three numbers gives readings
-    QTest::newRow("reading") << Scpi::MeasureVoltages << QByteArray("12.000,5.500,3.300\n")
+    QTest::newRow("reading") << Scpi::kMeasureVoltages << QByteArray("12.000,5.500,3.300\n")
                              << "taken";
     QTest::newRow("reading, CR LF")
-        << Scpi::MeasureCurrents << QByteArray("0.1,0.25,3\r\n") << "taken";
+        << Scpi::kMeasureCurrents << QByteArray("0.1,0.25,3\r\n") << "taken";
     QTest::newRow("signs, exponents, units, spaces")
-        << Scpi::QueryVoltageSetpoints << QByteArray(" -0.001, +1.5E+00 V,.5A\n") << "taken";
+        << Scpi::kQueryVoltageSetpoints << QByteArray(" -0.001, +1.5E+00 V,.5A\n") << "taken";
     QTest::newRow("set-point beyond range")
-        << Scpi::QueryVoltageSetpoints << QByteArray("40.000,0,0\n") << "taken";
+        << Scpi::kQueryVoltageSetpoints << QByteArray("40.000,0,0\n") << "taken";
     QTest::newRow("error line to a reading")
-        << Scpi::MeasureVoltages << QByteArray("0,No error\n") << "stray";
+        << Scpi::kMeasureVoltages << QByteArray("0,No error\n") << "stray";
     QTest::newRow("single value to a reading")
-        << Scpi::MeasureVoltages << QByteArray("1\n") << "stray";
+        << Scpi::kMeasureVoltages << QByteArray("1\n") << "stray";
     QTest::newRow("identity to a reading")
-        << Scpi::QueryCurrentSetpoints << QByteArray("A,BC,1\n") << "stray";
-    QTest::newRow("two numbers") << Scpi::MeasureVoltages << QByteArray("1,2\n") << "stray";
-    QTest::newRow("four numbers") << Scpi::MeasureVoltages << QByteArray("1,2,3,4\n") << "stray";
-    QTest::newRow("empty field") << Scpi::MeasureVoltages << QByteArray("1,,3\n") << "stray";
-    QTest::newRow("bare exponent") << Scpi::MeasureVoltages << QByteArray("1,2E,3\n") << "stray";
-    QTest::newRow("garbage") << Scpi::MeasureCurrents << QByteArray("\xb1#\xfe%\x80?\n") << "stray";
+        << Scpi::kQueryCurrentSetpoints << QByteArray("A,BC,1\n") << "stray";
+    QTest::newRow("two numbers") << Scpi::kMeasureVoltages << QByteArray("1,2\n") << "stray";
+    QTest::newRow("four numbers") << Scpi::kMeasureVoltages << QByteArray("1,2,3,4\n") << "stray";
+    QTest::newRow("empty field") << Scpi::kMeasureVoltages << QByteArray("1,,3\n") << "stray";
+    QTest::newRow("bare exponent") << Scpi::kMeasureVoltages << QByteArray("1,2E,3\n") << "stray";
+    QTest::newRow("garbage") << Scpi::kMeasureCurrents << QByteArray("\xb1#\xfe%\x80?\n")
+                             << "stray";
     QTest::newRow("refusal to a reading")
-        << Scpi::MeasureCurrents << QByteArray("-100,\"Command error\"\r\n") << "refusal";
+        << Scpi::kMeasureCurrents << QByteArray("-100,\"Command error\"\r\n") << "refusal";
 }
 
 void TestReplyParsing::replyWordings()
@@ -244,7 +245,7 @@ void TestReplyParsing::replyWordings()
     lines.append(received);
     const std::optional<QByteArray> line = lines.takeLine();
     QVERIFY(line);
-    switch (InterpretReply(command, *line).kind) {
+    switch (interpretReply(command, *line).kind) {
     case ReplyMeaning::Refusal:
         QCOMPARE(QStringLiteral("refusal"), verdict);
         break;

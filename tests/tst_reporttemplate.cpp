@@ -78,7 +78,7 @@ struct RecordedReport
         if (steps == 0 && !(other.open(path) && other.execute("DELETE FROM GoNGResults")))
             path.clear();
         browser.open(path);
-        report = GoNGReport::prepare(GoNGReport::TemplatePath(QStringLiteral(PSU_PROGRAM_DIR)),
+        report = GoNGReport::prepare(GoNGReport::templatePath(QStringLiteral(PSU_PROGRAM_DIR)),
                                      {"GoNG.db", "today", "at noon", 0}, browser.rows(4), &error);
     }
     QTemporaryDir programDir;

@@ -34,7 +34,7 @@ struct Pages
         programList.SetDefaults();
         goNGList.SetDefaults();
         for (int i = 1; i < programSteps; ++i)
-            programList.Append();
+            programList.appendStep();
         pages.resize(400, 500);
     }
     template <typename T> T& find(const char* name) const

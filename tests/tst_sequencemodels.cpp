@@ -26,7 +26,7 @@ void MarkedSteps(ProgramListModel& list, int steps)
 {
     list.SetDefaults();
     for (int step = 1; step < steps; ++step)
-        list.Append();
+        list.appendStep();
     for (int step = 0; step < steps; ++step)
         list.setData(list.index(StepListModel::firstRow(step), ProgramListModel::VoltageColumn),
                      QStringLiteral("s%1").arg(step + 1));
@@ -119,11 +119,11 @@ void TestSequenceModels::listOperations()
     MarkedSteps(list, steps);
 
     if (operation == QLatin1String("append"))
-        list.Append();
+        list.appendStep();
     else if (operation == QLatin1String("insert"))
-        list.Insert(row);
+        list.insertStep(row);
     else
-        list.Delete(row);
+        list.deleteStep(row);
 
     QCOMPARE(Marks(list), marks);
     QCOMPARE(list.stepCount(), marks.size());
@@ -143,7 +143,7 @@ void TestSequenceModels::programEditsReachTheirRecords()
     ProgramListModel list;
     QAbstractItemModelTester tester(&list);
     list.SetDefaults();
-    list.Append();
+    list.appendStep();
     QVector<TProgramStep> expected(2);
 
     QVERIFY(list.setData(list.index(5, ProgramListModel::CurrentColumn), "0.5"));
@@ -170,8 +170,8 @@ void TestSequenceModels::goNGEditsReachTheirRecords()
     GoNGListModel list;
     QAbstractItemModelTester tester(&list);
     list.SetDefaults();
-    list.Append();
-    list.Append();
+    list.appendStep();
+    list.appendStep();
     QVector<TGoNGStep> expected(3);
 
     QVERIFY(list.setData(list.index(1, GoNGListModel::MinColumn), "0.1"));
@@ -222,7 +222,7 @@ void TestSequenceModels::loadingShowsRecordsAndKeepsResults()
     loaded.Time = 2.5;
 
     QLocale::setDefault(QLocale(QLocale::German));
-    list.Load({loaded, TGoNGStep()});
+    list.load({loaded, TGoNGStep()});
     QCOMPARE(Text(list, 1, GoNGListModel::TimeColumn), QStringLiteral("2,5"));
     QLocale::setDefault(QLocale::c());
     QCOMPARE(list.rowCount(), 6);
@@ -235,7 +235,7 @@ void TestSequenceModels::loadingShowsRecordsAndKeepsResults()
     QCOMPARE(Text(list, 0, GoNGListModel::VerdictColumn), QStringLiteral("Pass"));
     QCOMPARE(list.result(1, 1).verdict, QString());
 
-    list.Load({TGoNGStep()});
+    list.load({TGoNGStep()});
     QCOMPARE(list.rowCount(), 3);
     QCOMPARE(list.result(0, 1).verdict, QStringLiteral("Pass"));
     QCOMPARE(list.time(0), 1.0);
@@ -250,13 +250,13 @@ void TestSequenceModels::resultsMoveWithTheirSteps()
     GoNGListModel list;
     QAbstractItemModelTester tester(&list);
     list.SetDefaults();
-    list.Append();
+    list.appendStep();
     list.setReading(1, 3, GoNGReading{1.5, false});
-    list.Insert(4);
+    list.insertStep(4);
     QCOMPARE(Text(list, 5, GoNGListModel::MeasuredColumn), QString());
     QCOMPARE(Text(list, 8, GoNGListModel::MeasuredColumn), QStringLiteral("1.5"));
     QCOMPARE(list.result(2, 3).verdict, QStringLiteral("NoPass"));
-    list.Delete(8);
+    list.deleteStep(8);
     QCOMPARE(list.stepCount(), 2);
     for (int row = 0; row < list.rowCount(); ++row)
         QCOMPARE(Text(list, row, GoNGListModel::VerdictColumn), QString());
@@ -267,11 +267,11 @@ void TestSequenceModels::refillPutsBackTheFirstTime()
     ProgramListModel list;
     QAbstractItemModelTester tester(&list);
     list.SetDefaults();
-    list.Append();
+    list.appendStep();
     QVERIFY(list.setData(list.index(0, ProgramListModel::TimeColumn), "0"));
-    list.RefillEmptyFirstTime(); // a time is there, 0 s too: nothing changes
+    list.refillEmptyFirstTime(); // a time is there, 0 s too: nothing changes
     QVERIFY(list.setData(list.index(3, ProgramListModel::TimeColumn), QString()));
-    list.RefillEmptyFirstTime(); // only the first step's time is refilled
+    list.refillEmptyFirstTime(); // only the first step's time is refilled
     QCOMPARE(list.time(0), 0.0);
     QVERIFY(std::isnan(list.time(1)));
 
@@ -279,7 +279,7 @@ void TestSequenceModels::refillPutsBackTheFirstTime()
     QVERIFY(list.setData(list.index(0, ProgramListModel::TimeColumn), QString()));
     QCOMPARE(Column(list, ProgramListModel::TimeColumn).mid(0, 3), (QStringList{"", "", ""}));
     QVERIFY(std::isnan(list.records()[0].Time));
-    list.RefillEmptyFirstTime();
+    list.refillEmptyFirstTime();
     QCOMPARE(Column(list, ProgramListModel::TimeColumn).mid(0, 3), (QStringList{"1", "1", "1"}));
     QCOMPARE(list.records()[0].Time, 1.0);
 }
@@ -307,7 +307,7 @@ void TestSequenceModels::scanStoredCells()
 
     QVERIFY(table.setData(table.index(2, ScanTableModel::IntervalColumn), QString()));
     QVERIFY(!table.setData(table.index(0, ScanTableModel::ChannelColumn), "7"));
-    table.RefillEmptyFirstTime();
+    table.refillEmptyFirstTime();
     QCOMPARE(table.interval(), QStringLiteral("1"));
 }
 

@@ -30,13 +30,13 @@ struct Window : MainWindowOnFakePort
 
     Window()
     {
-        ErrorReport::SetPresenter([this](const QString& text) { errors << text; });
+        ErrorReport::setPresenter([this](const QString& text) { errors << text; });
         window.show();
     }
     // the instrument's channel is known: page changes switch the command panels from now on
     void synchronise()
     {
-        InstrumentProbe::startExchange(instrument, {Scpi::QueryChannel});
+        InstrumentProbe::startExchange(instrument, {Scpi::kQueryChannel});
         port->receive("1\n");
     }
 };
@@ -92,7 +92,7 @@ void TestSequencePanels::aRunLocksTheOtherRunners()
     QVERIFY(!w.find<QWidget>("AdvStringGrid_VoltScan")->isEnabled());
     QVERIFY(!w.find<QWidget>("TeThemeGroupBoxFastKey")->isEnabled());
     QVERIFY(!w.find<QPushButton>("TeThemeButton_VoltScanRun")->isEnabled());
-    QCOMPARE(w.window.Session().pipeline().CommandQueue().last(),
+    QCOMPARE(w.window.session().pipeline().CommandQueue().last(),
              BuildAppVoltCommand("1", "1", "1"));
 
     w.find<QPushButton>("TeThemeButton_VoltScanStop")->click();
@@ -170,12 +170,12 @@ void TestSequencePanels::goNGRunThatCannotStartIsReported()
         w.synchronise();
     QAbstractItemModel* goNG = w.find<SequenceGrid>("TeThemeStringGridGoNg")->model();
     QVERIFY(goNG->setData(goNG->index(0, GoNGListModel::TimeColumn), time));
-    const QByteArrayList queued = w.window.Session().pipeline().CommandQueue();
+    const QByteArrayList queued = w.window.session().pipeline().CommandQueue();
     w.find<QPushButton>("TeThemeButton_GoNGRun")->click();
     QCOMPARE(w.errors.size(), 1);
     QVERIFY2(w.errors.first().contains(told), qPrintable(w.errors.first()));
     QVERIFY(!w.window.GoNGRunning());
-    QCOMPARE(w.window.Session().pipeline().CommandQueue(), queued);
+    QCOMPARE(w.window.session().pipeline().CommandQueue(), queued);
     QVERIFY(w.find<QPushButton>("TeThemeButton_GoNGRun")->isEnabled());
     QVERIFY(w.find<QWidget>("Panel_RunProgramPanel")->isEnabled());
 }
@@ -220,7 +220,7 @@ void TestSequencePanels::windowFitsACommonScreen()
     // the tests run in the C locale, whose texts are those of the fallback file
     QTemporaryDir programDir;
     QVERIFY(QFile::copy(QStringLiteral(PSU_PROGRAM_DIR "/") + languageFile,
-                        programDir.filePath(QString::fromLatin1(TLoadSource::FallbackFileName))));
+                        programDir.filePath(QString::fromLatin1(TLoadSource::kFallbackFileName))));
     MainWindowOnFakePort w{ProgramFolders(programDir.path())};
     w.window.show();
     QCoreApplication::processEvents();

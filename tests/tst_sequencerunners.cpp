@@ -54,7 +54,7 @@ void FillProgram(ProgramListModel& list, const QVector<ProgramStepCells>& steps)
 {
     list.SetDefaults();
     for (int k = 1; k < steps.size(); ++k)
-        list.Append();
+        list.appendStep();
     for (int k = 0; k < steps.size(); ++k) {
         const int first = StepListModel::firstRow(k);
         for (int c = 0; c < 3; ++c) {
@@ -71,7 +71,7 @@ void FillGoNG(GoNGListModel& list, const QVector<QVector<QStringList>>& steps,
 {
     list.SetDefaults();
     for (int k = 1; k < steps.size(); ++k)
-        list.Append();
+        list.appendStep();
     for (int k = 0; k < steps.size(); ++k) {
         const int first = StepListModel::firstRow(k);
         for (int c = 0; c < 3; ++c) {
@@ -94,9 +94,9 @@ void AnswerSetting(GoNGRunner& goNG, const QByteArray& command)
 // was in step too.
 void Measure(GoNGRunner& goNG, const PerChannel<double>& currents)
 {
-    goNG.commandAnswered(Scpi::MeasureCurrents);
+    goNG.commandAnswered(Scpi::kMeasureCurrents);
     goNG.takeMeasured(Quantity::Current, currents);
-    goNG.commandAnswered(Scpi::MeasureVoltages);
+    goNG.commandAnswered(Scpi::kMeasureVoltages);
 }
 
 GoNGRunEnd LastEnd(const QSignalSpy& ended)
@@ -199,7 +199,7 @@ void TestSequenceRunners::scanSequences()
     VoltageScanRunner scan(table, [&](const QByteArray& c) { queued << c; });
     QSignalSpy stopped(&scan, &SequenceRunner::stopped);
 
-    QCOMPARE(scan.Run(), QString());
+    QCOMPARE(scan.run(), QString());
     QVERIFY(scan.isRunning());
     QCOMPARE(scan.stepTimer().interval(), 1000);
     for (int i = 0; i < ticks; ++i)
@@ -227,7 +227,7 @@ void TestSequenceRunners::scanRefusesBadIntervalBeforeQueueing()
     QByteArrayList queued;
     VoltageScanRunner scan(table, [&](const QByteArray& c) { queued << c; });
     QSignalSpy started(&scan, &SequenceRunner::started);
-    const QString error = scan.Run();
+    const QString error = scan.run();
     QVERIFY(error.contains(QLatin1Char('\'') + interval + QLatin1Char('\'')));
     QVERIFY(queued.isEmpty());
     QVERIFY(!scan.isRunning());
@@ -240,7 +240,7 @@ void TestSequenceRunners::scanWithZeroIntervalHasNoTimerEvents()
     ScanTableModel table;
     FillScan(table, start, start, start, QStringLiteral("0"));
     VoltageScanRunner scan(table, [](const QByteArray&) {});
-    QCOMPARE(scan.Run(), QString());
+    QCOMPARE(scan.run(), QString());
     QVERIFY(scan.isRunning());
     QVERIFY(!scan.stepTimer().isActive());
 }
@@ -288,7 +288,7 @@ void TestSequenceRunners::programPasses()
     QList<int> passNumbers;
     connect(&program, &ProgramRunner::passStarted, [&](int n) { passNumbers << n; });
 
-    QCOMPARE(program.Run(), QString());
+    QCOMPARE(program.run(), QString());
     QCOMPARE(program.stepTimer().interval(), 2000);
     QCOMPARE(LastRow(rows), 0);
     for (int i = 0; i < ticks; ++i)
@@ -309,7 +309,7 @@ void TestSequenceRunners::programModeChangeTakesEffectAtEndOfPass()
     ProgramRunner program(list, [&](const QByteArray&) { ++queued; });
     QSignalSpy rows(&program, &StepListRunner::stepStarted);
     program.setRunMode(ProgramRunner::Repeat);
-    QCOMPARE(program.Run(), QString());
+    QCOMPARE(program.run(), QString());
     program.Timer_RunProgramTimer(); // step 2 of pass 1
     program.setRunMode(ProgramRunner::Once);
     QVERIFY(program.isRunning());
@@ -326,7 +326,7 @@ void TestSequenceRunners::programRefusesBadTimeOfAnyStep()
         list, {{{"1", "1", "1"}, {"1", "1", "1"}, "1"}, {{"2", "2", "2"}, {"1", "1", "1"}, "2,5"}});
     int queued = 0;
     ProgramRunner program(list, [&](const QByteArray&) { ++queued; });
-    const QString error = program.Run();
+    const QString error = program.run();
     QVERIFY(error.startsWith(QStringLiteral("Step 2:")));
     QVERIFY(error.contains(QStringLiteral("'2.5'"))); // the time as its cell shows it
     QCOMPARE(queued, 0);
@@ -338,7 +338,7 @@ void TestSequenceRunners::programWithoutStepsDoesNothing()
     ProgramListModel list;
     int queued = 0;
     ProgramRunner program(list, [&](const QByteArray&) { ++queued; });
-    QCOMPARE(program.Run(), QString());
+    QCOMPARE(program.run(), QString());
     QCOMPARE(queued, 0);
     QVERIFY(!program.isRunning());
 }
@@ -373,7 +373,7 @@ void TestSequenceRunners::goNGVerdicts()
     Measure(goNG, {current, current, current}); // not running: nothing judged
     QCOMPARE(list.result(0, 1).verdict, QString());
 
-    QCOMPARE(goNG.Run(), QString());
+    QCOMPARE(goNG.run(), QString());
     QCOMPARE(queued, QByteArrayList{Volt("1,1,1")});
     AnswerSetting(goNG, queued.last());
     Measure(goNG, {current, current, current});
@@ -392,7 +392,7 @@ void TestSequenceRunners::goNGChannelWithoutLimitsIsSentLaterButNeverJudged()
     QByteArrayList queued;
     GoNGRunner goNG(list, [&](const QByteArray& c) { queued << c; });
     QSignalSpy rows(&goNG, &StepListRunner::stepStarted);
-    QCOMPARE(goNG.Run(), QString());
+    QCOMPARE(goNG.run(), QString());
     AnswerSetting(goNG, queued.last());
     Measure(goNG, {0.5, 0.5, 0.5});
     goNG.Timer_RunGoNGTimer();
@@ -418,14 +418,14 @@ void TestSequenceRunners::goNGCompletesAfterLastStepStopDoesNot()
     QSignalSpy ended(&goNG, &GoNGRunner::ended);
     QSignalSpy stopped(&goNG, &SequenceRunner::stopped);
 
-    QCOMPARE(goNG.Run(), QString());
-    goNG.Stop();
+    QCOMPARE(goNG.run(), QString());
+    goNG.stop();
     QCOMPARE(ended.count(), 1);
     QCOMPARE(LastEnd(ended).kind, GoNGRunEnd::StoppedByOperator);
     QCOMPARE(LastEnd(ended).message(), QString());
     QCOMPARE(stopped.count(), 1);
 
-    QCOMPARE(goNG.Run(), QString());
+    QCOMPARE(goNG.run(), QString());
     goNG.Timer_RunGoNGTimer();
     QVERIFY(goNG.isRunning());
     goNG.Timer_RunGoNGTimer();
@@ -451,7 +451,7 @@ void TestSequenceRunners::goNGResultIsOnlyWhatWasMeasuredAtItsSetting()
     for (int step = 0; step < 3; ++step)
         list.setReading(step, 1, GoNGReading{0.15, false});
 
-    QCOMPARE(goNG.Run(), QString());
+    QCOMPARE(goNG.run(), QString());
     for (int step = 0; step < 3; ++step)
         QCOMPARE(list.result(step, 1).measured, QString());
     // a poll already on its way when the step began is not judged
@@ -464,10 +464,10 @@ void TestSequenceRunners::goNGResultIsOnlyWhatWasMeasuredAtItsSetting()
     // step 2: its setting is answered only after the step has ended; a reading the link then
     // doubts (it may have been a stray line) is dropped
     goNG.Timer_RunGoNGTimer();
-    goNG.commandAnswered(Scpi::MeasureCurrents);
+    goNG.commandAnswered(Scpi::kMeasureCurrents);
     goNG.takeMeasured(Quantity::Current, {7.777, 0, 0});
     goNG.readingsInDoubt();
-    goNG.commandAnswered(Scpi::MeasureVoltages);
+    goNG.commandAnswered(Scpi::kMeasureVoltages);
     QCOMPARE(list.result(1, 1).measured, QString());
     goNG.Timer_RunGoNGTimer();
     AnswerSetting(goNG, Volt("5,N,N")); // late: step 3 has begun
@@ -477,7 +477,7 @@ void TestSequenceRunners::goNGResultIsOnlyWhatWasMeasuredAtItsSetting()
     AnswerSetting(goNG, Volt("3,N,N"));
     Measure(goNG, {0.3, 0, 0});
     // the last poll of the run is not shown in step by a reply after it: it does not count
-    goNG.commandAnswered(Scpi::MeasureCurrents);
+    goNG.commandAnswered(Scpi::kMeasureCurrents);
     goNG.takeMeasured(Quantity::Current, {9, 0, 0});
     goNG.Timer_RunGoNGTimer();
 
@@ -524,7 +524,7 @@ void TestSequenceRunners::goNGStopsOnAFaultOfTheLink()
     GoNGRunner goNG(list, [&](const QByteArray& c) { queued << c; });
     QSignalSpy ended(&goNG, &GoNGRunner::ended);
     QSignalSpy stopped(&goNG, &SequenceRunner::stopped);
-    QCOMPARE(goNG.Run(), QString());
+    QCOMPARE(goNG.run(), QString());
     AnswerSetting(goNG, queued.last());
     goNG.Timer_RunGoNGTimer();
     if (fault == QLatin1String("setting given up"))
@@ -532,7 +532,7 @@ void TestSequenceRunners::goNGStopsOnAFaultOfTheLink()
     else if (fault == QLatin1String("link lost"))
         goNG.linkInterrupted(QStringLiteral("unplugged"));
     else
-        goNG.commandGivenUp(Scpi::MeasureCurrents, QStringLiteral("refused"));
+        goNG.commandGivenUp(Scpi::kMeasureCurrents, QStringLiteral("refused"));
 
     QCOMPARE(goNG.isRunning(), !stops);
     QCOMPARE(stopped.count(), stops ? 1 : 0);
@@ -581,7 +581,7 @@ void TestSequenceRunners::runsApplyTheirSettingAgainAfterReconnect()
     QSignalSpy notices(&run, &SequenceRunner::notice);
 
     // a new exchange without a loss before it re-sends nothing
-    QCOMPARE(run.Run(), QString());
+    QCOMPARE(run.run(), QString());
     run.exchangeStarted();
     QCOMPARE(notices.count(), 0);
 
@@ -620,12 +620,12 @@ void TestSequenceRunners::ticksAfterStopChangeNothing()
     FillGoNG(goNG, {{defaults, defaults, defaults}}, {"1"});
     GoNGRunner goNGRunner(goNG, sink);
 
-    QCOMPARE(scan.Run(), QString());
-    QCOMPARE(programRunner.Run(), QString());
-    QCOMPARE(goNGRunner.Run(), QString());
+    QCOMPARE(scan.run(), QString());
+    QCOMPARE(programRunner.run(), QString());
+    QCOMPARE(goNGRunner.run(), QString());
     for (SequenceRunner* runner :
          std::initializer_list<SequenceRunner*>{&scan, &programRunner, &goNGRunner})
-        runner->Stop();
+        runner->stop();
     QSignalSpy ended(&goNGRunner, &GoNGRunner::ended);
     queued.clear();
     scan.Timer_VoltScanTimer();
@@ -681,12 +681,12 @@ void TestSequenceRunners::stepTimersArePrecise()
         std::function<void()> endStep;
     };
     const std::map<QString, Runner> runners = {
-        {"scan", {&scan, [&] { return scan.Run(); }, [&] { scan.Timer_VoltScanTimer(); }}},
+        {"scan", {&scan, [&] { return scan.run(); }, [&] { scan.Timer_VoltScanTimer(); }}},
         {"program",
-         {&programRunner, [&] { return programRunner.Run(); },
+         {&programRunner, [&] { return programRunner.run(); },
           [&] { programRunner.Timer_RunProgramTimer(); }}},
         {"GO/NG",
-         {&goNGRunner, [&] { return goNGRunner.Run(); },
+         {&goNGRunner, [&] { return goNGRunner.run(); },
           [&] { goNGRunner.Timer_RunGoNGTimer(); }}}};
     const Runner& tested = runners.at(runner);
     const QTimer& timer = tested.runner->stepTimer();

@@ -24,7 +24,7 @@ class TestSettingsFiles : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        ErrorReport::SetPresenter([this](const QString& text) { errors << text; });
+        ErrorReport::setPresenter([this](const QString& text) { errors << text; });
     }
     void init() { errors.clear(); }
 
@@ -71,7 +71,7 @@ void TestSettingsFiles::parameterFileName()
 {
     QFETCH(QString, chosen);
     QFETCH(QString, path);
-    QCOMPARE(ParameterFilePath(chosen), path);
+    QCOMPARE(parameterFilePath(chosen), path);
 }
 
 void TestSettingsFiles::parameterFileLeavesOutCommunication()
@@ -90,22 +90,22 @@ void TestSettingsFiles::parameterFileLeavesOutCommunication()
 void TestSettingsFiles::openingParameterFileKeepsPortAndSteps()
 {
     QTemporaryDir dir;
-    SettingsImage settings = DefaultSettingsImage();
+    SettingsImage settings = defaultSettingsImage();
     settings.comm->setPortName(QStringLiteral("ttyUSB3"));
     settings.comm->knobSteps.voltage.page = 0.5;
-    QVERIFY(WriteSettingsImage(dir.filePath("Config.dat"), settings).isEmpty());
+    QVERIFY(writeSettingsImage(dir.filePath("Config.dat"), settings).isEmpty());
     MainWindowOnFakePort onFakePort{ProgramFolders(dir.path())};
     TForm_Main& window = onFakePort.window;
-    QCOMPARE(window.Session().CommConfig().portNameText(), QStringLiteral("ttyUSB3"));
+    QCOMPARE(window.session().commConfig().portNameText(), QStringLiteral("ttyUSB3"));
 
-    SettingsImage parameters = DefaultSettingsImage();
+    SettingsImage parameters = defaultSettingsImage();
     parameters.comm.reset();
     parameters.programSteps = {TProgramStep(), TProgramStep()};
     parameters.programSteps[1].Voltage[2] = "12";
-    QVERIFY(WriteSettingsImage(dir.filePath("Lab1.PAR"), parameters).isEmpty());
+    QVERIFY(writeSettingsImage(dir.filePath("Lab1.PAR"), parameters).isEmpty());
     window.ReadSettingsFile(dir.filePath("Lab1.PAR"));
-    QCOMPARE(window.Session().CommConfig().portNameText(), QStringLiteral("ttyUSB3"));
-    QCOMPARE(window.Session().CommConfig().knobSteps.voltage.page, 0.5);
+    QCOMPARE(window.session().commConfig().portNameText(), QStringLiteral("ttyUSB3"));
+    QCOMPARE(window.session().commConfig().knobSteps.voltage.page, 0.5);
     QCOMPARE(window.ProgramSteps().size(), 2);
     auto* grid = window.findChild<SequenceGrid*>(QStringLiteral("TeThemeStringGridList"));
     QCOMPARE(grid->model()->index(5, ProgramListModel::VoltageColumn).data().toString(),
@@ -121,7 +121,7 @@ void TestSettingsFiles::folderNamedParLikeReadsWithoutBlock()
     {
         MainWindowOnFakePort onFakePort{ProgramFolders(programDir)};
         TForm_Main& window = onFakePort.window;
-        window.WriteSettingsFile(window.SettingsPath());
+        window.WriteSettingsFile(window.settingsPath());
     }
     QCOMPARE(ReadFile(QDir(programDir).filePath("Config.dat")).size(), 2208 + 72 + 104);
     const MainWindowOnFakePort again{ProgramFolders(programDir)};
@@ -132,10 +132,10 @@ void TestSettingsFiles::damagedFileLoadsWhatIsCompleteAndSaysSo()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Config.dat"));
-    SettingsImage settings = DefaultSettingsImage();
+    SettingsImage settings = defaultSettingsImage();
     settings.hotkeyCaptions[0] = "1V/1A;1V/1A;1V/1A";
     settings.programSteps = {TProgramStep(), TProgramStep(), TProgramStep()};
-    const QByteArray damaged = EncodeSettings(settings).left(2268 + 72 + 10); // ends in step 2
+    const QByteArray damaged = encodeSettings(settings).left(2268 + 72 + 10); // ends in step 2
     for (const QString& kept : {path + ".damaged", path + ".damaged-2"}) {
         errors.clear();
         QVERIFY(WriteFile(path, damaged));
@@ -151,7 +151,7 @@ void TestSettingsFiles::damagedFileLoadsWhatIsCompleteAndSaysSo()
         QCOMPARE(ReadFile(kept), damaged);
         QVERIFY(!QFileInfo::exists(path));
         window.close();
-        const DecodedSettings written = DecodeSettings(ReadFile(path), true);
+        const DecodedSettings written = decodeSettings(ReadFile(path), true);
         QVERIFY(written.complete);
         QCOMPARE(written.image.hotkeyCaptions.first(), QByteArray("1V/1A;1V/1A;1V/1A"));
     }
@@ -170,14 +170,14 @@ void TestSettingsFiles::closingWithUnwritableSettingsSaysSo()
     window.close();
     QCOMPARE(errors.size(), 2);
     QVERIFY(errors.last().startsWith(QStringLiteral("Cannot write")));
-    QVERIFY(errors.last().contains(QDir::toNativeSeparators(window.SettingsPath())));
+    QVERIFY(errors.last().contains(QDir::toNativeSeparators(window.settingsPath())));
 }
 
 void TestSettingsFiles::configDialogShowsAndEditsSettings()
 {
     TForm_Config dialog;
     TCommConfig config;
-    dialog.Load(config, {QStringLiteral("ttyS1"), QStringLiteral("ttyUSB0")});
+    dialog.load(config, {QStringLiteral("ttyS1"), QStringLiteral("ttyUSB0")});
     auto* baud = dialog.findChild<QComboBox*>(QStringLiteral("TeThemeComboBoxBaudRate"));
     auto* port = dialog.findChild<QComboBox*>(QStringLiteral("TeThemeComboBoxComm"));
     QCOMPARE(baud->currentText(), QStringLiteral("9600"));
@@ -189,7 +189,7 @@ void TestSettingsFiles::configDialogShowsAndEditsSettings()
     baud->setCurrentIndex(3);
     port->setEditText(QStringLiteral("ttyUSB0123456789"));
     dialog.findChild<QDoubleSpinBox*>(QStringLiteral("iAnalogOutputKP1"))->setValue(-0.5);
-    const std::optional<TCommConfig> edited = dialog.Result(config);
+    const std::optional<TCommConfig> edited = dialog.editedConfig(config);
     QVERIFY(edited);
     QCOMPARE(edited->BaudRateIndex, 3);
     QCOMPARE(edited->portNameText(), QStringLiteral("ttyUSB01234"));
@@ -199,9 +199,9 @@ void TestSettingsFiles::configDialogShowsAndEditsSettings()
 void TestSettingsFiles::configDialogIgnoresEmptyPort()
 {
     TForm_Config dialog;
-    dialog.Load(TCommConfig(), {});
+    dialog.load(TCommConfig(), {});
     dialog.findChild<QComboBox*>(QStringLiteral("TeThemeComboBoxComm"))->setEditText(QString());
-    QVERIFY(!dialog.Result(TCommConfig()));
+    QVERIFY(!dialog.editedConfig(TCommConfig()));
 }
 
 // The settings hold 11 characters of a port name: a longer one is refused, not cut, which could
@@ -211,7 +211,7 @@ void TestSettingsFiles::configDialogRefusesALongPortName()
     TForm_Config dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    dialog.Load(TCommConfig(), {});
+    dialog.load(TCommConfig(), {});
     auto* port = dialog.findChild<QComboBox*>(QStringLiteral("TeThemeComboBoxComm"));
     auto* shown = dialog.findChild<QLabel*>(QStringLiteral("refusalMessage"));
     port->setEditText(QStringLiteral("/dev/ttyUSB10"));
@@ -225,7 +225,7 @@ void TestSettingsFiles::configDialogRefusesALongPortName()
     port->setEditText(QStringLiteral("ttyUSB10"));
     dialog.accept();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(dialog.Result(TCommConfig())->portNameText(), QStringLiteral("ttyUSB10"));
+    QCOMPARE(dialog.editedConfig(TCommConfig())->portNameText(), QStringLiteral("ttyUSB10"));
 }
 
 // The build's bin/ or a portable copy: settings and results stay beside the program, and
@@ -275,24 +275,24 @@ void TestSettingsFiles::perUserSettingsStartFromThoseBesideProgram()
     QTemporaryDir programDir;
     QTemporaryDir dataDir;
     const ProgramFolders folders(programDir.path(), dataDir.path());
-    SettingsImage shared = DefaultSettingsImage();
+    SettingsImage shared = defaultSettingsImage();
     shared.comm->setPortName(QStringLiteral("ttyUSB3"));
-    QVERIFY(WriteSettingsImage(programDir.filePath("Config.dat"), shared).isEmpty());
+    QVERIFY(writeSettingsImage(programDir.filePath("Config.dat"), shared).isEmpty());
     const QByteArray sharedBytes = ReadFile(programDir.filePath("Config.dat"));
     {
         MainWindowOnFakePort onFakePort{ProgramFolders(folders)};
         TForm_Main& window = onFakePort.window;
-        QCOMPARE(window.SettingsPath(), dataDir.filePath("Config.dat"));
-        QCOMPARE(window.Session().CommConfig().portNameText(), QStringLiteral("ttyUSB3"));
-        TCommConfig own = window.Session().CommConfig();
+        QCOMPARE(window.settingsPath(), dataDir.filePath("Config.dat"));
+        QCOMPARE(window.session().commConfig().portNameText(), QStringLiteral("ttyUSB3"));
+        TCommConfig own = window.session().commConfig();
         own.setPortName(QStringLiteral("ttyACM0"));
-        window.Session().SetCommConfig(own);
-        window.WriteSettingsFile(window.SettingsPath());
+        window.session().setCommConfig(own);
+        window.WriteSettingsFile(window.settingsPath());
     }
     QCOMPARE(ReadFile(programDir.filePath("Config.dat")), sharedBytes);
     MainWindowOnFakePort onFakePort{ProgramFolders(folders)};
     TForm_Main& window = onFakePort.window;
-    QCOMPARE(window.Session().CommConfig().portNameText(), QStringLiteral("ttyACM0"));
+    QCOMPARE(window.session().commConfig().portNameText(), QStringLiteral("ttyACM0"));
     QVERIFY(errors.isEmpty());
 }
 
@@ -316,12 +316,12 @@ void TestSettingsFiles::baudRateIndexIsTheSelectedItem()
     TForm_Config dialog;
     TCommConfig config;
     config.BaudRateIndex = fromFile;
-    dialog.Load(config, {});
-    const std::optional<TCommConfig> edited = dialog.Result(config);
+    dialog.load(config, {});
+    const std::optional<TCommConfig> edited = dialog.editedConfig(config);
     QVERIFY(edited);
     QCOMPARE(edited->BaudRateIndex, stored);
     if (stored < 0)
-        QCOMPARE(CommConfigImage(*edited).left(4), QByteArray(4, '\xFF'));
+        QCOMPARE(commConfigImage(*edited).left(4), QByteArray(4, '\xFF'));
 }
 
 namespace {
@@ -371,15 +371,15 @@ void TestSettingsFiles::untouchedStepSizesKeepTheirValue()
     QFETCH(double, step);
     TForm_Config dialog;
     const TCommConfig config = WithSteps(step);
-    dialog.Load(config, {});
+    dialog.load(config, {});
     dialog.accept();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(dialog.Result(config), std::optional<TCommConfig>(config));
+    QCOMPARE(dialog.editedConfig(config), std::optional<TCommConfig>(config));
 
     // an edited entry takes what was typed; the others keep their value
-    dialog.Load(config, {});
+    dialog.load(config, {});
     TypeStep(StepEntries(dialog).at(4), QStringLiteral("0.25"));
-    const std::optional<TCommConfig> edited = dialog.Result(config);
+    const std::optional<TCommConfig> edited = dialog.editedConfig(config);
     QVERIFY(edited);
     TCommConfig expected = config;
     expected.knobSteps.current.page = 0.25;
@@ -420,7 +420,7 @@ void TestSettingsFiles::unusableStepSizesAreRefused()
     TForm_Config dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    dialog.Load(WithSteps(fromFile), {});
+    dialog.load(WithSteps(fromFile), {});
     const QList<QDoubleSpinBox*> entries = StepEntries(dialog);
     if (entry >= 0)
         TypeStep(entries.at(entry), typed);
@@ -463,11 +463,11 @@ void TestSettingsFiles::stepSizesTakeEitherDecimalPoint()
     QFETCH(double, stored);
     TForm_Config dialog;
     const TCommConfig config = WithSteps(0.01);
-    dialog.Load(config, {});
+    dialog.load(config, {});
     QDoubleSpinBox* entry = StepEntries(dialog).at(0);
     entry->setLocale(language);
     TypeStep(entry, typed);
-    const std::optional<TCommConfig> edited = dialog.Result(config);
+    const std::optional<TCommConfig> edited = dialog.editedConfig(config);
     QVERIFY(edited);
     QCOMPARE(edited->knobSteps.voltage.arrow, stored);
 }

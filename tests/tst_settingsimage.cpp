@@ -79,7 +79,7 @@ private Q_SLOTS:
 
 void TestSettingsImage::defaultCommBlockBytes()
 {
-    const QByteArray image = CommConfigImage(TCommConfig());
+    const QByteArray image = commConfigImage(TCommConfig());
     QCOMPARE(image.size(), 64);
     QCOMPARE(image.left(24), Hex("01000000"
                                  "434F4D31"
@@ -87,21 +87,21 @@ void TestSettingsImage::defaultCommBlockBytes()
                                  "7B14AE47E17A843F"));
     for (int offset = 24; offset < 64; offset += 8)
         QCOMPARE(image.mid(offset, 8), Hex("7B14AE47E17A843F"));
-    QCOMPARE(CommConfigFromImage(image), TCommConfig());
+    QCOMPARE(commConfigFromImage(image), TCommConfig());
 }
 
 void TestSettingsImage::portNameOfElevenCharacters()
 {
     TCommConfig config;
     config.setPortName(QStringLiteral("ttyUSB12345678")); // cut to 11 characters
-    const QByteArray image = CommConfigImage(config);
+    const QByteArray image = commConfigImage(config);
     QCOMPARE(image.mid(4, 12), QByteArray("ttyUSB12345") + '\0');
-    const TCommConfig readBack = CommConfigFromImage(image);
+    const TCommConfig readBack = commConfigFromImage(image);
     QCOMPARE(readBack.portNameText(), QStringLiteral("ttyUSB12345"));
 
     QByteArray noFiller = image;
     noFiller[15] = 'Z'; // the filler byte carries nothing
-    QCOMPARE(CommConfigFromImage(noFiller).portNameText(), QStringLiteral("ttyUSB12345"));
+    QCOMPARE(commConfigFromImage(noFiller).portNameText(), QStringLiteral("ttyUSB12345"));
 }
 
 void TestSettingsImage::baudRateIndex_data()
@@ -120,7 +120,7 @@ void TestSettingsImage::baudRateIndex()
 {
     QFETCH(int, index);
     QFETCH(int, baudRate);
-    QCOMPARE(BaudRateForIndex(index).value_or(0), baudRate);
+    QCOMPARE(baudRateForIndex(index).value_or(0), baudRate);
 }
 
 void TestSettingsImage::defaultStepRecordBytes()
@@ -129,34 +129,34 @@ void TestSettingsImage::defaultStepRecordBytes()
     const QByteArray zero = QByteArray("0") + QByteArray(9, '\0');
     const QByteArray time = Hex("000000000000F03F");
 
-    const QByteArray program = ProgramStepImage(TProgramStep());
+    const QByteArray program = programStepImage(TProgramStep());
     QCOMPARE(program, one.repeated(6) + QByteArray(4, '\0') + time);
 
-    const QByteArray goNG = GoNGStepImage(TGoNGStep());
+    const QByteArray goNG = goNGStepImage(TGoNGStep());
     QCOMPARE(goNG, (one + one + zero).repeated(3) + QByteArray(6, '\0') + time);
 
     // a foreign record with ten characters and filler noise reads and writes back whole
     QByteArray foreign = program;
     foreign.replace(10, 10, "0123456789");
     foreign.replace(60, 4, "\xAA\xBB\xCC\xDD");
-    const TProgramStep step = ProgramStepFromImage(foreign);
+    const TProgramStep step = programStepFromImage(foreign);
     QCOMPARE(step.Current[0], QByteArray("0123456789"));
-    QCOMPARE(ProgramStepImage(step).left(60), foreign.left(60));
+    QCOMPARE(programStepImage(step).left(60), foreign.left(60));
 }
 
 void TestSettingsImage::containerSizesAndOffsets()
 {
-    SettingsImage image = DefaultSettingsImage();
-    QCOMPARE(EncodeSettings(image).size(), 2448);
+    SettingsImage image = defaultSettingsImage();
+    QCOMPARE(encodeSettings(image).size(), 2448);
     image.comm.reset();
     image.programSteps.append(TProgramStep());
     image.goNGSteps.append({TGoNGStep(), TGoNGStep()});
-    const QByteArray bytes = EncodeSettings(image);
+    const QByteArray bytes = encodeSettings(image);
     QCOMPARE(bytes.size(), 2208 + 72 * 2 + 104 * 3);
     QCOMPARE(bytes.left(18), QByteArray("0V/0A;0V/0A;0V/0A") + '\0');
     QCOMPARE(bytes.mid(2200, 4), Hex("02000000"));
 
-    const DecodedSettings decoded = DecodeSettings(bytes, false);
+    const DecodedSettings decoded = decodeSettings(bytes, false);
     QVERIFY(decoded.complete);
     QCOMPARE(decoded.image.hotkeyCaptions, image.hotkeyCaptions);
     QCOMPARE(decoded.image.scanCells, image.scanCells);
@@ -165,7 +165,7 @@ void TestSettingsImage::containerSizesAndOffsets()
 
     QByteArray fullSlot = bytes;
     fullSlot.replace(0, 100, QByteArray(100, 'A')); // no terminator in the slot
-    QCOMPARE(DecodeSettings(fullSlot, false).image.hotkeyCaptions.first(), QByteArray(100, 'A'));
+    QCOMPARE(decodeSettings(fullSlot, false).image.hotkeyCaptions.first(), QByteArray(100, 'A'));
 }
 
 void TestSettingsImage::blockTest_data()
@@ -182,7 +182,7 @@ void TestSettingsImage::blockTest()
 {
     QFETCH(QString, path);
     QFETCH(bool, hasBlock);
-    QCOMPARE(PathHasCommBlock(path), hasBlock);
+    QCOMPARE(pathHasCommBlock(path), hasBlock);
 }
 
 void TestSettingsImage::damagedFiles_data()
@@ -193,7 +193,7 @@ void TestSettingsImage::damagedFiles_data()
     QTest::addColumn<int>("programSteps");
     QTest::addColumn<int>("goNGSteps");
 
-    const QByteArray good = EncodeSettings(DefaultSettingsImage());
+    const QByteArray good = encodeSettings(defaultSettingsImage());
     QTest::newRow("intact") << good << true << 10 << 1 << 1;
     QTest::newRow("empty") << QByteArray() << false << 0 << 0 << 0;
     QTest::newRow("ends in captions") << good.left(64 + 350) << false << 3 << 0 << 0;
@@ -209,11 +209,11 @@ void TestSettingsImage::damagedFiles_data()
     // a list longer than any list may be is read up to that length
     QByteArray tooLong = good.left(2264);
     tooLong += Hex("A1860100"); // 100001 program steps, all of them there
-    for (int step = 0; step <= SettingsImage::MaxSteps; ++step)
-        tooLong += ProgramStepImage(TProgramStep());
+    for (int step = 0; step <= SettingsImage::kMaxSteps; ++step)
+        tooLong += programStepImage(TProgramStep());
     tooLong += good.mid(2268 + 72);
     QTest::newRow("list beyond the longest")
-        << tooLong << false << 10 << SettingsImage::MaxSteps << 0;
+        << tooLong << false << 10 << SettingsImage::kMaxSteps << 0;
 }
 
 void TestSettingsImage::damagedFiles()
@@ -223,7 +223,7 @@ void TestSettingsImage::damagedFiles()
     QFETCH(int, captions);
     QFETCH(int, programSteps);
     QFETCH(int, goNGSteps);
-    const DecodedSettings decoded = DecodeSettings(bytes, true);
+    const DecodedSettings decoded = decodeSettings(bytes, true);
     QCOMPARE(decoded.complete, complete);
     QCOMPARE(decoded.image.hotkeyCaptions.size(), captions);
     QCOMPARE(decoded.image.programSteps.size(), programSteps);
@@ -238,16 +238,16 @@ void TestSettingsImage::writeReplacesWholeFileAndReportsFailure()
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write(QByteArray(5000, 'x'));
     old.close();
-    QCOMPARE(WriteSettingsImage(path, DefaultSettingsImage()), QString());
-    const SettingsReadResult read = ReadSettingsImage(path);
+    QCOMPARE(writeSettingsImage(path, defaultSettingsImage()), QString());
+    const SettingsReadResult read = readSettingsImage(path);
     QCOMPARE(read.status, SettingsReadResult::Read);
     QVERIFY(read.settings.complete);
     QCOMPARE(QFileInfo(path).size(), 2448);
 
     const QString unwritable = dir.filePath(QStringLiteral("missing/Config.dat"));
-    const QString error = WriteSettingsImage(unwritable, DefaultSettingsImage());
+    const QString error = writeSettingsImage(unwritable, defaultSettingsImage());
     QVERIFY(error.contains(unwritable));
-    QCOMPARE(ReadSettingsImage(unwritable).status, SettingsReadResult::Missing);
+    QCOMPARE(readSettingsImage(unwritable).status, SettingsReadResult::Missing);
 }
 
 void TestSettingsImage::failedWriteLeavesTheOldFile_data()
@@ -274,21 +274,21 @@ void TestSettingsImage::failedWriteLeavesTheOldFile()
     QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
-    const QByteArray old = EncodeSettings(DefaultSettingsImage()) + "old";
+    const QByteArray old = encodeSettings(defaultSettingsImage()) + "old";
     if (nameIsFolder)
         QVERIFY(QDir(dir.path()).mkdir(name));
     else if (QFileInfo(path).dir().exists())
         QVERIFY(WriteFile(path, old));
     const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
-    SettingsImage image = DefaultSettingsImage();
+    SettingsImage image = defaultSettingsImage();
     image.programSteps = QVector<TProgramStep>(10);
     QString error;
     {
         std::optional<FileSizeLimit> limit;
         if (sizeLimit >= 0)
             limit.emplace(rlim_t(sizeLimit));
-        error = WriteSettingsImage(path, image);
+        error = writeSettingsImage(path, image);
     }
     QVERIFY(error.contains(QFileInfo(path).absoluteFilePath()));
     QVERIFY2(error.contains(reason), qPrintable(error));
@@ -312,16 +312,16 @@ void TestSettingsImage::hugeFilesAreReadOnlyAsFarAsTheFormatGoes()
     QFETCH(int, goNGSteps);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Config.dat"));
-    SettingsImage settings = DefaultSettingsImage();
+    SettingsImage settings = defaultSettingsImage();
     settings.comm->setPortName(QStringLiteral("ttyUSB0"));
     settings.programSteps = QVector<TProgramStep>(2);
     settings.goNGSteps = QVector<TGoNGStep>(goNGSteps);
-    QVERIFY(WriteFile(path, EncodeSettings(settings)));
+    QVERIFY(WriteFile(path, encodeSettings(settings)));
     QFile file(path);
     QVERIFY(file.resize(size));
 
     const qint64 peakBefore = PeakMemory();
-    const SettingsReadResult read = ReadSettingsImage(path);
+    const SettingsReadResult read = readSettingsImage(path);
     QCOMPARE(read.status, SettingsReadResult::Read);
     QVERIFY(read.settings.complete); // bytes after the lists are ignored
     QCOMPARE(read.settings.image.comm->portNameText(), QStringLiteral("ttyUSB0"));
@@ -336,7 +336,7 @@ void TestSettingsImage::damagedFilesAreKeptUnderNewNames()
     QString error;
     for (int n = 1; n <= 3; ++n) {
         QVERIFY(WriteFile(path, "damaged " + QByteArray::number(n)));
-        const QString kept = KeepDamagedFile(path, &error);
+        const QString kept = keepDamagedFile(path, &error);
         QCOMPARE(kept, path + (n == 1 ? QStringLiteral(".damaged")
                                       : QStringLiteral(".damaged-%1").arg(n)));
         QVERIFY(!QFileInfo::exists(path));
@@ -345,7 +345,7 @@ void TestSettingsImage::damagedFilesAreKeptUnderNewNames()
     QCOMPARE(ReadFile(path + ".damaged"), QByteArray("damaged 1"));
     QCOMPARE(ReadFile(path + ".damaged-3"), QByteArray("damaged 3"));
 
-    QVERIFY(KeepDamagedFile(dir.filePath(QStringLiteral("absent")), &error).isEmpty());
+    QVERIFY(keepDamagedFile(dir.filePath(QStringLiteral("absent")), &error).isEmpty());
     QVERIFY(!error.isEmpty());
 }
 
@@ -365,7 +365,7 @@ void TestSettingsImage::whatIsNoRegularFileIsNotRead()
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     else
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Config.dat")));
-    const SettingsReadResult read = ReadSettingsImage(path);
+    const SettingsReadResult read = readSettingsImage(path);
     QCOMPARE(read.status, SettingsReadResult::Failed);
     QVERIFY(read.error.contains(QFileInfo(path).absoluteFilePath()));
 }

@@ -44,10 +44,10 @@ private Q_SLOTS:
 
 void TestSystemSerialPort::lowLatencyRefusalDoesNoHarm()
 {
-    QVERIFY(!RequestLowLatency(-1));
+    QVERIFY(!requestLowLatency(-1));
     PseudoTerminal terminal;
     QVERIFY(terminal.master >= 0);
-    QVERIFY(!RequestLowLatency(terminal.master));
+    QVERIFY(!requestLowLatency(terminal.master));
 
     // the port opens and carries bytes both ways, in normal mode
     SystemSerialPort port;

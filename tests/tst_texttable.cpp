@@ -206,7 +206,7 @@ void TestTextTable::languageIdForLocale()
 {
     QFETCH(QString, locale);
     QFETCH(QString, languageId);
-    QCOMPARE(LanguageIdText(LanguageIdForLocale(QLocale(locale))), languageId);
+    QCOMPARE(languageIdText(::languageIdForLocale(QLocale(locale))), languageId);
 }
 
 void TestTextTable::ansiCodePage_data()
@@ -243,8 +243,8 @@ void TestTextTable::ansiCodePage()
     QFETCH(int, codePage);
     QFETCH(QString, sample);
     QFETCH(QByteArray, bytes);
-    QCOMPARE(AnsiCodePageNumber(quint16(languageId)), codePage);
-    QTextCodec* codec = AnsiCodePage(quint16(languageId));
+    QCOMPARE(ansiCodePageNumber(quint16(languageId)), codePage);
+    QTextCodec* codec = ::ansiCodePage(quint16(languageId));
     QVERIFY(codec);
     QCOMPARE(codec->fromUnicode(sample), bytes);
     QCOMPARE(codec->toUnicode(bytes), sample);
@@ -277,22 +277,22 @@ void TestTextTable::decodeLanguageFile()
     QFETCH(QByteArray, bytes);
     QFETCH(QByteArrayList, texts);
     QFETCH(bool, complete);
-    const DecodedLanguageFile decoded = DecodeLanguageFile(bytes);
+    const DecodedLanguageFile decoded = ::decodeLanguageFile(bytes);
     QCOMPARE(decoded.texts, texts);
     QCOMPARE(decoded.complete, complete);
 }
 
 void TestTextTable::encodeLanguageFile()
 {
-    QCOMPARE(shown(EncodeLanguageFile({"Hi", ""})), Hex("0300020048690000"));
-    QCOMPARE(shown(EncodeLanguageFile({})), Hex("0100"));
-    QCOMPARE(shown(EncodeLanguageFile(numberedTexts(162))), Hex("A300") + entries(162));
-    QCOMPARE(shown(EncodeLanguageFile(numberedTexts(255))), Hex("0000") + entries(255));
-    QVERIFY(!EncodeLanguageFile(numberedTexts(256)));
+    QCOMPARE(shown(::encodeLanguageFile({"Hi", ""})), Hex("0300020048690000"));
+    QCOMPARE(shown(::encodeLanguageFile({})), Hex("0100"));
+    QCOMPARE(shown(::encodeLanguageFile(numberedTexts(162))), Hex("A300") + entries(162));
+    QCOMPARE(shown(::encodeLanguageFile(numberedTexts(255))), Hex("0000") + entries(255));
+    QVERIFY(!::encodeLanguageFile(numberedTexts(256)));
 
-    const QByteArray longest(LanguageFile::MaxTextLength, 'x');
-    QCOMPARE(shown(EncodeLanguageFile({longest})), Hex("0200FFFF") + longest);
-    QVERIFY(!EncodeLanguageFile({longest + 'x'}));
+    const QByteArray longest(LanguageFile::kMaxTextLength, 'x');
+    QCOMPARE(shown(::encodeLanguageFile({longest})), Hex("0200FFFF") + longest);
+    QVERIFY(!::encodeLanguageFile({longest + 'x'}));
 }
 
 void TestTextTable::findLanguageFile_data()
@@ -304,7 +304,7 @@ void TestTextTable::findLanguageFile_data()
     QTest::addColumn<bool>("found");
     QTest::addColumn<QString>("loaded"); // the name of the file whose text was loaded
 
-    const QString english = QString::fromLatin1(TLoadSource::FallbackFileName);
+    const QString english = QString::fromLatin1(TLoadSource::kFallbackFileName);
     const QStringList chinese{QStringLiteral("Chinese.lng"), english};
     const QStringList german{QStringLiteral("German.lng"), english};
 
@@ -353,7 +353,7 @@ void TestTextTable::findLanguageFile()
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
     if (!index.isNull())
-        writeFile(dir.filePath(QString::fromLatin1(TLoadSource::IndexFileName)), index);
+        writeFile(dir.filePath(QString::fromLatin1(TLoadSource::kIndexFileName)), index);
     for (const QString& file : files)
         writeFile(dir.filePath(file), oneTextFile(file.toLatin1()));
 
@@ -383,8 +383,8 @@ void TestTextTable::missingFilesLeaveFormDefaults()
     QFETCH(Entry, index);
     QFETCH(Entry, fallback);
     QTemporaryDir dir;
-    makeEntry(QDir(dir.path()), QString::fromLatin1(TLoadSource::IndexFileName), index);
-    makeEntry(QDir(dir.path()), QString::fromLatin1(TLoadSource::FallbackFileName), fallback);
+    makeEntry(QDir(dir.path()), QString::fromLatin1(TLoadSource::kIndexFileName), index);
+    makeEntry(QDir(dir.path()), QString::fromLatin1(TLoadSource::kFallbackFileName), fallback);
 
     TLoadSource texts(dir.path(), 0x0407);
     texts.LoadTexts();
@@ -398,7 +398,7 @@ void TestTextTable::shortFileKeepsCompleteTexts()
 {
     QTemporaryDir dir;
     // announces 162 texts, ends in the middle of the fourth
-    writeFile(dir.filePath(QString::fromLatin1(TLoadSource::FallbackFileName)),
+    writeFile(dir.filePath(QString::fromLatin1(TLoadSource::kFallbackFileName)),
               Hex("A300") + entries(3) + Hex("0500") + "T3");
 
     TLoadSource texts(dir.path(), 0x0409);
@@ -413,7 +413,7 @@ void TestTextTable::textsDecodeFromLanguageCodePage()
 {
     QTemporaryDir dir;
     const QByteArray gbk = Hex("D6D0CEC4"); // 中文
-    writeFile(dir.filePath(QString::fromLatin1(TLoadSource::FallbackFileName)), oneTextFile(gbk));
+    writeFile(dir.filePath(QString::fromLatin1(TLoadSource::kFallbackFileName)), oneTextFile(gbk));
 
     TLoadSource chinese(dir.path(), 0x0804);
     chinese.LoadTexts();
@@ -433,25 +433,25 @@ void TestTextTable::oversizedLanguageFiles_data()
     QTest::addColumn<int>("count");       // -1: as the random bytes fall
     QTest::addColumn<QString>("text25");
 
-    const int shown = TLoadSource::MaxShownTextLength;
+    const int shown = TLoadSource::kMaxShownTextLength;
     const QByteArray full = LanguageFileWithText(25, QByteArray(shown, 'x'));
     QTest::newRow("text 25 of 1,000 characters: whole")
-        << 0x0409 << full << qint64(full.size()) << TLoadSource::UsedTextCount
+        << 0x0409 << full << qint64(full.size()) << TLoadSource::kUsedTextCount
         << QString(shown, 'x');
     const QByteArray longest = LanguageFileWithText(25, QByteArray(0xFFFF, 'x'));
     QTest::newRow("text 25 of 65,535 characters: cut")
-        << 0x0409 << longest << qint64(longest.size()) << TLoadSource::UsedTextCount
+        << 0x0409 << longest << qint64(longest.size()) << TLoadSource::kUsedTextCount
         << QString(shown, 'x');
     const QByteArray chinese = LanguageFileWithText(25, Hex("D6D0").repeated(2 * shown)); // 中
     QTest::newRow("2,000 double-byte characters: cut to 1,000 characters")
-        << 0x0804 << chinese << qint64(chinese.size()) << TLoadSource::UsedTextCount
+        << 0x0804 << chinese << qint64(chinese.size()) << TLoadSource::kUsedTextCount
         << QString(shown, QChar(0x4E2D));
 
     QByteArrayList longTexts;
-    for (int k = 0; k < TLoadSource::UsedTextCount; ++k)
+    for (int k = 0; k < TLoadSource::kUsedTextCount; ++k)
         longTexts.append(QByteArray(0xFFFF, 'x'));
-    const QByteArray allLong = EncodeLanguageFile(longTexts).value_or(QByteArray());
-    const int fitting = int((TLoadSource::MaxLanguageFileSize - 2) / (2 + 0xFFFF));
+    const QByteArray allLong = ::encodeLanguageFile(longTexts).value_or(QByteArray());
+    const int fitting = int((TLoadSource::kMaxLanguageFileSize - 2) / (2 + 0xFFFF));
     QTest::newRow("every text of 65,535 bytes: read up to the bound")
         << 0x0409 << allLong << qint64(allLong.size()) << fitting << "<missing>";
     // random in all that is read, a hole after that
@@ -459,8 +459,8 @@ void TestTextTable::oversizedLanguageFiles_data()
         << 0x0409 << RandomBytes(1 << 20, 25) << qint64(100'000'000) << -1 << QString();
 }
 
-// The table keeps what the first MaxLanguageFileSize bytes of a file hold, and no text it gives
-// is longer than MaxShownTextLength characters.
+// The table keeps what the first kMaxLanguageFileSize bytes of a file hold, and no text it gives
+// is longer than kMaxShownTextLength characters.
 void TestTextTable::oversizedLanguageFiles()
 {
     QFETCH(int, languageId);
@@ -469,7 +469,7 @@ void TestTextTable::oversizedLanguageFiles()
     QFETCH(int, count);
     QFETCH(QString, text25);
     QTemporaryDir dir;
-    QVERIFY(WriteWithHole(dir.filePath(QString::fromLatin1(TLoadSource::FallbackFileName)), head,
+    QVERIFY(WriteWithHole(dir.filePath(QString::fromLatin1(TLoadSource::kFallbackFileName)), head,
                           size));
 
     TLoadSource texts(dir.path(), quint16(languageId));
@@ -479,7 +479,7 @@ void TestTextTable::oversizedLanguageFiles()
         QCOMPARE(shown(texts.text(25)), text25);
     }
     for (int index = 0; index < texts.count(); ++index)
-        QVERIFY2(texts.text(index)->size() <= TLoadSource::MaxShownTextLength,
+        QVERIFY2(texts.text(index)->size() <= TLoadSource::kMaxShownTextLength,
                  qPrintable(QString::number(index)));
 }
 
@@ -491,7 +491,7 @@ void TestTextTable::oversizedIndexFiles_data()
     QTest::addColumn<QString>("fileName");
 
     const QByteArray german("\n0x0407 German.lng");
-    const qint64 bound = LanguageIndex::MaxSize;
+    const qint64 bound = LanguageIndex::kMaxSize;
     QTest::newRow("entry at the end of 4 GiB")
         << QByteArray() << (qint64(4) << 30) << german + "\r\n"
         << "";
@@ -502,7 +502,7 @@ void TestTextTable::oversizedIndexFiles_data()
                                             << "";
 }
 
-// Only the first LanguageIndex::MaxSize bytes of the index are read, so that a huge index
+// Only the first LanguageIndex::kMaxSize bytes of the index are read, so that a huge index
 // neither stalls the start nor fails it.
 void TestTextTable::oversizedIndexFiles()
 {
@@ -511,7 +511,7 @@ void TestTextTable::oversizedIndexFiles()
     QFETCH(QByteArray, tail);
     QFETCH(QString, fileName);
     QTemporaryDir dir;
-    QVERIFY(WriteWithHole(dir.filePath(QString::fromLatin1(TLoadSource::IndexFileName)), head,
+    QVERIFY(WriteWithHole(dir.filePath(QString::fromLatin1(TLoadSource::kIndexFileName)), head,
                           tailAt, tail));
     writeFile(dir.filePath(QStringLiteral("German.lng")), oneTextFile("German"));
 
@@ -561,7 +561,7 @@ void TestTextTable::generatedLanguageFiles()
     QCOMPARE(texts.languageFileName(), fileName);
     QCOMPARE(texts.found(), found);
     texts.LoadTexts();
-    QCOMPARE(texts.count(), TLoadSource::UsedTextCount);
+    QCOMPARE(texts.count(), TLoadSource::kUsedTextCount);
     for (int used : usedIndices())
         QVERIFY2(!texts.text(used).value_or(QString()).isEmpty(),
                  qPrintable(QString::number(used)));

@@ -21,12 +21,12 @@ void SpanStatistics::take(qint64 time, double value)
 void TrendSpan::open(const TrendStore& store, int firstColumn)
 {
     m_store = &store;
-    m_firstColumn = qBound(0, firstColumn, kTrendColumns - kChannels);
+    m_firstColumn = qBound(0, firstColumn, kTrendColumns - kChannelCount);
     m_following = true;
     m_endRow = store.rowCount();
     m_firstRows.fill(0);
     // The store's own totals cover every row since clearing, however many have been released.
-    for (int i = 0; i < kChannels; ++i) {
+    for (int i = 0; i < kChannelCount; ++i) {
         const TrendTotal total = store.columnTotal(m_firstColumn + i);
         const TrendRange range = store.columnRange(m_firstColumn + i);
         SpanStatistics& statistics = m_statistics[size_t(i)];
@@ -52,7 +52,7 @@ bool TrendSpan::catchUp()
     const qint64 end = m_store->rowCount();
     for (qint64 index = first; index < end; ++index) {
         const TrendRow& row = m_store->row(index);
-        for (int i = 0; i < kChannels; ++i)
+        for (int i = 0; i < kChannelCount; ++i)
             m_statistics[size_t(i)].take(row.time, row.values[size_t(m_firstColumn + i)]);
     }
     const bool joined = end != m_endRow;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Channels.h"
 #include "TrendDecimation.h"
 #include "TrendStore.h"
 
@@ -29,8 +30,6 @@ struct SpanStatistics
 class TrendSpan
 {
 public:
-    static constexpr int kChannels = 3;
-
     // Shows every row `store` holds since it was cleared, of the columns `firstColumn` ..
     // `firstColumn` + 2, and follows the rows appended from now on. `store` must outlive the
     // span or the next open().
@@ -62,12 +61,13 @@ public:
     TrendViewRequest request(int channel, qint64 from, qint64 to, int pixels) const;
 
 private:
-    static size_t slot(int channel) { return size_t(qBound(1, channel, kChannels) - 1); }
+    // a channel out of 1..3 is taken as the nearest one
+    static size_t slot(int channel) { return channelSlot(qBound(1, channel, kChannelCount)); }
 
     const TrendStore* m_store = nullptr;
     int m_firstColumn = 0;
     bool m_following = false;
     qint64 m_endRow = 0;
-    std::array<qint64, kChannels> m_firstRows{};
-    std::array<SpanStatistics, kChannels> m_statistics{};
+    PerChannel<qint64> m_firstRows{};
+    PerChannel<SpanStatistics> m_statistics{};
 };

@@ -19,7 +19,7 @@ QString captionOf(const QWidget* control)
 
 } // namespace
 
-void NameAfterCaptions(const QList<QWidget*>& controls)
+void nameAfterCaptions(const QList<QWidget*>& controls)
 {
     for (QWidget* control : controls) {
         const QString caption = captionOf(control);

@@ -8,7 +8,7 @@ class QWidget;
 // What a screen reader calls a control: its caption (a button's or label's text, a group box's
 // title) or, for a control without one, its hint (the tool tip). Assigned again whenever the
 // captions change, as they do when a window takes them from the text table.
-void NameAfterCaptions(const QList<QWidget*>& controls);
+void nameAfterCaptions(const QList<QWidget*>& controls);
 
 // Gives `object` the form's name for it, by which tests find it and which accessibility tools
 // show beside its caption, and returns it.

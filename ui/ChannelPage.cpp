@@ -56,7 +56,7 @@ ChannelPage::Group ChannelPage::buildGroup(int channel, Quantity quantity)
     g.box = named(new QGroupBox(voltage ? tr("Voltage Setting") : tr("Current Setting")),
                   QLatin1String(names.box));
     g.knob =
-        named(new SetpointKnob(quantity, Instrument::SetpointLimit(channel, quantity)),
+        named(new SetpointKnob(quantity, Instrument::setpointLimit(channel, quantity)),
               (voltage ? QStringLiteral("iKnobVoltage") : QStringLiteral("iKnobCurrent")) + suffix);
     connect(g.knob, &SetpointKnob::positionChangeFinished, this,
             [this, quantity](double position) { Q_EMIT setpointChosen(quantity, position); });

@@ -23,32 +23,32 @@ struct CauseBox
     int reports = 0;
 };
 
-QHash<QString, CauseBox>& CauseBoxes()
+QHash<QString, CauseBox>& causeBoxes()
 {
     static QHash<QString, CauseBox> boxes;
     return boxes;
 }
 
-QList<QPointer<QMessageBox>>& OpenBoxes()
+QList<QPointer<QMessageBox>>& openBoxes()
 {
     static QList<QPointer<QMessageBox>> boxes;
     return boxes;
 }
 
 // The text, and below it the details where there are any.
-QString WithDetails(const QString& text, const QString& details)
+QString withDetails(const QString& text, const QString& details)
 {
     return details.isEmpty() ? text : text + QLatin1Char('\n') + details;
 }
 
-void PrintToStandardError(const QString& text)
+void printToStandardError(const QString& text)
 {
     std::fprintf(stderr, "%s: %s\n", qPrintable(QApplication::applicationName()), qPrintable(text));
 }
 
 // The window a new box belongs to: the active one, but never another box, which would take the
 // new box with it when it is closed.
-QWidget* BoxParent()
+QWidget* boxParent()
 {
     QWidget* window = QApplication::activeWindow();
     while (qobject_cast<QMessageBox*>(window))
@@ -56,30 +56,30 @@ QWidget* BoxParent()
     return window;
 }
 
-QMessageBox* NewBox(const QString& text)
+QMessageBox* newBox(const QString& text)
 {
     auto* box = new QMessageBox(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
-                                QMessageBox::Ok, BoxParent());
+                                QMessageBox::Ok, boxParent());
     box->setAttribute(Qt::WA_DeleteOnClose);
     return box;
 }
 
-QMessageBox* OpenBox(const QString& text, const QString& details)
+QMessageBox* openBox(const QString& text, const QString& details)
 {
-    QMessageBox* box = NewBox(text);
+    QMessageBox* box = newBox(text);
     box->setDetailedText(details);
     box->setWindowModality(Qt::ApplicationModal);
-    OpenBoxes().append(box);
+    openBoxes().append(box);
     box->open();
     return box;
 }
 
-void OpenOrUpdateCauseBox(const QString& cause, const QString& text)
+void openOrUpdateCauseBox(const QString& cause, const QString& text)
 {
-    CauseBox& shown = CauseBoxes()[cause];
+    CauseBox& shown = causeBoxes()[cause];
     // a box the operator closed may not have been deleted yet
     if (!shown.box || !shown.box->isVisible()) {
-        shown = {OpenBox(text, QString()), 1};
+        shown = {openBox(text, QString()), 1};
         return;
     }
     ++shown.reports;
@@ -93,14 +93,14 @@ void OpenOrUpdateCauseBox(const QString& cause, const QString& text)
 
 // Whether a box would appear on a screen someone looks at: not on the platforms that draw
 // into memory only.
-bool BoxCanBeSeen()
+bool boxCanBeSeen()
 {
     const QString platform = QGuiApplication::platformName();
     return g_boxesWithoutScreen ||
            (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"));
 }
 
-Presenter& CustomPresenter()
+Presenter& customPresenter()
 {
     static Presenter presenter;
     return presenter;
@@ -108,16 +108,16 @@ Presenter& CustomPresenter()
 
 // Hands `text` to the presenter, or to `showInBox` from the event loop, or to standard error
 // where no one can click a box.
-void Report(const QString& text, const std::function<void()>& showInBox)
+void report(const QString& text, const std::function<void()>& showInBox)
 {
-    if (CustomPresenter() && !g_closing) {
-        CustomPresenter()(text);
-    } else if (g_closing || !BoxCanBeSeen()) {
-        PrintToStandardError(text);
+    if (customPresenter() && !g_closing) {
+        customPresenter()(text);
+    } else if (g_closing || !boxCanBeSeen()) {
+        printToStandardError(text);
     } else {
         QTimer::singleShot(0, qApp, [text, showInBox] {
             if (g_closing)
-                PrintToStandardError(text);
+                printToStandardError(text);
             else
                 showInBox();
         });
@@ -126,52 +126,52 @@ void Report(const QString& text, const std::function<void()>& showInBox)
 
 } // namespace
 
-void Show(const QString& text, const QString& details)
+void show(const QString& text, const QString& details)
 {
-    Report(WithDetails(text, details), [text, details] { OpenBox(text, details); });
+    report(withDetails(text, details), [text, details] { openBox(text, details); });
 }
 
-void ShowForCause(const QString& cause, const QString& text)
+void showForCause(const QString& cause, const QString& text)
 {
-    Report(text, [cause, text] { OpenOrUpdateCauseBox(cause, text); });
+    report(text, [cause, text] { openOrUpdateCauseBox(cause, text); });
 }
 
-void SetBoxesWithoutScreen(bool made)
+void setBoxesWithoutScreen(bool made)
 {
     g_boxesWithoutScreen = made;
 }
 
-void BeginClose()
+void beginClose()
 {
     g_closing = true;
-    for (const QPointer<QMessageBox>& box : std::exchange(OpenBoxes(), {}))
+    for (const QPointer<QMessageBox>& box : std::exchange(openBoxes(), {}))
         if (box)
             box->close();
 }
 
-void EndClose()
+void endClose()
 {
     g_closing = false;
 }
 
-void ShowAndWait(const QString& text)
+void showAndWait(const QString& text)
 {
-    if (CustomPresenter()) {
-        CustomPresenter()(text);
+    if (customPresenter()) {
+        customPresenter()(text);
         return;
     }
-    if (!BoxCanBeSeen()) {
-        PrintToStandardError(text);
+    if (!boxCanBeSeen()) {
+        printToStandardError(text);
         return;
     }
-    QPointer<QMessageBox> box = NewBox(text);
-    OpenBoxes().append(box);
+    QPointer<QMessageBox> box = newBox(text);
+    openBoxes().append(box);
     box->exec();
 }
 
-Presenter SetPresenter(Presenter presenter)
+Presenter setPresenter(Presenter presenter)
 {
-    return std::exchange(CustomPresenter(), std::move(presenter));
+    return std::exchange(customPresenter(), std::move(presenter));
 }
 
 } // namespace ErrorReport

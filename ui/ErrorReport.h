@@ -16,32 +16,32 @@ namespace ErrorReport {
 
 // `details`, where given, say more than the text (where a file was left, say); the box shows
 // them behind its details button.
-void Show(const QString& text, const QString& details = QString());
+void show(const QString& text, const QString& details = QString());
 
 // The same for a fault that may come again and again while no one looks (a port unplugged and
 // plugged in many times): one box for `cause`, shown once. While it is open, a new report of
 // the cause puts its text in that box and says how often and when last the fault came, instead
 // of stacking another box.
-void ShowForCause(const QString& cause, const QString& text);
+void showForCause(const QString& cause, const QString& text);
 
 // The program is closing: closes the open boxes; later errors go to standard error.
-void BeginClose();
+void beginClose();
 // The closed main window is gone; errors are shown in boxes again (for a program, such as a
 // test, that opens another main window afterwards).
-void EndClose();
+void endClose();
 
 // Shows the error in a box and waits until the operator has dismissed it, even while closing:
 // for an error met while the operator closes the window, the last chance to see it. Without a
 // screen to show it on, the error goes to standard error.
-void ShowAndWait(const QString& text);
+void showAndWait(const QString& text);
 
 // Tests that look at the boxes themselves have them made without a screen, too.
-void SetBoxesWithoutScreen(bool made);
+void setBoxesWithoutScreen(bool made);
 
 // Replaces how errors are shown (tests record them instead of opening a box); returns the
 // previous way. A presenter is called at once, from the reporting handler, with the text and,
 // where there are details, a line break and the details.
 using Presenter = std::function<void(const QString&)>;
-Presenter SetPresenter(Presenter presenter);
+Presenter setPresenter(Presenter presenter);
 
 } // namespace ErrorReport

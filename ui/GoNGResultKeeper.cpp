@@ -21,11 +21,11 @@ GoNGResultKeeper::~GoNGResultKeeper()
     for (ResultRecording* recording : findChildren<ResultRecording*>()) {
         const QString error = recording->recordLastTime();
         if (!error.isEmpty())
-            ErrorReport::Show(error);
+            ErrorReport::show(error);
     }
 }
 
-void GoNGResultKeeper::Record(const GoNGListModel& goNG)
+void GoNGResultKeeper::record(const GoNGListModel& goNG)
 {
     auto* recording =
         new ResultRecording(m_programDir, goNG.recorderName(), GoNGResultStore::rowsOf(goNG),

@@ -41,7 +41,7 @@ public:
     ~GoNGResultKeeper() override;
 
     // Records the list's results under its recorder name, as of now.
-    void Record(const GoNGListModel& goNG);
+    void record(const GoNGListModel& goNG);
     void setAsk(Ask ask) { m_ask = std::move(ask); }
     // results held and not yet recorded
     int pending() const;

@@ -82,7 +82,7 @@ HistoryServerDialog::HistoryServerDialog(QWidget* parent)
     column->addLayout(fields);
     column->addLayout(test);
     column->addWidget(buttons);
-    NameAfterCaptions(
+    nameAfterCaptions(
         {m_local, m_useServer, m_host, m_port, m_database, m_user, m_tlsMode, m_password, m_test});
 
     connect(m_useServer, &QRadioButton::toggled, this, &HistoryServerDialog::showServerFields);
@@ -121,7 +121,7 @@ HistoryServer HistoryServerDialog::enteredServer() const
 }
 
 std::optional<HistoryServerDialog::Choice>
-HistoryServerDialog::Edit(const HistorySettings& settings)
+HistoryServerDialog::edit(const HistorySettings& settings)
 {
     show(settings);
     if (exec() != QDialog::Accepted)
@@ -159,12 +159,12 @@ void HistoryServerDialog::testServer()
 void editHistorySettings(GoNGHistory& history, QWidget* parent)
 {
     HistoryServerDialog dialog(parent);
-    const std::optional<HistoryServerDialog::Choice> choice = dialog.Edit(history.settings());
+    const std::optional<HistoryServerDialog::Choice> choice = dialog.edit(history.settings());
     if (!choice)
         return;
     const QString error = history.applySettings(choice->settings, choice->password);
     if (!error.isEmpty())
-        ErrorReport::Show(error);
+        ErrorReport::show(error);
 }
 
 std::optional<QString> askHistoryPassword(QWidget* parent, const QString& reason)

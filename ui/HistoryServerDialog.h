@@ -31,7 +31,7 @@ public:
     explicit HistoryServerDialog(QWidget* parent = nullptr);
 
     // Shows `settings` for editing; what the operator confirms, or nothing.
-    std::optional<Choice> Edit(const HistorySettings& settings);
+    std::optional<Choice> edit(const HistorySettings& settings);
 
 private:
     void show(const HistorySettings& settings);

@@ -98,7 +98,7 @@ HistoryView::HistoryView(GoNGHistory& history, TDBGridExport& exporter, QWidget*
     column->addWidget(buildFilters());
     column->addWidget(split, 1);
     column->addWidget(buildCommands());
-    NameAfterCaptions({m_from, m_to, m_recorder, m_serial, m_verdict, m_search, m_yields, m_runs,
+    nameAfterCaptions({m_from, m_to, m_recorder, m_serial, m_verdict, m_search, m_yields, m_runs,
                        m_rows, m_workbook, m_text, m_export, m_cancel, m_server});
     // Enter in a filter field searches; it presses no button of the window the page is in
     for (QPushButton* button : {m_search, m_export, m_cancel, m_server})

@@ -146,7 +146,7 @@ private:
             // made again once this painting is over
             QMetaObject::invokeMethod(this, &ReportPageView::tableChanged, Qt::QueuedConnection);
         } else if (!std::exchange(m_failed, true)) {
-            ErrorReport::Show(error);
+            ErrorReport::show(error);
         }
     }
 
@@ -190,7 +190,7 @@ private:
     bool m_failed = false;
 };
 
-QString ReportPreview::Show(const Prepare& prepare, const QString& title, QWidget* parent)
+QString ReportPreview::showPreview(const Prepare& prepare, const QString& title, QWidget* parent)
 {
     QString error;
     std::unique_ptr<PagedReport> report = prepare(&error);
@@ -271,7 +271,7 @@ void ReportPreview::buildTools()
     QList<QWidget*> controls{m_pageNumber, m_pageCount, m_zoom, m_view};
     for (QToolButton* tool : findChildren<QToolButton*>())
         controls << tool;
-    NameAfterCaptions(controls);
+    nameAfterCaptions(controls);
     // the spin box's own line edit, where the number is typed
     if (auto* typed = m_pageNumber->findChild<QLineEdit*>())
         typed->setAccessibleName(m_pageNumber->toolTip());
@@ -325,7 +325,7 @@ void ReportPreview::pageSetup()
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (const QString error = paginate(); !error.isEmpty())
-        ErrorReport::Show(error);
+        ErrorReport::show(error);
 }
 
 void ReportPreview::tableChanged()
@@ -337,7 +337,7 @@ void ReportPreview::tableChanged()
         error = paginate();
     }
     if (!error.isEmpty()) {
-        ErrorReport::Show(error);
+        ErrorReport::show(error);
         reject();
     }
 }
@@ -350,7 +350,7 @@ void ReportPreview::printWithDialog()
         return;
     // the dialog may have changed the paper
     if (const QString error = paginate(); !error.isEmpty()) {
-        ErrorReport::Show(error);
+        ErrorReport::show(error);
         return;
     }
     const bool range = m_printer.printRange() == QPrinter::PageRange;
@@ -364,7 +364,7 @@ bool ReportPreview::printPages(QPrinter& printer, int from, int to)
     to = qMin(to, pageCount() - 1);
     QPainter painter;
     if (!painter.begin(&printer)) {
-        ErrorReport::Show(tr("Cannot print the report: the printer cannot be opened"));
+        ErrorReport::show(tr("Cannot print the report: the printer cannot be opened"));
         return false;
     }
     QProgressDialog progress(tr("Printing the report..."), tr("Cancel"), 0, to - from + 1, this);
@@ -393,7 +393,7 @@ bool ReportPreview::printPages(QPrinter& printer, int from, int to)
         printer.abort();
     painter.end();
     if (!error.isEmpty()) {
-        ErrorReport::Show(m_report->tableChanged()
+        ErrorReport::show(m_report->tableChanged()
                               ? tr("The table changed while the report was printed, so the "
                                    "printing was ended. Print it again to print the table as it "
                                    "is now.")
@@ -421,7 +421,7 @@ bool ReportPreview::savePdf(const QString& path)
     // Written beside the file it replaces, which stays as it was until the new one is complete.
     QTemporaryFile part(QFileInfo(path).absoluteFilePath() + QStringLiteral(".XXXXXX"));
     if (!part.open()) {
-        ErrorReport::Show(
+        ErrorReport::show(
             tr("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), part.errorString()));
         return false;
     }
@@ -438,7 +438,7 @@ bool ReportPreview::savePdf(const QString& path)
     // replaces the old file in one step where the system can
     if (std::rename(from.constData(), to.constData()) != 0 &&
         !(QFile::remove(path) && QFile::rename(part.fileName(), path))) {
-        ErrorReport::Show(tr("Cannot write \"%1\"").arg(QDir::toNativeSeparators(path)));
+        ErrorReport::show(tr("Cannot write \"%1\"").arg(QDir::toNativeSeparators(path)));
         return false;
     }
     part.setAutoRemove(false);

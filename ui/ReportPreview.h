@@ -30,7 +30,7 @@ public:
     using Prepare = std::function<std::unique_ptr<PagedReport>(QString* error)>;
 
     // Prepares the report and shows it modally; "" or the error, and then nothing is shown.
-    static QString Show(const Prepare& prepare, const QString& title, QWidget* parent);
+    static QString showPreview(const Prepare& prepare, const QString& title, QWidget* parent);
 
     ReportPreview(Prepare prepare, std::unique_ptr<PagedReport> report, const QString& title,
                   QWidget* parent);

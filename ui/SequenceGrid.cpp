@@ -293,7 +293,7 @@ QBrush SequenceGrid::cellBackground(const QModelIndex& index) const
 {
     if (index.column() < m_layout.fixedColumns)
         return palette().button();
-    const bool shaded = (index.row() / SequenceTableModel::RowsPerBlock) % 2 == 0;
+    const bool shaded = (index.row() / SequenceTableModel::kRowsPerBlock) % 2 == 0;
     return m_layout.shadeAlternateSteps && shaded ? palette().toolTipBase() : QBrush();
 }
 
@@ -311,7 +311,7 @@ bool SequenceGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* e
     // An edit starting anywhere in the time column first lets the table put back an emptied
     // first time.
     if (trigger != NoEditTriggers && index.column() == m_table.timeColumn())
-        m_table.RefillEmptyFirstTime();
+        m_table.refillEmptyFirstTime();
     return QTableView::edit(index, trigger, event);
 }
 
@@ -334,7 +334,7 @@ void SequenceGrid::mergeBlocks()
     QList<QTableView*> views = {this};
     if (m_frozen)
         views << m_frozen;
-    const int blockRows = SequenceTableModel::RowsPerBlock;
+    const int blockRows = SequenceTableModel::kRowsPerBlock;
     for (QTableView* view : views) {
         view->clearSpans();
         for (int first = 0; first + blockRows <= model()->rowCount(); first += blockRows)

@@ -51,7 +51,7 @@ SequenceGrid::Layout programLayout()
     layout.fixedColumns = ProgramListModel::VoltageColumn;
     layout.fittedColumns = {ProgramListModel::VoltageColumn, ProgramListModel::CurrentColumn,
                             ProgramListModel::TimeColumn};
-    layout.maxTextLength = TProgramStep::TextSize - 1;
+    layout.maxTextLength = TProgramStep::kTextSize - 1;
     layout.shadeAlternateSteps = true;
     return layout;
 }
@@ -60,7 +60,7 @@ SequenceGrid::Layout goNGLayout()
 {
     SequenceGrid::Layout layout;
     layout.fixedColumns = GoNGListModel::SettingColumn;
-    layout.maxTextLength = TGoNGStep::TextSize - 1;
+    layout.maxTextLength = TGoNGStep::kTextSize - 1;
     layout.shadeAlternateSteps = true;
     layout.freezeFixedColumns = true;
     return layout;
@@ -119,7 +119,7 @@ void SequencePages::nameControls()
     m_programGrid->setToolTip(tr("Steps of the program"));
     m_goNGGrid->setToolTip(tr("Steps of the GO/NG test and their results"));
     m_recorderName->setToolTip(tr("The name a completed GO/NG test is recorded under"));
-    NameAfterCaptions({m_pageControl, m_scanGrid, m_programGrid, m_goNGGrid, m_recorderName});
+    nameAfterCaptions({m_pageControl, m_scanGrid, m_programGrid, m_goNGGrid, m_recorderName});
 }
 
 void SequencePages::LoadCaptions(const TextTable& texts)

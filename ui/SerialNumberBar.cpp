@@ -41,7 +41,7 @@ SerialNumberBar::SerialNumberBar(QWidget* parent)
     row->addWidget(m_label);
     row->addWidget(m_serialNumber, 1);
     row->addWidget(m_askEachRun);
-    NameAfterCaptions({m_label, m_serialNumber, m_askEachRun});
+    nameAfterCaptions({m_label, m_serialNumber, m_askEachRun});
 
     connect(m_serialNumber, &QLineEdit::textEdited, this, &SerialNumberBar::serialNumberEdited);
     connect(m_serialNumber, &QLineEdit::returnPressed, m_serialNumber, &QLineEdit::selectAll);

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::array<int, StatusPanels::PanelCount> kPanelWidths = {400, 0, 400, 250};
+constexpr std::array<int, StatusPanels::kPanelCount> kPanelWidths = {400, 0, 400, 250};
 
 } // namespace
 

@@ -13,7 +13,7 @@ class StatusPanels : public QStatusBar
 {
     Q_OBJECT
 public:
-    static constexpr int PanelCount = 4;
+    static constexpr int kPanelCount = 4;
 
     explicit StatusPanels(QWidget* parent = nullptr);
 
@@ -21,5 +21,5 @@ public:
     QString panelText(int panel) const;
 
 private:
-    std::array<QLabel*, PanelCount> m_panels{};
+    std::array<QLabel*, kPanelCount> m_panels{};
 };

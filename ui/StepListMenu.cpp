@@ -25,17 +25,17 @@ void StepListMenu::LoadCaptions(const TextTable& texts)
 
 void StepListMenu::appendStep()
 {
-    m_steps.Append();
+    m_steps.appendStep();
 }
 
 void StepListMenu::insertStep()
 {
-    m_steps.Insert(m_grid.currentIndex().row());
+    m_steps.insertStep(m_grid.currentIndex().row());
 }
 
 void StepListMenu::deleteStep()
 {
-    m_steps.Delete(m_grid.currentIndex().row());
+    m_steps.deleteStep(m_grid.currentIndex().row());
 }
 
 void StepListMenu::popup(const QPoint& position)

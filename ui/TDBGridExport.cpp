@@ -66,7 +66,7 @@ void tellInBox(QWidget* parent, const QString& text)
 // Reports the error; false, so that a failing step ends its export in one line.
 bool fail(const QString& error, const QString& details = QString())
 {
-    ErrorReport::Show(error, details);
+    ErrorReport::show(error, details);
     return false;
 }
 
@@ -188,7 +188,7 @@ bool TDBGridExport::ExportToTxt(bool askForName)
         return false;
     if (!DB_Grid)
         return fail(QStringLiteral("Input DBGrid Name,Please"));
-    TextExportJob job(sourceOf(*DB_Grid), {m_separatorChar, AnsiCodePage(SystemLanguageId())},
+    TextExportJob job(sourceOf(*DB_Grid), {m_separatorChar, ansiCodePage(systemLanguageId())},
                       TxtFileName);
     return run(job, false) == Outcome::Written;
 }
@@ -202,17 +202,17 @@ TDBGridExport::Outcome TDBGridExport::run(ExportJob& job, bool finishOnThread)
     const auto form = presentForm(TExportProgressForm::Progress);
     const auto cancelled = [&] { return (form && form->cancelled()) || model.changed(); };
     bool written =
-        job.Begin() &&
-        runInSteps([&] { return job.Step(QDeadlineTimer(kStepMs), form.get()); }, cancelled);
+        job.begin() &&
+        runInSteps([&] { return job.step(QDeadlineTimer(kStepMs), form.get()); }, cancelled);
     // What the model does while the last records are written shows before the file is
     // completed.
     written = written && !job.failed() && runInSteps([] { return false; }, cancelled);
     // the operator may cancel while a workbook is put together, too
-    written = written && (finishOnThread ? onThread([&] { return job.Finish(); }) && !cancelled()
-                                         : job.Finish());
+    written = written && (finishOnThread ? onThread([&] { return job.finish(); }) && !cancelled()
+                                         : job.finish());
     if (written)
         return Outcome::Written;
-    job.Abandon();
+    job.abandon();
     if (job.failed()) {
         fail(job.error());
         return Outcome::Failed;

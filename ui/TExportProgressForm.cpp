@@ -109,7 +109,7 @@ void TExportProgressForm::present()
                                     QEventLoop::X11ExcludeTimers);
 }
 
-void TExportProgressForm::RecordsCounted(int records)
+void TExportProgressForm::recordsCounted(int records)
 {
     // an empty range would turn the bar into a busy indicator
     if (m_bar)
@@ -117,7 +117,7 @@ void TExportProgressForm::RecordsCounted(int records)
     paint();
 }
 
-void TExportProgressForm::RecordWritten(int written)
+void TExportProgressForm::recordWritten(int written)
 {
     m_written = written;
     if (m_clock() - m_paintedAt >= kPaintIntervalMs)

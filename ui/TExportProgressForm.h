@@ -37,8 +37,8 @@ public:
     // whether the operator has cancelled the export
     bool cancelled() const { return m_cancelled; }
 
-    void RecordsCounted(int records) override;
-    void RecordWritten(int written) override;
+    void recordsCounted(int records) override;
+    void recordWritten(int written) override;
     int written() const { return m_written; }
 
     static Clock monotonicClock();

@@ -97,7 +97,7 @@ private:
 // A progress window for a long file operation, shown only when it takes a while; returns the
 // progress report for the file operation. The serial link, the timers and a request to close
 // are served at every report, also before the window shows; the close cancels the operation.
-PlotFileProgress ProgressOf(QProgressDialog& dialog)
+PlotFileProgress progressOf(QProgressDialog& dialog)
 {
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setMinimumDuration(500);
@@ -120,12 +120,12 @@ TFormVAWindow::TFormVAWindow(const QString& fileFolder, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
     m_titles = {tr("Voltage(V)"), tr("Current(A)")};
 
-    iPlotScanValue = new ScanValuePlot(m_span);
-    iPlotScanValue->setObjectName(QStringLiteral("iPlotScanValue"));
+    m_plot = new ScanValuePlot(m_span);
+    m_plot->setObjectName(QStringLiteral("iPlotScanValue"));
     // until the first opening
-    iPlotScanValue->setTitle(tr("Value"));
-    connect(iPlotScanValue, &ScanValuePlot::trackingChanged, this, &TFormVAWindow::showTracking);
-    connect(&iPlotScanValue->markers(), &PlotMarkers::limitLabelDoubleClicked, this,
+    m_plot->setTitle(tr("Value"));
+    connect(m_plot, &ScanValuePlot::trackingChanged, this, &TFormVAWindow::showTracking);
+    connect(&m_plot->markers(), &PlotMarkers::limitLabelDoubleClicked, this,
             &TFormVAWindow::editLimit);
     buildLayout();
     resize(kDesignClientSize);
@@ -145,31 +145,31 @@ void TFormVAWindow::buildLayout()
     for (QToolButton* button : m_buttons)
         top->addWidget(button);
     top->addStretch();
-    for (int channel = 1; channel <= 3; ++channel) {
+    for (const int channel : kChannels) {
         auto* box = new QCheckBox(tr("Select CH%1").arg(channel));
         box->setObjectName(QStringLiteral("TeThemeCheckBox%1").arg(channel));
         box->setChecked(true);
         connect(box, &QCheckBox::toggled, this,
-                [this, channel](bool shown) { iPlotScanValue->setChannelShown(channel, shown); });
-        m_channelBoxes[size_t(channel - 1)] = box;
+                [this, channel](bool shown) { m_plot->setChannelShown(channel, shown); });
+        m_channelBoxes[channelSlot(channel)] = box;
         top->addWidget(box);
     }
-    column->addWidget(iPlotScanValue, 1);
+    column->addWidget(m_plot, 1);
     buildPausedNotice();
 
     auto* bottom = new QHBoxLayout;
-    StaticText8 = new QLabel(tr("Move X/Y-Axes to zoom or scroll plot"));
-    StaticText8->setObjectName(QStringLiteral("StaticText8"));
-    StaticText8->setFrameShape(QFrame::Box);
-    QFont bold = StaticText8->font();
+    m_zoomHint = new QLabel(tr("Move X/Y-Axes to zoom or scroll plot"));
+    m_zoomHint->setObjectName(QStringLiteral("StaticText8"));
+    m_zoomHint->setFrameShape(QFrame::Box);
+    QFont bold = m_zoomHint->font();
     bold.setBold(true);
-    StaticText8->setFont(bold);
-    tbCancel = new QPushButton(tr("Cancel"));
-    tbCancel->setObjectName(QStringLiteral("tbCancel"));
-    connect(tbCancel, &QPushButton::clicked, this, &QDialog::reject);
-    bottom->addWidget(StaticText8);
+    m_zoomHint->setFont(bold);
+    m_cancelButton = new QPushButton(tr("Cancel"));
+    m_cancelButton->setObjectName(QStringLiteral("tbCancel"));
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    bottom->addWidget(m_zoomHint);
     bottom->addStretch();
-    bottom->addWidget(tbCancel);
+    bottom->addWidget(m_cancelButton);
     column->addLayout(bottom);
 }
 
@@ -177,7 +177,7 @@ void TFormVAWindow::buildLayout()
 // plot: printing and images leave it out, and the mouse acts through it on what lies beneath.
 void TFormVAWindow::buildPausedNotice()
 {
-    m_pausedNotice = new QLabel(tr("Tracking paused"), iPlotScanValue->canvas());
+    m_pausedNotice = new QLabel(tr("Tracking paused"), m_plot->canvas());
     m_pausedNotice->setObjectName(QStringLiteral("pausedNotice"));
     m_pausedNotice->setToolTip(
         tr("The axes no longer follow new rows; Resume tracking makes them follow again."));
@@ -187,13 +187,13 @@ void TFormVAWindow::buildPausedNotice()
     m_pausedNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_pausedNotice->adjustSize();
     m_pausedNotice->move(kNoticeMargin, kNoticeMargin);
-    m_pausedNotice->setVisible(!iPlotScanValue->isTracking());
+    m_pausedNotice->setVisible(!m_plot->isTracking());
 }
 
 // The plot reaches the span and the loaded rows through references; it goes first.
 TFormVAWindow::~TFormVAWindow()
 {
-    delete iPlotScanValue;
+    delete m_plot;
 }
 
 QAction* TFormVAWindow::addButton(const char* name, int hintText, const QString& hint,
@@ -278,45 +278,45 @@ void TFormVAWindow::LoadCaptions(const TextTable& texts)
         action->setToolTip(hint);
     }
     m_titles = {texts.text(7, m_titles[0]), texts.text(8, m_titles[1])};
-    iPlotScanValue->setLegendCaptions({texts.text(83, tr("Channel")), texts.text(84, tr("Max")),
-                                       texts.text(85, tr("Min")), texts.text(86, tr("Mean"))});
-    iPlotScanValue->setAxisTitle(QwtPlot::xBottom, texts.text(161, tr("Time")));
-    StaticText8->setText(texts.text(82, StaticText8->text()));
-    for (int channel = 1; channel <= 3; ++channel) {
-        QCheckBox* box = m_channelBoxes[size_t(channel - 1)];
+    m_plot->setLegendCaptions({texts.text(83, tr("Channel")), texts.text(84, tr("Max")),
+                               texts.text(85, tr("Min")), texts.text(86, tr("Mean"))});
+    m_plot->setAxisTitle(QwtPlot::xBottom, texts.text(161, tr("Time")));
+    m_zoomHint->setText(texts.text(82, m_zoomHint->text()));
+    for (const int channel : kChannels) {
+        QCheckBox* box = m_channelBoxes[channelSlot(channel)];
         box->setText(texts.text(36 + channel, box->text()));
     }
-    tbCancel->setText(texts.text(72, tbCancel->text()));
-    iPlotScanValue->setTitle(texts.text(8, iPlotScanValue->title().text()));
+    m_cancelButton->setText(texts.text(72, m_cancelButton->text()));
+    m_plot->setTitle(texts.text(8, m_plot->title().text()));
     nameControls();
 }
 
 void TFormVAWindow::nameControls()
 {
-    QList<QWidget*> controls{StaticText8, m_pausedNotice, tbCancel};
+    QList<QWidget*> controls{m_zoomHint, m_pausedNotice, m_cancelButton};
     for (QToolButton* button : m_buttons)
         controls << button;
     for (QCheckBox* box : m_channelBoxes)
         controls << box;
-    NameAfterCaptions(controls);
+    nameAfterCaptions(controls);
 }
 
-void TFormVAWindow::Open(const TrendStore& store, Quantity quantity)
+void TFormVAWindow::openTrend(const TrendStore& store, Quantity quantity)
 {
     m_quantity = quantity;
-    m_span.open(store, QuantityColumn(quantity));
+    m_span.open(store, quantityColumn(quantity));
     m_loaded.reset();
     m_loadedFiles.clear();
     showTitle();
-    iPlotScanValue->spanReplaced();
+    m_plot->spanReplaced();
 }
 
 void TFormVAWindow::showTitle()
 {
     const QString& quantity = m_titles[m_quantity == Quantity::Voltage ? 0 : 1];
-    iPlotScanValue->setTitle(m_loadedFiles.isEmpty()
-                                 ? quantity
-                                 : QStringLiteral("%1 \u2014 %2").arg(quantity, m_loadedFiles));
+    m_plot->setTitle(m_loadedFiles.isEmpty()
+                         ? quantity
+                         : QStringLiteral("%1 \u2014 %2").arg(quantity, m_loadedFiles));
 }
 
 void TFormVAWindow::showEvent(QShowEvent* event)
@@ -343,7 +343,7 @@ void TFormVAWindow::refreshIfChanged()
 {
     if (!m_span.catchUp())
         return;
-    iPlotScanValue->refresh();
+    m_plot->refresh();
     m_pacer.redrawn();
 }
 
@@ -360,57 +360,57 @@ void TFormVAWindow::refreshIfDue()
 
 void TFormVAWindow::sbVerMarkerClick(bool down)
 {
-    iPlotScanValue->markers().setCursorShown(PlotMarkers::PeakPeak, down);
+    m_plot->markers().setCursorShown(PlotMarkers::PeakPeak, down);
 }
 
 void TFormVAWindow::sbHorMarkerClick(bool down)
 {
-    iPlotScanValue->markers().setCursorShown(PlotMarkers::Period, down);
+    m_plot->markers().setCursorShown(PlotMarkers::Period, down);
 }
 
 void TFormVAWindow::sbXYMarkerClick(bool down)
 {
-    iPlotScanValue->markers().setCursorShown(PlotMarkers::ValueXY, down);
+    m_plot->markers().setCursorShown(PlotMarkers::ValueXY, down);
 }
 
 void TFormVAWindow::sbLimitClick(bool down)
 {
-    iPlotScanValue->markers().setLimitsShown(down);
+    m_plot->markers().setLimitsShown(down);
 }
 
 void TFormVAWindow::sbScrollAxesModeClick()
 {
-    iPlotScanValue->setAxisMode(AxisDragger::Mode::Scroll);
+    m_plot->setAxisMode(AxisDragger::Mode::Scroll);
 }
 
 void TFormVAWindow::sbZoomAxesModeClick()
 {
-    iPlotScanValue->setAxisMode(AxisDragger::Mode::Zoom);
+    m_plot->setAxisMode(AxisDragger::Mode::Zoom);
 }
 
 void TFormVAWindow::sbZoomOutClick()
 {
-    iPlotScanValue->zoomAboutCentre(1 / kZoomFactor);
+    m_plot->zoomAboutCentre(1 / kZoomFactor);
 }
 
 void TFormVAWindow::sbZoomInClick()
 {
-    iPlotScanValue->zoomAboutCentre(kZoomFactor);
+    m_plot->zoomAboutCentre(kZoomFactor);
 }
 
 void TFormVAWindow::sbZoomRectangeClick(bool down)
 {
-    iPlotScanValue->setZoomBoxMode(down);
+    m_plot->setZoomBoxMode(down);
 }
 
 void TFormVAWindow::sbResumeClick()
 {
-    iPlotScanValue->autoScale();
+    m_plot->autoScale();
 }
 
 void TFormVAWindow::sbTrackClick()
 {
-    iPlotScanValue->resumeTracking();
+    m_plot->resumeTracking();
 }
 
 // Clears channel 1 in the window only; the rows that arrived before the click belong to the
@@ -419,21 +419,20 @@ void TFormVAWindow::sbClearClick()
 {
     m_span.catchUp();
     m_span.clearChannel(1);
-    iPlotScanValue->spanChanged();
+    m_plot->spanChanged();
 }
 
 void TFormVAWindow::editLimit(int line)
 {
-    PlotMarkers& markers = iPlotScanValue->markers();
-    auto* entry = new LimitEntry(iPlotScanValue->canvas(), [&markers, line](double value) {
-        markers.moveLimit(line, value);
-    });
+    PlotMarkers& markers = m_plot->markers();
+    auto* entry = new LimitEntry(
+        m_plot->canvas(), [&markers, line](double value) { markers.moveLimit(line, value); });
     entry->setObjectName(QStringLiteral("limitEntry%1").arg(line));
     entry->setValue(markers.limit(line));
     QRect place = markers.limitLabelRect(line);
     place.setLeft(place.right() - qMax(place.width(), entry->sizeHint().width() / 2));
     place.setHeight(qMax(place.height(), entry->sizeHint().height()));
-    entry->setGeometry(place.intersected(iPlotScanValue->canvas()->rect()));
+    entry->setGeometry(place.intersected(m_plot->canvas()->rect()));
     entry->show();
     entry->selectAll();
     entry->setFocus();
@@ -450,7 +449,7 @@ void TFormVAWindow::sbPrintClick()
     printer.setPageOrientation(QPageLayout::Landscape);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
-        iPlotScanValue->print(printer);
+        m_plot->print(printer);
 }
 
 void TFormVAWindow::sbSaveClick()
@@ -474,14 +473,14 @@ void TFormVAWindow::sbSaveClick()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const int chosen = qMax(0, filters.indexOf(dialog.selectedNameFilter()));
-    SavePlotImage(dialog.selectedFiles().constFirst(), formats[chosen].second);
+    savePlotImage(dialog.selectedFiles().constFirst(), formats[chosen].second);
 }
 
-void TFormVAWindow::SavePlotImage(const QString& path, const QByteArray& format)
+void TFormVAWindow::savePlotImage(const QString& path, const QByteArray& format)
 {
-    const QString error = iPlotScanValue->saveImage(path, format);
+    const QString error = m_plot->saveImage(path, format);
     if (!error.isEmpty())
-        ErrorReport::Show(error);
+        ErrorReport::show(error);
 }
 
 // The data file dialogs start in the folder given; the save dialog adds no extension and does
@@ -491,7 +490,7 @@ void TFormVAWindow::TeThemeSpeedButton1Click()
     const QString path = QFileDialog::getSaveFileName(this, QString(), m_fileFolder, kPlotFilters,
                                                       nullptr, QFileDialog::DontConfirmOverwrite);
     if (!path.isEmpty())
-        SavePlotFile(path);
+        savePlotFile(path);
 }
 
 // Several files may be chosen at once, as the day files of a long recording.
@@ -500,46 +499,46 @@ void TFormVAWindow::TeThemeSpeedButton2Click()
     const QStringList paths =
         QFileDialog::getOpenFileNames(this, QString(), m_fileFolder, kPlotFilters);
     if (!paths.isEmpty())
-        LoadPlotFiles(paths);
+        loadPlotFiles(paths);
 }
 
-void TFormVAWindow::SavePlotFile(const QString& path)
+void TFormVAWindow::savePlotFile(const QString& path)
 {
     // the file holds every row the window has been fed up to now
     refreshIfChanged();
     QProgressDialog progress(tr("Saving %1").arg(path), tr("Cancel"), 0, 0, this);
-    const QString error = WritePlotFile(path, m_span, m_quantity, ProgressOf(progress));
+    const QString error = writePlotFile(path, m_span, m_quantity, progressOf(progress));
     if (!error.isEmpty())
-        ErrorReport::Show(QStringLiteral("Error Saving Data - ") + error);
+        ErrorReport::show(QStringLiteral("Error Saving Data - ") + error);
 }
 
-void TFormVAWindow::LoadPlotFile(const QString& path)
+void TFormVAWindow::loadPlotFile(const QString& path)
 {
-    LoadPlotFiles({path});
+    loadPlotFiles({path});
 }
 
-void TFormVAWindow::LoadPlotFiles(const QStringList& paths)
+void TFormVAWindow::loadPlotFiles(const QStringList& paths)
 {
     const QString loading = paths.size() == 1 ? tr("Loading %1").arg(paths.first())
                                               : tr("Loading %1 files from %2")
                                                     .arg(paths.size())
                                                     .arg(QFileInfo(paths.first()).absolutePath());
     QProgressDialog progress(loading, tr("Cancel"), 0, 0, this);
-    PlotFileContent content = ReadPlotFiles(paths, ProgressOf(progress));
+    PlotFileContent content = readPlotFiles(paths, progressOf(progress));
     if (!content.error.isEmpty())
-        ErrorReport::Show(QStringLiteral("Error Loading Data - ") + content.error);
+        ErrorReport::show(QStringLiteral("Error Loading Data - ") + content.error);
     if (!content.store)
         return;
     // The file's rows take the place of the shown ones; they do not grow.
     m_quantity = content.shownQuantity(m_quantity);
-    m_span.open(*content.store, QuantityColumn(m_quantity));
+    m_span.open(*content.store, quantityColumn(m_quantity));
     m_span.stopFollowing();
     m_loaded = std::move(content.store);
     m_loadedFiles = content.files.size() > 1 ? filesTitle(content.files) : QString();
     showTitle();
-    iPlotScanValue->spanReplaced();
+    m_plot->spanReplaced();
     if (!content.notice.isEmpty())
-        ErrorReport::Show(content.notice);
+        ErrorReport::show(content.notice);
 }
 
 // the first file's name and how many files follow it

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Channels.h"
 #include "Quantity.h"
 #include "TrendSpan.h"
 
@@ -48,10 +49,10 @@ public:
     // the window) since it was cleared, titled after the quantity; everything else stays as the
     // operator left it, apart from paused axes whose ranges show none of the rows, which are
     // fitted to them. The caller shows the window.
-    void Open(const TrendStore& store, Quantity quantity);
-    Quantity ShownQuantity() const { return m_quantity; }
-    const TrendSpan& Span() const { return m_span; }
-    ScanValuePlot& Plot() { return *iPlotScanValue; }
+    void openTrend(const TrendStore& store, Quantity quantity);
+    Quantity shownQuantity() const { return m_quantity; }
+    const TrendSpan& span() const { return m_span; }
+    ScanValuePlot& plot() { return *m_plot; }
 
     // The frame timer's handler: takes the rows appended since into the view and redraws.
     void refreshIfChanged();
@@ -65,15 +66,15 @@ public:
     // file's; a failure is reported and leaves the file or the plot as it was. A file whose last
     // line was cut short shows the lines before it, and rows of a recording whose times go back
     // are left out; the operator is told.
-    void SavePlotFile(const QString& path);
-    void LoadPlotFile(const QString& path);
+    void savePlotFile(const QString& path);
+    void loadPlotFile(const QString& path);
     // Replaces the window's rows with those of several files, joined in the order of their
     // times with a break between files, as the day files of a long recording; the title names
     // the first file and how many follow it. A damaged file is reported and the others shown.
-    void LoadPlotFiles(const QStringList& paths);
+    void loadPlotFiles(const QStringList& paths);
     // Renders the plot into an image or document file of `format` ("png", "jpg", "bmp", "svg",
     // "pdf"); a failure is reported.
-    void SavePlotImage(const QString& path, const QByteArray& format);
+    void savePlotImage(const QString& path, const QByteArray& format);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -125,11 +126,11 @@ private:
     QString m_fileFolder;
     FramePacer m_pacer{this, [this] { refreshIfChanged(); }};
 
-    ScanValuePlot* iPlotScanValue = nullptr;
-    QList<QToolButton*> m_buttons;              // the row, left to right
-    QActionGroup* m_axisModes = nullptr;        // one of the two is always down
-    std::array<QCheckBox*, 3> m_channelBoxes{}; // TeThemeCheckBox1..3
+    ScanValuePlot* m_plot = nullptr;
+    QList<QToolButton*> m_buttons;           // the row, left to right
+    QActionGroup* m_axisModes = nullptr;     // one of the two is always down
+    PerChannel<QCheckBox*> m_channelBoxes{}; // TeThemeCheckBox1..3
     QLabel* m_pausedNotice = nullptr;
-    QLabel* StaticText8 = nullptr;
-    QPushButton* tbCancel = nullptr;
+    QLabel* m_zoomHint = nullptr;
+    QPushButton* m_cancelButton = nullptr;
 };

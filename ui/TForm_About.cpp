@@ -108,5 +108,5 @@ void showHelpFile(const QString& programDir)
     if (!QFile::exists(path))
         return;
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        ErrorReport::Show(QStringLiteral("HHCtrl.OCX not installed!\r HTMLHELP cannot displayed!"));
+        ErrorReport::show(QStringLiteral("HHCtrl.OCX not installed!\r HTMLHELP cannot displayed!"));
 }

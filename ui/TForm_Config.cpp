@@ -137,15 +137,15 @@ void TForm_Config::LoadCaptions(const TextTable& texts)
     m_portNameRefusal = texts.text(kPortNameRefusalText, m_portNameRefusal);
 }
 
-std::optional<TCommConfig> TForm_Config::Edit(const TCommConfig& config)
+std::optional<TCommConfig> TForm_Config::edit(const TCommConfig& config)
 {
-    Load(config, ProbeSerialPorts());
+    load(config, ProbeSerialPorts());
     if (exec() != QDialog::Accepted)
         return std::nullopt;
-    return Result(config);
+    return editedConfig(config);
 }
 
-void TForm_Config::Load(const TCommConfig& config, const QStringList& ports)
+void TForm_Config::load(const TCommConfig& config, const QStringList& ports)
 {
     m_portName->clear();
     m_portName->addItems(ports);
@@ -159,7 +159,7 @@ void TForm_Config::Load(const TCommConfig& config, const QStringList& ports)
     m_refusal->hide();
 }
 
-std::optional<TCommConfig> TForm_Config::Result(const TCommConfig& config) const
+std::optional<TCommConfig> TForm_Config::editedConfig(const TCommConfig& config) const
 {
     const QString portName = m_portName->currentText();
     if (portName.isEmpty())
@@ -187,10 +187,10 @@ bool TForm_Config::refuseLongPortName()
 {
     // A longer name would be cut, and "/dev/ttyUSB10" would open /dev/ttyUSB1.
     const QString portName = m_portName->currentText();
-    if (portName.size() <= TCommConfig::PortNameSize)
+    if (portName.size() <= TCommConfig::kPortNameSize)
         return false;
     m_refusal->setText(
-        m_portNameRefusal.arg(portName).arg(portName.size()).arg(TCommConfig::PortNameSize));
+        m_portNameRefusal.arg(portName).arg(portName.size()).arg(TCommConfig::kPortNameSize));
     m_portName->setFocus();
     return true;
 }
@@ -201,10 +201,10 @@ bool TForm_Config::refuseUnusableStepSize()
         const StepGroup& group = stepGroup(quantity);
         for (size_t i = 0; i < group.entries.size(); ++i) {
             const double step = group.entries[i]->enteredValue();
-            if (IsUsableStepSize(step))
+            if (isUsableStepSize(step))
                 continue;
             m_refusal->setText(m_stepSizeRefusal.arg(group.box->title(), group.labels[i]->text(),
-                                                     FormatGeneralLocal(step)));
+                                                     formatGeneralLocal(step)));
             group.entries[i]->setFocus();
             return true;
         }

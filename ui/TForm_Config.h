@@ -26,11 +26,11 @@ public:
 
     // Probes the ports, shows `config` and lets the operator edit it. Returns the edited
     // settings when confirmed with a port name, nothing when cancelled or the name is empty.
-    std::optional<TCommConfig> Edit(const TCommConfig& config);
+    std::optional<TCommConfig> edit(const TCommConfig& config);
 
-    // the steps of Edit around the modal run, for driving the dialog without blocking
-    void Load(const TCommConfig& config, const QStringList& ports);
-    std::optional<TCommConfig> Result(const TCommConfig& config) const;
+    // the steps of edit around the modal run, for driving the dialog without blocking
+    void load(const TCommConfig& config, const QStringList& ports);
+    std::optional<TCommConfig> editedConfig(const TCommConfig& config) const;
 
     // Ok closes the dialog only when the port name fits the settings (11 characters) and every
     // step size is usable; otherwise the dialog says what is wrong and stays open with that

@@ -81,7 +81,7 @@ TForm_GoNGTable::TForm_GoNGTable(const QString& programDir, QWidget* parent)
     connect(m_deleteRow, &QAction::triggered, this, &TForm_GoNGTable::deleteRow);
     connect(m_folderButton, &QToolButton::clicked, this, &TForm_GoNGTable::chooseWorkbookFolder);
     connect(&m_table, &GoNGTableBrowser::errorOccurred, this,
-            [](const QString& error) { ErrorReport::Show(error); });
+            [](const QString& error) { ErrorReport::show(error); });
     // An edited value, or the table shown anew, is seen whole.
     connect(m_table.model(), &QAbstractItemModel::dataChanged, this, &TForm_GoNGTable::fitColumns);
     connect(m_table.model(), &QAbstractItemModel::modelReset, m_grid,
@@ -197,7 +197,7 @@ void TForm_GoNGTable::LoadCaptions(const TextTable& texts)
 
 void TForm_GoNGTable::nameControls()
 {
-    NameAfterCaptions({m_pages, m_nameLabel, m_tableNameBox, m_displayButton, m_deleteTableButton,
+    nameAfterCaptions({m_pages, m_nameLabel, m_tableNameBox, m_displayButton, m_deleteTableButton,
                        m_grid, m_exportToWorkbook, m_exportToText, m_reportButton, m_exportButton,
                        m_closeButton});
     // "..." says nothing to a screen reader
@@ -208,7 +208,7 @@ void TForm_GoNGTable::FillTableList()
 {
     m_tableNameBox->clear();
     m_tableNameBox->clearEditText();
-    const QStringList tables = ResultTableFiles::list(GoNGResultStore::ResultFolder(m_programDir));
+    const QStringList tables = ResultTableFiles::list(GoNGResultStore::resultFolder(m_programDir));
     m_tableNameBox->addItems(tables);
     m_tableNameBox->setMaxVisibleItems(qMin(tables.size(), kDropDownRows));
     m_tableNameBox->setCurrentIndex(tables.isEmpty() ? -1 : 0);
@@ -232,15 +232,15 @@ QString TForm_GoNGTable::chosenTable() const
             QFileInfo::exists(tablePath(candidate)))
             return candidate;
     }
-    ErrorReport::Show(
+    ErrorReport::show(
         tr("There is no table \"%1\" in the result folder \"%2\".")
-            .arg(name, QDir::toNativeSeparators(GoNGResultStore::ResultFolder(m_programDir))));
+            .arg(name, QDir::toNativeSeparators(GoNGResultStore::resultFolder(m_programDir))));
     return {};
 }
 
 QString TForm_GoNGTable::tablePath(const QString& name) const
 {
-    return QDir(GoNGResultStore::ResultFolder(m_programDir)).filePath(name);
+    return QDir(GoNGResultStore::resultFolder(m_programDir)).filePath(name);
 }
 
 // Report, appending and deleting rows need a table shown.
@@ -265,7 +265,7 @@ void TForm_GoNGTable::TeThemeButton6Click()
     const QString error = m_table.open(tablePath(name));
     showTableOpen(error.isEmpty());
     if (!error.isEmpty()) {
-        ErrorReport::Show(error);
+        ErrorReport::show(error);
         return;
     }
     // All six fields, the verdict last, fit the designed width only when sized to their texts;
@@ -285,12 +285,12 @@ void TForm_GoNGTable::TeThemeButton7Click()
     const QString error = ResultTableFiles::remove(tablePath(name));
     FillTableList();
     if (!error.isEmpty())
-        ErrorReport::Show(error);
+        ErrorReport::show(error);
 }
 
 void TForm_GoNGTable::TeThemeButton2Click()
 {
-    const QString templatePath = GoNGReport::TemplatePath(m_programDir);
+    const QString templatePath = GoNGReport::templatePath(m_programDir);
     // An installation without a report template prints no reports; that is no fault to report.
     if (!QFileInfo::exists(templatePath))
         return;
@@ -303,9 +303,9 @@ void TForm_GoNGTable::TeThemeButton2Click()
             0};
         return GoNGReport::prepare(templatePath, heading, m_table.rows(kReportPages), error);
     };
-    const QString error = ReportPreview::Show(prepare, windowTitle(), this);
+    const QString error = ReportPreview::showPreview(prepare, windowTitle(), this);
     if (!error.isEmpty())
-        ErrorReport::Show(error);
+        ErrorReport::show(error);
 }
 
 void TForm_GoNGTable::TeThemeButton3Click()
@@ -356,7 +356,7 @@ void TForm_GoNGTable::chooseWorkbookFolder()
     showWorkbookFolder();
     const QString error = m_workbookFolder.setFolder(folder);
     if (!error.isEmpty())
-        ErrorReport::Show(error);
+        ErrorReport::show(error);
 }
 
 void TForm_GoNGTable::showWorkbookFolder()

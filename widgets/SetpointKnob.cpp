@@ -97,7 +97,7 @@ QString SetpointKnob::positionText() const
 void SetpointKnob::setStepSizes(const KnobSteps& steps)
 {
     for (const KnobSteps::Step step : KnobSteps::kSteps)
-        if (IsUsableStepSize(steps.*step))
+        if (isUsableStepSize(steps.*step))
             m_steps.*step = steps.*step;
 }
 

@@ -29,7 +29,7 @@ QTemporaryDir* programDir;
 
 void writeLanguageFile(const QByteArray& bytes)
 {
-    QFile file(programDir->filePath(QString::fromLatin1(TLoadSource::FallbackFileName)));
+    QFile file(programDir->filePath(QString::fromLatin1(TLoadSource::kFallbackFileName)));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         std::abort();
 }
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TLoadSource texts(programDir->path(), Languages[language % std::size(Languages)]);
     texts.LoadTexts();
     for (int index = 0; index < texts.count(); ++index) {
-        if (texts.text(index)->size() > TLoadSource::MaxShownTextLength)
+        if (texts.text(index)->size() > TLoadSource::kMaxShownTextLength)
             std::abort();
     }
 

@@ -6,6 +6,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    DecodeLanguageFile(QByteArray(reinterpret_cast<const char*>(data), static_cast<int>(size)));
+    decodeLanguageFile(QByteArray(reinterpret_cast<const char*>(data), static_cast<int>(size)));
     return 0;
 }

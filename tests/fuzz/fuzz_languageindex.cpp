@@ -15,6 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const quint16 languageId = qFromLittleEndian<quint16>(data);
     const QByteArray index(reinterpret_cast<const char*>(data + 2), static_cast<int>(size - 2));
-    FindLanguageFileName(index, LanguageIdText(languageId).toLatin1(), AnsiCodePage(languageId));
+    findLanguageFileName(index, languageIdText(languageId).toLatin1(), ansiCodePage(languageId));
     return 0;
 }

@@ -34,16 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     file.write(reinterpret_cast<const char*>(data), qint64(size));
     file.close();
-    const PlotFileContent content = ReadPlotFile(input);
+    const PlotFileContent content = readPlotFile(input);
     if (!content.store)
         return 0;
     const Quantity quantity = content.shownQuantity(Quantity::Voltage);
     TrendSpan span;
-    span.open(*content.store, QuantityColumn(quantity));
+    span.open(*content.store, quantityColumn(quantity));
     const QString copy = WorkFile("copy.plt");
-    if (!WritePlotFile(copy, span, quantity).isEmpty())
+    if (!writePlotFile(copy, span, quantity).isEmpty())
         std::abort();
-    const PlotFileContent again = ReadPlotFile(copy);
+    const PlotFileContent again = readPlotFile(copy);
     if (!again.store || again.store->rowCount() != content.store->rowCount() ||
         again.store->gaps().size() != content.store->gaps().size())
         std::abort();

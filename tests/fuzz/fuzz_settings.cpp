@@ -8,11 +8,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<int>(size));
     for (const bool withCommBlock : {true, false}) {
-        const DecodedSettings decoded = DecodeSettings(bytes, withCommBlock);
+        const DecodedSettings decoded = decodeSettings(bytes, withCommBlock);
         // whatever was read must write back as a well-formed container
-        if (decoded.image.hotkeyCaptions.size() == SettingsImage::CaptionCount &&
-            decoded.image.scanCells.size() == SettingsImage::ScanCellCount)
-            EncodeSettings(decoded.image);
+        if (decoded.image.hotkeyCaptions.size() == SettingsImage::kCaptionCount &&
+            decoded.image.scanCells.size() == SettingsImage::kScanCellCount)
+            encodeSettings(decoded.image);
     }
     return 0;
 }

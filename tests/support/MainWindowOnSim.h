@@ -22,7 +22,7 @@ struct MainWindowOnSim
     bool showConnected()
     {
         window.show();
-        return QTest::qWaitFor([this] { return window.Session().IsChannelSynced(); }, 5000);
+        return QTest::qWaitFor([this] { return window.session().isChannelSynced(); }, 5000);
     }
 
     SimProcess sim;
@@ -34,8 +34,8 @@ struct MainWindowOnSim
 private:
     QString writeSettings()
     {
-        SettingsImage settings = DefaultSettingsImage();
+        SettingsImage settings = defaultSettingsImage();
         settings.comm->setPortName(sim.portName());
-        return WriteSettingsImage(programDir.filePath(QStringLiteral("Config.dat")), settings);
+        return writeSettingsImage(programDir.filePath(QStringLiteral("Config.dat")), settings);
     }
 };

@@ -12,9 +12,9 @@
 inline QByteArray LanguageFileWithText(int index, const QByteArray& text)
 {
     QByteArrayList texts;
-    for (int k = 0; k < TLoadSource::UsedTextCount; ++k)
+    for (int k = 0; k < TLoadSource::kUsedTextCount; ++k)
         texts.append(k == index ? text : "T" + QByteArray::number(k));
-    return EncodeLanguageFile(texts).value_or(QByteArray());
+    return encodeLanguageFile(texts).value_or(QByteArray());
 }
 
 // `size` random bytes, the same for the same seed.

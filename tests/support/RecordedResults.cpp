@@ -11,7 +11,7 @@ QString RecordResults(const QString& programDir, const QString& recorderName, in
     GoNGListModel list;
     list.SetDefaults();
     for (int step = 1; step < steps; ++step)
-        list.Append();
+        list.appendStep();
     for (int row = 0; row < list.rowCount(); ++row) {
         const int step = row / 3;
         const int channel = row % 3 + 1;
@@ -26,6 +26,6 @@ QString RecordResults(const QString& programDir, const QString& recorderName, in
     }
     if (!GoNGResultStore::SaveGoNGResults(programDir, recorderName, list).isEmpty())
         return {};
-    return QDir(GoNGResultStore::ResultFolder(programDir))
+    return QDir(GoNGResultStore::resultFolder(programDir))
         .filePath(GoNGResultStore::tableFileName(recorderName));
 }

@@ -44,7 +44,7 @@ struct RecordingContent
 inline QString RecordingNoteText(const QByteArray& line)
 {
     const int space = line.indexOf(' ', 2);
-    if (space < 0 || !ParsePlotTime(line.constData() + 2, space - 2))
+    if (space < 0 || !parsePlotTime(line.constData() + 2, space - 2))
         return {};
     return QString::fromUtf8(line.mid(space + 1));
 }
@@ -98,7 +98,7 @@ inline RecordingContent ReadRecording(const QString& path, bool leaveOutCutLastL
         if (fields.size() != 7)
             return fail("not seven columns"), content;
         RecordingContent::Row row{};
-        const std::optional<qint64> time = ParsePlotTime(fields[0].constData(), fields[0].size());
+        const std::optional<qint64> time = parsePlotTime(fields[0].constData(), fields[0].size());
         if (!time)
             return fail("no time"), content;
         row.time = *time;
@@ -116,7 +116,7 @@ inline RecordingContent ReadRecording(const QString& path, bool leaveOutCutLastL
     }
     if (!columns)
         return content.error = QStringLiteral("no column line"), content;
-    const PlotFileContent loaded = ReadPlotFile(path);
+    const PlotFileContent loaded = readPlotFile(path);
     if (!loaded.store)
         content.error = QStringLiteral("the plot reader refuses it: ") + loaded.error;
     else if (loaded.store->rowCount() != qint64(content.rows.size()))

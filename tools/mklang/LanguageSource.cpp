@@ -145,11 +145,11 @@ std::optional<QByteArray> encodeText(const SourceText& source, int index, QTextC
                                        .arg(source.text, QString::fromLatin1(codePage->name())));
         return std::nullopt;
     }
-    if (bytes.size() > LanguageFile::MaxTextLength) {
+    if (bytes.size() > LanguageFile::kMaxTextLength) {
         error = lineError(source.line, QStringLiteral("text %1 takes %2 bytes, more than %3")
                                            .arg(index)
                                            .arg(bytes.size())
-                                           .arg(LanguageFile::MaxTextLength));
+                                           .arg(LanguageFile::kMaxTextLength));
         return std::nullopt;
     }
     return bytes;
@@ -172,5 +172,5 @@ LanguageFileBuild BuildLanguageFile(const QByteArray& utf8Source, QTextCodec* co
         texts.append(*bytes);
     }
     // the texts are within the file's limits now, so the encoding always succeeds
-    return {*EncodeLanguageFile(texts), {}};
+    return {*encodeLanguageFile(texts), {}};
 }

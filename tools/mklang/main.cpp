@@ -39,7 +39,7 @@ int main(int argc, char* argv[])
     if (!source.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("%1: %2").arg(sourcePath, source.errorString()));
 
-    QTextCodec* codePage = AnsiCodePage(static_cast<quint16>(languageId));
+    QTextCodec* codePage = ansiCodePage(static_cast<quint16>(languageId));
     const LanguageFileBuild build = BuildLanguageFile(source.readAll(), codePage);
     if (!build.error.isEmpty())
         return fail(QStringLiteral("%1: %2").arg(sourcePath, build.error));

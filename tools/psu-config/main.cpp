@@ -26,10 +26,10 @@ int Fail(const QString& message)
 // otherwise.
 QString PatchPortName(const QString& path, QByteArray bytes, const QString& portName)
 {
-    TCommConfig config = CommConfigFromImage(bytes);
+    TCommConfig config = commConfigFromImage(bytes);
     config.setPortName(portName);
-    bytes.replace(0, CommConfigImageSize, CommConfigImage(config));
-    return WriteWholeFile(path, bytes);
+    bytes.replace(0, kCommConfigImageSize, commConfigImage(config));
+    return writeWholeFile(path, bytes);
 }
 
 } // namespace
@@ -51,13 +51,13 @@ int main(int argc, char* argv[])
     const QString portName = parser.value(portOption);
     if (files.size() != 1 || portName.isEmpty())
         return Fail(QStringLiteral("usage: psu-config --port <name> <Config.dat>"));
-    if (portName.size() > TCommConfig::PortNameSize)
+    if (portName.size() > TCommConfig::kPortNameSize)
         return Fail(QStringLiteral("port name \"%1\" is longer than %2 characters")
                         .arg(portName)
-                        .arg(TCommConfig::PortNameSize));
+                        .arg(TCommConfig::kPortNameSize));
 
     const QString path = files.first();
-    if (!PathHasCommBlock(path))
+    if (!pathHasCommBlock(path))
         return Fail(QStringLiteral("\"%1\" contains \".PAR\", so the program keeps no port "
                                    "setting in it")
                         .arg(path));
@@ -66,13 +66,13 @@ int main(int argc, char* argv[])
         if (!existing.open(QIODevice::ReadOnly))
             return Fail(QStringLiteral("cannot read \"%1\": %2").arg(path, existing.errorString()));
         const QByteArray bytes = existing.readAll();
-        if (bytes.size() >= CommConfigImageSize) {
+        if (bytes.size() >= kCommConfigImageSize) {
             const QString error = PatchPortName(path, bytes, portName);
             return error.isEmpty() ? 0 : Fail(error);
         }
     }
-    SettingsImage image = DefaultSettingsImage();
+    SettingsImage image = defaultSettingsImage();
     image.comm->setPortName(portName);
-    const QString error = WriteSettingsImage(path, image);
+    const QString error = writeSettingsImage(path, image);
     return error.isEmpty() ? 0 : Fail(error);
 }
