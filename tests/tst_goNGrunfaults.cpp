@@ -401,7 +401,7 @@ void TestGoNGRunFaults::goNGRunCutShortByTheCloseIsKeptAsStopped()
         bench.window.close();
         QVERIFY(!QFile::exists(bench.resultTable()));
     }
-    HistoryDatabase stored(LocalTarget(LocalHistoryPath(dataFolder.path())));
+    HistoryDatabase stored(localTarget(localHistoryPath(dataFolder.path())));
     QStringList ids;
     QCOMPARE(stored.runIds(&ids), QString());
     QCOMPARE(ids.size(), 1);
