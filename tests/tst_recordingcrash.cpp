@@ -41,15 +41,21 @@ RecordingContent AllRows(const QString& folder, QString* failure)
     return all;
 }
 
-// Waits until the recordings of `folder` hold `rows` rows; false after ten seconds.
+// Waits until the recordings of `folder` hold `rows` rows; false after a minute.
 // The deadline only bounds a failing run: a program starting on a busy machine takes seconds.
 bool WaitForRows(const QString& folder, size_t rows)
 {
     const QDeadlineTimer deadline(60000);
     QString failure;
-    while (AllRows(folder, &failure).rows.size() < rows && !deadline.hasExpired())
+    size_t found = 0;
+    while ((found = AllRows(folder, &failure).rows.size()) < rows) {
+        if (deadline.hasExpired()) {
+            qWarning("%zu of %zu rows in the recordings; %s", found, rows, qPrintable(failure));
+            return false;
+        }
         QTest::qWait(50);
-    return AllRows(folder, &failure).rows.size() >= rows;
+    }
+    return true;
 }
 
 } // namespace
