@@ -46,8 +46,8 @@ bool isLeapYear(qint64 year)
 
 int daysInMonth(qint64 year, int month)
 {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
+    static const int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : kMonthDays[month - 1];
 }
 
 qint64 floorDiv(qint64 value, qint64 divisor)
