@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 // Short waits, so that a lost port is found again within a test's patience.
@@ -60,13 +62,19 @@ struct Bench
     // only bounds a failing run: polling on a busy machine may take seconds for a few rows)
     RecordingContent rowsAfter(size_t count)
     {
+        return readUntil(
+            [count](const RecordingContent& content) { return content.rows.size() >= count; });
+    }
+    // The recording being written, read again until `enough` is true of it, or a minute passed.
+    RecordingContent readUntil(const std::function<bool(const RecordingContent&)>& enough)
+    {
         const QDeadlineTimer deadline(60000);
         RecordingContent content;
         do {
             QTest::qWait(20);
             recorder().waitUntilWritten();
             content = ReadRecording(recorder().status().filePath);
-        } while (content.rows.size() < count && !deadline.hasExpired());
+        } while (!enough(content) && !deadline.hasExpired());
         return content;
     }
     // the sole recording, read back when it is complete
@@ -160,7 +168,12 @@ void TestRecordingWindow::linkLossIsAGapInTheRecordingAndThePlotWindow()
     QTRY_COMPARE_WITH_TIMEOUT(bench.instrument.status(), Instrument::LinkStatus::Lost, 30000);
     QVERIFY(bench.sim.control(QStringLiteral("plug")));
     QTRY_COMPARE_WITH_TIMEOUT(bench.instrument.status(), Instrument::LinkStatus::Normal, 30000);
-    QVERIFY(bench.rowsAfter(before + 5).rows.size() >= before + 5);
+    // five rows after the link came back, however many came in before it was lost
+    const auto fiveRowsBack = [](const RecordingContent& content) {
+        return content.notes.size() >= 2 &&
+               content.rows.size() >= size_t(content.notes[1].first) + 5;
+    };
+    QVERIFY(fiveRowsBack(bench.readUntil(fiveRowsBack)));
     bench.record->click();
     bench.recorder().waitUntilWritten();
     QDir::setCurrent(previous);
