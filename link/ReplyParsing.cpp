@@ -102,15 +102,33 @@ bool isNumber(const char* p, const char* end)
     return p == end;
 }
 
-// An error-queue line whose code is not 0 ("-221,Settings conflict"): the instrument reports an
-// error, whatever words it uses for it.
-bool isErrorReport(const QByteArray& line)
+// The digits of the code an error-queue line begins with: a signed integer, a comma and a quoted
+// or worded text ("221" of -221,"Settings conflict"); empty when the line does not begin so.
+QByteArray errorCodeDigits(const QByteArray& line)
 {
-    if (!isErrorQueueLine(line) || line.toUpper().contains("NO ERROR"))
-        return false;
     const Span s = Span::trimmed(line);
-    const char* comma = std::find(s.begin, s.end, ',');
-    return std::any_of(s.begin, comma, [](char c) { return c >= '1' && c <= '9'; });
+    const char* p = s.begin;
+    skipSign(p, s.end);
+    const char* digits = p;
+    if (skipDigits(p, s.end) == 0)
+        return {};
+    const QByteArray code(digits, int(p - digits));
+    skipSpaces(p, s.end);
+    if (p == s.end || *p != ',')
+        return {};
+    ++p;
+    skipSpaces(p, s.end);
+    return p < s.end && (*p == '"' || isLetter(*p)) ? code : QByteArray();
+}
+
+// An error-queue line whose code is not 0 ("-221,Settings conflict"), given in capitals: the
+// instrument reports an error, whatever words it uses for it.
+bool isErrorReport(const QByteArray& upper)
+{
+    if (upper.contains("NO ERROR"))
+        return false;
+    const QByteArray code = errorCodeDigits(upper);
+    return std::any_of(code.begin(), code.end(), [](char c) { return c != '0'; });
 }
 
 } // namespace
@@ -119,7 +137,7 @@ bool isRefusal(const QByteArray& line)
 {
     const QByteArray upper = line.toUpper();
     return upper.contains("TOO") || (upper.contains("INVALID") && upper.contains("PARA")) ||
-           upper.contains("COMMAND") || isErrorReport(line);
+           upper.contains("COMMAND") || isErrorReport(upper);
 }
 
 PerChannel<QByteArray> splitReplyFields(const QByteArray& line)
@@ -155,19 +173,7 @@ bool isReading(const QByteArray& line)
 
 bool isErrorQueueLine(const QByteArray& line)
 {
-    if (line.toUpper().contains("NO ERROR"))
-        return true;
-    const Span s = Span::trimmed(line);
-    const char* p = s.begin;
-    skipSign(p, s.end);
-    if (skipDigits(p, s.end) == 0)
-        return false;
-    skipSpaces(p, s.end);
-    if (p == s.end || *p != ',')
-        return false;
-    ++p;
-    skipSpaces(p, s.end);
-    return p < s.end && (*p == '"' || isLetter(*p));
+    return line.toUpper().contains("NO ERROR") || !errorCodeDigits(line).isEmpty();
 }
 
 bool isOutputOn(const QByteArray& line)
