@@ -1,5 +1,6 @@
 #include "HistoryDatabase.h"
 
+#include "IntegerDivision.h"
 #include "SqlErrorCause.h"
 
 #include <QAtomicInt>
@@ -165,16 +166,6 @@ Condition conditionOf(const HistoryFilter& filter)
 }
 
 constexpr qint64 kDayMs = qint64{24} * 3600 * 1000;
-
-qint64 floorDiv(qint64 value, qint64 divisor)
-{
-    return value / divisor - (value % divisor != 0 && value < 0 ? 1 : 0);
-}
-
-qint64 ceilDiv(qint64 value, qint64 divisor)
-{
-    return -floorDiv(-value, divisor);
-}
 
 // the day, counted in UTC days since 1970, whose counts a run goes into
 qint64 dayOf(const QDateTime& started)

@@ -1,5 +1,7 @@
 #include "PlotTimeText.h"
 
+#include "IntegerDivision.h"
+
 #include <QDateTime>
 
 namespace {
@@ -48,11 +50,6 @@ int daysInMonth(qint64 year, int month)
 {
     static const int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return month == 2 && isLeapYear(year) ? 29 : kMonthDays[month - 1];
-}
-
-qint64 floorDiv(qint64 value, qint64 divisor)
-{
-    return value / divisor - (value % divisor < 0);
 }
 
 void appendDigits(QByteArray& out, qint64 value, int digits)

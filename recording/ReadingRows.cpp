@@ -1,19 +1,11 @@
 #include "ReadingRows.h"
 
+#include "IntegerDivision.h"
 #include "PlotDataFile.h"
 
 #include <QtNumeric>
 
 #include <utility>
-
-namespace {
-
-qint64 floorDiv(qint64 value, qint64 divisor)
-{
-    return value / divisor - (value % divisor < 0);
-}
-
-} // namespace
 
 TrendRow ReadingAssembler::emptyRow()
 {
