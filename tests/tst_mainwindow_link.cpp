@@ -347,8 +347,10 @@ void TestMainWindowLink::portThatComesBackIsReconnected()
     QTemporaryDir folder;
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder.path());
-    Bench bench({QStringLiteral("--link"), folder.filePath(QStringLiteral("psu"))}, QuickTiming(),
-                QStringLiteral("./psu"));
+    // The port's lock file is named after the port name as given, so suites that may run at the
+    // same time use names of their own.
+    Bench bench({QStringLiteral("--link"), folder.filePath(QStringLiteral("psu-link"))},
+                QuickTiming(), QStringLiteral("./psu-link"));
     QVERIFY(bench.started());
     bench.linesAfter(8);
     QTRY_VERIFY(bench.controlsEnabled());

@@ -153,10 +153,16 @@ void TestRecordingWindow::linkLossIsAGapInTheRecordingAndThePlotWindow()
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder.path());
     // channel 1 at 5 V into 10 ohm, so that its voltage and current tell the columns apart
-    Bench bench(folder.path(), {"--link", folder.filePath("psu"), "--load", "1=10"},
-                QStringLiteral("./psu"));
+    // The port's lock file is named after the port name as given, so suites that may run at the
+    // same time use names of their own.
+    Bench bench(folder.path(), {"--link", folder.filePath("psu-rec"), "--load", "1=10"},
+                QStringLiteral("./psu-rec"));
     QVERIFY(bench.started());
-    QTRY_COMPARE_WITH_TIMEOUT(bench.instrument.status(), Instrument::LinkStatus::Normal, 30000);
+    // Polling begins once the start-up queries are answered. The output is switched on only
+    // then: the start-up's output query, answered "off" after the switch, would switch it off
+    // again with its echo.
+    QSignalSpy measured(&bench.instrument, &Instrument::measured);
+    QTRY_VERIFY_WITH_TIMEOUT(!measured.isEmpty(), 30000);
     bench.instrument.AppendCommand("APP:VOLT 5,0,0;:Syst:Err?\n");
     bench.instrument.setOutput(true);
     QTRY_COMPARE_WITH_TIMEOUT(bench.instrument.measuredValue(1, Quantity::Current), 0.5, 30000);
