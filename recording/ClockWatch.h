@@ -4,9 +4,9 @@
 
 #include <optional>
 
-// Tells when the wall clock was set back (a time server's step, an operator changing the time)
-// by comparing how far it moved with a monotonic clock, which no setting of the time moves. Both
-// run at the same rate otherwise: a time server that slews the clock slews both.
+// Tells when the wall clock was set (a time server's step, an operator changing the time) by
+// comparing how far it moved with a monotonic clock, which no setting of the time moves. Both run
+// at the same rate otherwise: a time server that slews the clock slews both.
 class ClockWatch
 {
 public:
@@ -14,7 +14,8 @@ public:
     static constexpr qint64 kToleranceMs = 1000;
 
     // Takes a reading of both clocks, in milliseconds; returns by how much the wall clock was
-    // set back since the last reading, if it was by kToleranceMs or more.
+    // set since the last reading, forward (positive) or back (negative), if it was by
+    // kToleranceMs or more.
     std::optional<qint64> take(qint64 wallMs, qint64 monotonicMs);
     // The next reading starts anew.
     void reset() { m_offset.reset(); }

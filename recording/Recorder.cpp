@@ -171,14 +171,16 @@ void Recorder::addNote(qint64 time, const QString& text)
     m_pacer.restart();
 }
 
-// A clock set back gives the rows after it earlier times than those before it: the note tells
-// a reader of the file why, and breaks the curves there.
+// A clock set back gives the rows after it earlier times than those before it, a clock set
+// forward a jump that is no pause in the readings: the note tells a reader of the file why, and
+// breaks the curves there.
 qint64 Recorder::readClock()
 {
     const qint64 time = m_clock();
-    const std::optional<qint64> setBack = m_clockWatch.take(time, m_monotonic());
-    if (setBack && m_recording)
-        addNote(time, RecordingFormat::clockSetBack(*setBack));
+    const std::optional<qint64> step = m_clockWatch.take(time, m_monotonic());
+    if (step && m_recording)
+        addNote(time, *step < 0 ? RecordingFormat::clockSetBack(-*step)
+                                : RecordingFormat::clockSetForward(*step));
     return time;
 }
 

@@ -104,6 +104,11 @@ QString clockSetBack(qint64 ms)
     return QStringLiteral("Clock set back by %1 s").arg(double(ms) / 1000.0, 0, 'f', 1);
 }
 
+QString clockSetForward(qint64 ms)
+{
+    return QStringLiteral("Clock set forward by %1 s").arg(double(ms) / 1000.0, 0, 'f', 1);
+}
+
 QString continuedIn(const QString& fileName)
 {
     return kContinuedIn + fileName;

@@ -42,6 +42,7 @@ QString linkLost();
 QString linkBack();
 QString noReadings(qint64 ms);
 QString clockSetBack(qint64 ms);
+QString clockSetForward(qint64 ms);
 QString continuedIn(const QString& fileName);
 QString continuedFrom(const QString& fileName);
 QString notClosed();

@@ -79,8 +79,9 @@ struct Bench
     }
     // Plays events of the form "V<ms>" (voltages), "I<ms>" (currents), "c<ms>" (both), "lost<ms>"
     // and "back<ms>" (the link), at `t0` plus the milliseconds; channel 1 reads the milliseconds.
-    // "setback<ms>" sets the wall clock back by the milliseconds: the times of the events after
-    // it are that much earlier, while the monotonic clock goes on.
+    // "setback<ms>" and "setforward<ms>" set the wall clock back or forward by the milliseconds:
+    // the times of the events after it are that much earlier or later, while the monotonic clock
+    // goes on.
     void play(qint64 t0, const QStringList& events)
     {
         for (const QString& event : events) {
@@ -90,8 +91,8 @@ struct Bench
             const qint64 ms = event.mid(digits).toLongLong();
             const QString kind = event.left(digits);
             const PerChannel<double> values{double(ms), 0, 0};
-            if (kind == QLatin1String("setback")) {
-                wallAhead -= ms;
+            if (kind == QLatin1String("setback") || kind == QLatin1String("setforward")) {
+                wallAhead += kind == QLatin1String("setback") ? -ms : ms;
                 continue;
             }
             now = t0 + ms + wallAhead;
@@ -137,8 +138,8 @@ private Q_SLOTS:
     void fileHoldsRowsAndNotes();
     void rowsOfReadings_data();
     void rowsOfReadings();
-    void clockSetBackIsNoted_data();
-    void clockSetBackIsNoted();
+    void clockStepsAreNoted_data();
+    void clockStepsAreNoted();
     void newFileAtLocalMidnight_data();
     void newFileAtLocalMidnight();
     void newFileBeforeTheSizeLimit();
@@ -272,7 +273,7 @@ void TestRecorder::rowsOfReadings()
     QCOMPARE(Body(content, t0), body + QStringList{"# Recording stopped"});
 }
 
-void TestRecorder::clockSetBackIsNoted_data()
+void TestRecorder::clockStepsAreNoted_data()
 {
     QTest::addColumn<int>("intervalSeconds");
     QTest::addColumn<QStringList>("events");
@@ -300,12 +301,18 @@ void TestRecorder::clockSetBackIsNoted_data()
     QTest::newRow("less than a second back is no news")
         << 0 << QStringList{"c0", "c1000", "setback500", "c1300"}
         << QStringList{"0 0 0", "1000 1000 1000", "800 1300 1300"} << 2;
+    // the readings went on: the jump is no pause in them
+    QTest::newRow("an hour forward")
+        << 0 << QStringList{"c0", "c1000", "setforward3600000", "c2000", "c3000"}
+        << QStringList{"0 0 0", "1000 1000 1000", "# Clock set forward by 3600.0 s",
+                       "3602000 2000 2000", "3603000 3000 3000"}
+        << 4;
 }
 
-// A clock set back (a time server's step, the operator setting the time) is found against the
-// monotonic clock and noted among the rows; the plot window's reader leaves out the rows that
-// lie before those above them and loads the rest.
-void TestRecorder::clockSetBackIsNoted()
+// A clock set back or forward (a time server's step, the operator setting the time) is found
+// against the monotonic clock and noted among the rows; the plot window's reader leaves out the
+// rows that lie before those above them and loads the rest.
+void TestRecorder::clockStepsAreNoted()
 {
     QFETCH(int, intervalSeconds);
     QFETCH(QStringList, events);
