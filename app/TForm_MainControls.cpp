@@ -114,7 +114,7 @@ void TForm_Main::connectSequences()
     connect(&session, &Instrument::measured, &m_goNG, &GoNGRunner::takeMeasured);
     connect(&session, &Instrument::commandGivenUp, &m_goNG, &GoNGRunner::commandGivenUp);
     connect(&session, &Instrument::readingsInDoubt, &m_goNG, &GoNGRunner::readingsInDoubt);
-    for (const Sequence sequence : {Sequence::VoltageScan, Sequence::Program, Sequence::GoNG}) {
+    for (const Sequence sequence : SequencePages::kSequences) {
         SequenceRunner& sequenceRunner = runner(sequence);
         connect(&sequenceRunner, &SequenceRunner::started, this,
                 [this, sequence] { runnerStarted(sequence); });
@@ -186,6 +186,9 @@ void TForm_Main::runnerStarted(SequencePages::Sequence sequence)
 {
     m_instrument.setSequenceRunning(true);
     m_pages->showRunState(sequence, true);
+    // the run takes the instrument over from one that ended while the link was lost
+    for (const SequencePages::Sequence other : SequencePages::kSequences)
+        runner(other).forgetOwedSetting();
 }
 
 void TForm_Main::runnerStopped(SequencePages::Sequence sequence)

@@ -104,12 +104,18 @@ void GoNGRunner::linkInterrupted(const QString& cause)
         stopForFault(m_stepIndex, tr("the link to the instrument was lost: %1").arg(cause));
 }
 
+QByteArrayList GoNGRunner::currentSetting() const
+{
+    return {BuildAppVoltCommand(stepVoltage(1), stepVoltage(2), stepVoltage(3))};
+}
+
 void GoNGRunner::queueCurrentSetting()
 {
-    const QByteArray command = BuildAppVoltCommand(stepVoltage(1), stepVoltage(2), stepVoltage(3));
-    m_settingsInFlight.append({command, m_stepIndex});
-    m_settingAnswered = false;
-    m_sink(command);
+    for (const QByteArray& command : currentSetting()) {
+        m_settingsInFlight.append({command, m_stepIndex});
+        m_settingAnswered = false;
+        m_sink(command);
+    }
 }
 
 QString GoNGRunner::currentSettingName() const

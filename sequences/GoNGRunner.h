@@ -77,6 +77,7 @@ Q_SIGNALS:
     void judged(int step, int channel, double current, bool pass);
 
 protected:
+    QByteArrayList currentSetting() const override;
     void queueCurrentSetting() override;
     QString currentSettingName() const override;
 

@@ -27,11 +27,11 @@ void ProgramRunner::Timer_RunProgramTimer()
 {
     if (!isRunning())
         return;
+    if (m_stepIndex + 1 >= StepCount() && passesComplete()) {
+        finish();
+        return;
+    }
     if (++m_stepIndex >= StepCount()) {
-        if (passesComplete()) {
-            stop();
-            return;
-        }
         m_stepIndex = 0;
         Q_EMIT passStarted(++m_runNumber);
     }
@@ -58,7 +58,7 @@ void ProgramRunner::beginStep()
     queueCurrentSetting();
 }
 
-void ProgramRunner::queueCurrentSetting()
+QByteArrayList ProgramRunner::currentSetting() const
 {
     PerChannel<QString> volts;
     PerChannel<QString> amps;
@@ -69,8 +69,8 @@ void ProgramRunner::queueCurrentSetting()
         volts[channelSlot(channel)] = valueOrN(voltage, active);
         amps[channelSlot(channel)] = valueOrN(current, active);
     }
-    m_sink(BuildAppVoltCommand(volts[0], volts[1], volts[2]));
-    m_sink(BuildAppCurrCommand(amps[0], amps[1], amps[2]));
+    return {BuildAppVoltCommand(volts[0], volts[1], volts[2]),
+            BuildAppCurrCommand(amps[0], amps[1], amps[2])};
 }
 
 QString ProgramRunner::currentSettingName() const

@@ -34,7 +34,7 @@ Q_SIGNALS:
     void passStarted(int runNumber);
 
 protected:
-    void queueCurrentSetting() override;
+    QByteArrayList currentSetting() const override;
     QString currentSettingName() const override;
 
 private:

@@ -35,8 +35,25 @@ void SequenceRunner::markStarted(int firstIntervalMs)
 {
     m_running = true;
     m_linkInterrupted = false;
+    m_owedSetting.clear();
     setStepInterval(firstIntervalMs);
     Q_EMIT started();
+}
+
+void SequenceRunner::finish()
+{
+    // The lists may be edited before the link is back, so the commands are taken now.
+    if (m_running && m_linkInterrupted) {
+        m_owedSetting = currentSetting();
+        m_owedSettingName = currentSettingName();
+    }
+    stop();
+}
+
+void SequenceRunner::queueCurrentSetting()
+{
+    for (const QByteArray& command : currentSetting())
+        m_sink(command);
 }
 
 void SequenceRunner::stop()
@@ -60,6 +77,14 @@ void SequenceRunner::linkInterrupted(const QString& cause)
 
 void SequenceRunner::exchangeStarted()
 {
+    if (!m_owedSetting.isEmpty()) {
+        for (const QByteArray& command : std::exchange(m_owedSetting, {}))
+            m_sink(command);
+        Q_EMIT notice(tr("%1 Link back: %2 applied again, the last setting of the run that "
+                         "ended while the link was lost.")
+                          .arg(timeOfDay(), m_owedSettingName));
+        return;
+    }
     if (!m_running || !std::exchange(m_linkInterrupted, false))
         return;
     queueCurrentSetting();

@@ -39,7 +39,7 @@ void VoltageScanRunner::Timer_VoltScanTimer()
         allFinished = advance(channel) && allFinished;
     queueCurrentSetting();
     if (allFinished)
-        stop();
+        finish();
 }
 
 bool VoltageScanRunner::channelTakesPart(int channel) const
@@ -66,9 +66,9 @@ bool VoltageScanRunner::advance(int channel)
     return true;
 }
 
-void VoltageScanRunner::queueCurrentSetting()
+QByteArrayList VoltageScanRunner::currentSetting() const
 {
-    m_sink(BuildAppVoltCommand(m_scanVoltage[0], m_scanVoltage[1], m_scanVoltage[2]));
+    return {BuildAppVoltCommand(m_scanVoltage[0], m_scanVoltage[1], m_scanVoltage[2])};
 }
 
 QString VoltageScanRunner::currentSettingName() const

@@ -19,7 +19,7 @@ public:
     void Timer_VoltScanTimer();
 
 protected:
-    void queueCurrentSetting() override;
+    QByteArrayList currentSetting() const override;
     QString currentSettingName() const override;
 
 private:

@@ -110,6 +110,49 @@ int LastRow(const QSignalSpy& stepStarted)
     return stepStarted.isEmpty() ? -1 : stepStarted.last().at(0).toInt();
 }
 
+// A voltage scan and a program that both set channel 1 to 1, 2 and 3 V in three steps (the
+// program with 0.1, 0.2 and 0.3 A) and channels 2 and 3 to 0, played once; `runner` picks which
+// one the test drives.
+class ThreeStepRun
+{
+public:
+    explicit ThreeStepRun(const QString& runner) : m_useScan(runner == QLatin1String("scan"))
+    {
+        FillScan(m_table, {"1", "3", "1"}, {"0", "0", "1"}, {"0", "0", "1"});
+        FillProgram(m_program, {{{"1", "0", "0"}, {"0.1", "0", "0"}, "1"},
+                                {{"2", "0", "0"}, {"0.2", "0", "0"}, "1"},
+                                {{"3", "0", "0"}, {"0.3", "0", "0"}, "1"}});
+    }
+
+    SequenceRunner& runner()
+    {
+        return m_useScan ? static_cast<SequenceRunner&>(m_scan) : m_programRunner;
+    }
+    void tick()
+    {
+        if (m_useScan)
+            m_scan.Timer_VoltScanTimer();
+        else
+            m_programRunner.Timer_RunProgramTimer();
+    }
+    // the operator empties both lists
+    void clearLists()
+    {
+        FillScan(m_table, {"N", "N", "N"}, {"N", "N", "N"}, {"N", "N", "N"});
+        m_program.SetDefaults();
+    }
+
+    QByteArrayList queued;
+
+private:
+    const bool m_useScan;
+    const CommandSink m_sink = [this](const QByteArray& c) { queued << c; };
+    ScanTableModel m_table;
+    VoltageScanRunner m_scan{m_table, m_sink};
+    ProgramListModel m_program;
+    ProgramRunner m_programRunner{m_program, m_sink};
+};
+
 } // namespace
 
 // The runners' stepping, driven by calling their timer handlers directly.
@@ -140,6 +183,8 @@ private Q_SLOTS:
     void goNGStopsOnAFaultOfTheLink();
     void runsApplyTheirSettingAgainAfterReconnect_data();
     void runsApplyTheirSettingAgainAfterReconnect();
+    void runEndedWhileTheLinkWasLostAppliesItsLastSettingOnReturn_data();
+    void runEndedWhileTheLinkWasLostAppliesItsLastSettingOnReturn();
     void ticksAfterStopChangeNothing();
     void stepTimersArePrecise_data();
     void stepTimersArePrecise();
@@ -552,32 +597,16 @@ void TestSequenceRunners::runsApplyTheirSettingAgainAfterReconnect_data()
 {
     QTest::addColumn<QString>("runner");
     QTest::addColumn<QByteArrayList>("reapplied");
-    QTest::newRow("voltage scan") << "scan" << QByteArrayList{Volt("2,N,N")};
-    QTest::newRow("program") << "program" << QByteArrayList{Volt("2,N,N"), Curr("0.2,N,N")};
+    QTest::newRow("voltage scan") << "scan" << QByteArrayList{Volt("2,0,0")};
+    QTest::newRow("program") << "program" << QByteArrayList{Volt("2,0,0"), Curr("0.2,0,0")};
 }
 
 void TestSequenceRunners::runsApplyTheirSettingAgainAfterReconnect()
 {
     QFETCH(QString, runner);
     QFETCH(QByteArrayList, reapplied);
-    QByteArrayList queued;
-    const CommandSink sink = [&](const QByteArray& c) { queued << c; };
-    ScanTableModel table;
-    FillScan(table, {"1", "9", "1"}, {"N", "N", "N"}, {"N", "N", "N"});
-    VoltageScanRunner scan(table, sink);
-    ProgramListModel program;
-    FillProgram(program, {{{"1", "N", "N"}, {"0.1", "N", "N"}, "1"},
-                          {{"2", "N", "N"}, {"0.2", "N", "N"}, "1"},
-                          {{"3", "N", "N"}, {"0.3", "N", "N"}, "1"}});
-    ProgramRunner programRunner(program, sink);
-    SequenceRunner& run =
-        runner == QLatin1String("scan") ? static_cast<SequenceRunner&>(scan) : programRunner;
-    const auto tick = [&] {
-        if (&run == &scan)
-            scan.Timer_VoltScanTimer();
-        else
-            programRunner.Timer_RunProgramTimer();
-    };
+    ThreeStepRun three(runner);
+    SequenceRunner& run = three.runner();
     QSignalSpy notices(&run, &SequenceRunner::notice);
 
     // a new exchange without a loss before it re-sends nothing
@@ -590,15 +619,62 @@ void TestSequenceRunners::runsApplyTheirSettingAgainAfterReconnect()
     run.linkInterrupted(QStringLiteral("unplugged")); // once said is enough
     QCOMPARE(notices.count(), 1);
     QVERIFY(notices.last().at(0).toString().contains(QStringLiteral("Link lost")));
-    tick();
-    queued.clear();
+    three.tick();
+    three.queued.clear();
     run.exchangeStarted();
-    QCOMPARE(queued, reapplied);
+    QCOMPARE(three.queued, reapplied);
     QVERIFY(run.isRunning());
     QCOMPARE(notices.count(), 2);
     QVERIFY(notices.last().at(0).toString().contains(QStringLiteral("applied again")));
     run.exchangeStarted(); // a later reconnect without a loss
-    QCOMPARE(queued, reapplied);
+    QCOMPARE(three.queued, reapplied);
+}
+
+void TestSequenceRunners::runEndedWhileTheLinkWasLostAppliesItsLastSettingOnReturn_data()
+{
+    QTest::addColumn<QString>("runner");
+    QTest::addColumn<bool>("linkLost");
+    QTest::addColumn<bool>("anotherRunStarted");
+    QTest::addColumn<QByteArrayList>("sentOnReturn");
+    const QByteArrayList scanLast = {Volt("3,0,0")};
+    const QByteArrayList programLast = {Volt("3,0,0"), Curr("0.3,0,0")};
+    QTest::newRow("scan, link lost") << "scan" << true << false << scanLast;
+    QTest::newRow("program, link lost") << "program" << true << false << programLast;
+    QTest::newRow("program, link kept") << "program" << false << false << QByteArrayList();
+    QTest::newRow("program, another run started meanwhile")
+        << "program" << true << true << QByteArrayList();
+}
+
+void TestSequenceRunners::runEndedWhileTheLinkWasLostAppliesItsLastSettingOnReturn()
+{
+    // A run that reaches its end while the link is away would otherwise leave the instrument at
+    // whatever step was applied last before the loss, with the run shown as ended.
+    QFETCH(QString, runner);
+    QFETCH(bool, linkLost);
+    QFETCH(bool, anotherRunStarted);
+    QFETCH(QByteArrayList, sentOnReturn);
+    ThreeStepRun three(runner);
+    SequenceRunner& run = three.runner();
+    QSignalSpy notices(&run, &SequenceRunner::notice);
+
+    QCOMPARE(run.run(), QString());
+    if (linkLost)
+        run.linkInterrupted(QStringLiteral("unplugged"));
+    three.tick();
+    three.tick();
+    three.tick();
+    QVERIFY(!run.isRunning());
+    // the lists may change before the link is back: what is sent is the setting the run ended on
+    three.clearLists();
+    if (anotherRunStarted)
+        run.forgetOwedSetting();
+    three.queued.clear();
+    run.exchangeStarted();
+    QCOMPARE(three.queued, sentOnReturn);
+    if (!sentOnReturn.isEmpty())
+        QVERIFY(notices.last().at(0).toString().contains(QStringLiteral("last setting")));
+    run.exchangeStarted(); // owed once
+    QCOMPARE(three.queued, sentOnReturn);
 }
 
 void TestSequenceRunners::ticksAfterStopChangeNothing()

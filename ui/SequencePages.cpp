@@ -233,7 +233,7 @@ SequencePages::CommandPanel& SequencePages::panel(Sequence sequence)
 
 void SequencePages::showRunState(Sequence sequence, bool running)
 {
-    for (const Sequence other : {Sequence::VoltageScan, Sequence::Program, Sequence::GoNG}) {
+    for (const Sequence other : kSequences) {
         const CommandPanel& commands = panel(other);
         if (other != sequence) {
             commands.panel->setEnabled(!running);

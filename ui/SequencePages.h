@@ -40,6 +40,8 @@ public:
         GoNG
     };
     Q_ENUM(Sequence)
+    static constexpr Sequence kSequences[] = {Sequence::VoltageScan, Sequence::Program,
+                                              Sequence::GoNG};
 
     // The tables must outlive the pages.
     SequencePages(QWidget* hotkeyGroup, ScanTableModel& scanTable, ProgramListModel& programList,
