@@ -307,16 +307,23 @@ void TestMainWindowLink::reconnectThroughConfigurationDialog()
     ConfirmConfigDialog(*bench.window);
     QTRY_VERIFY_WITH_TIMEOUT(!bench.instrument.isConnecting(), 10000);
 
+    // Each connection began with *IDN?, and the last one sent its opening queries in order. The
+    // simulator logs what it receives in its own time, so the last connection's queries are
+    // looked for until they are there: on a busy machine the first connection's *IDN? may be the
+    // last one logged when the connecting is over.
+    const auto lastOpening = [&bench, before] {
+        const QStringList lines = bench.linesFrom(before, 0);
+        const int at = lines.lastIndexOf(kOpening.first());
+        return at >= 0 && lines.mid(at, kOpening.size()) == kOpening ? at : -1;
+    };
+    QTRY_VERIFY(lastOpening() >= 0);
+    const int opening = lastOpening();
     const QStringList after = bench.linesFrom(before, 0);
-    const int opening = after.lastIndexOf(kOpening.first());
-    QVERIFY(opening >= 0);
-    // the old exchange stopped with at most its command in flight; each connection began
-    // with *IDN?, and the last one sent its opening queries in order
+    // the old exchange stopped with at most its command in flight
     QVERIFY2(OnlyPolling(after.mid(0, after.indexOf(kOpening.first()))),
              qPrintable(after.join('|')));
     const QStringList fromOpening = bench.linesFrom(before + opening, 9);
-    QCOMPARE(fromOpening.mid(0, 5), kOpening);
-    QVERIFY(OnlyPolling(fromOpening.mid(5)));
+    QVERIFY2(OnlyPolling(fromOpening.mid(kOpening.size())), qPrintable(fromOpening.join('|')));
     QTRY_VERIFY(readings.all.size() >= 8);
     QCOMPARE(readings.wrongFrom(0), 0);
     QVERIFY(bench.instrument.outputOn());
