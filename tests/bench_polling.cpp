@@ -45,6 +45,7 @@
 namespace {
 
 constexpr int kSettleMs = 2500;
+constexpr int kConnectMs = 30000; // the longest wait for the instrument to answer
 constexpr int kMeasureMs = 5000;
 constexpr int kRounds = 2; // reference and program measured in turn, this many times each
 
@@ -259,6 +260,12 @@ Figures MeasureProgram(int baudRate, Beside beside)
     if (history)
         window.attachHistory(*history);
     window.show();
+    // A GO/NG run starts only once the instrument answers, which a busy machine can take seconds
+    // to reach.
+    QElapsedTimer connecting;
+    connecting.start();
+    while (!instrument.isExchanging() && connecting.elapsed() < kConnectMs)
+        PumpingWait(10);
     PumpingWait(kSettleMs / 2);
     // channel 1 on, so the plots and the verdicts see changing values
     window.session().AppendCommand("OUTP 1;:Syst:Err?\n");
