@@ -47,7 +47,7 @@ namespace {
 constexpr int kSettleMs = 2500;
 constexpr int kConnectMs = 30000; // the longest wait for the instrument to answer
 constexpr int kMeasureMs = 5000;
-constexpr int kRounds = 2; // reference and program measured in turn, this many times each
+constexpr int kRounds = 4; // reference and program measured in turn, this many times each
 
 // CPU time of the user-interface thread. The scheduler's own nanosecond account is used where
 // the kernel offers it: tick-sampled accounting (getrusage on many virtual machines) charges a
