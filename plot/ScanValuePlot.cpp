@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QTimer>
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_renderer.h>
 #include <qwt_plot_zoomer.h>
@@ -26,6 +27,7 @@ constexpr double kScreenDpi = 96;
 constexpr double kTrackingMargin = 0.05;
 constexpr int kLegendPointSize = 8;
 constexpr int kTimeLabels = 6;
+constexpr int kLiveLegendMs = 1000;
 // the value axis before there are any rows
 const QwtInterval kInitialValues(0, 100);
 
@@ -67,6 +69,16 @@ ScanValuePlot::ScanValuePlot(const TrendSpan& span, QWidget* parent)
     });
     // created after the zoomer, so that a press on a marker moves the marker
     m_markers = new PlotMarkers(*this);
+    m_legendTimer = new QTimer(this);
+    m_legendTimer->setObjectName(QStringLiteral("legendTimer"));
+    m_legendTimer->setSingleShot(true);
+    m_legendTimer->setInterval(kLiveLegendMs);
+    connect(m_legendTimer, &QTimer::timeout, this, [this] {
+        if (!m_legendBehind)
+            return;
+        writeLegend();
+        m_legendTimer->start();
+    });
     // The canvas takes the keyboard focus (the zoom rectangle has keys); a screen reader calls
     // it by its hint.
     canvas()->setToolTip(tr("Plot area: drag a cursor or a limit line to move it; double-click "
@@ -155,6 +167,19 @@ void ScanValuePlot::refresh()
     if (m_tracking)
         fitAxes();
     writeLegend();
+    replot();
+}
+
+void ScanValuePlot::refreshLive()
+{
+    if (m_tracking)
+        fitAxes();
+    if (m_legendTimer->isActive()) {
+        m_legendBehind = true;
+    } else {
+        writeLegend();
+        m_legendTimer->start();
+    }
     replot();
 }
 
@@ -257,8 +282,15 @@ void ScanValuePlot::fitAxes()
 
 // The legend is the plot's footer, so that it is printed and saved with the plot: a table of
 // the channels with their maximum, minimum and mean.
+void ScanValuePlot::writeLegendIfBehind()
+{
+    if (m_legendBehind)
+        writeLegend();
+}
+
 void ScanValuePlot::writeLegend()
 {
+    m_legendBehind = false;
     QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\"><tr><td></td>");
     // the title column on the left, the numbers' columns right-aligned and kept apart
     for (int i = 0; i < m_legendCaptions.size(); ++i)
@@ -303,6 +335,7 @@ QString ScanValuePlot::legendText() const
 
 template <typename Render> void ScanValuePlot::withMarkers(const Render& render)
 {
+    writeLegendIfBehind(); // printed and saved as it stands now
     m_markers->renderBegins();
     render(QwtPlotRenderer());
     m_markers->renderEnds();

@@ -8,6 +8,7 @@
 
 class PlotMarkers;
 class QPrinter;
+class QTimer;
 class QwtPlotZoomer;
 class SpanCurve;
 class TrendSpan;
@@ -48,6 +49,11 @@ public:
     bool showsRows() const;
     // Fits the axes while tracking, writes the legend and redraws.
     void refresh();
+    // As refresh(), for new rows while the window is shown, which come at every frame: the
+    // legend is written at most once a second, and a legend left behind is written when its
+    // second is up. A change of the legend lays the whole plot out again, which takes several
+    // milliseconds of the thread that serves the serial link.
+    void refreshLive();
 
     void setAxisMode(AxisDragger::Mode mode);
     // dragging a rectangle on the canvas zooms to it
@@ -83,6 +89,7 @@ private:
     void pauseTracking() { setTracking(false); }
     void fitAxes();
     void writeLegend();
+    void writeLegendIfBehind();
     template <typename Render> void withMarkers(const Render& render);
 
     const TrendSpan& m_span;
@@ -92,4 +99,7 @@ private:
     AxisDragger* m_dragger = nullptr;
     QwtPlotZoomer* m_zoomer = nullptr;
     PlotMarkers* m_markers = nullptr;
+    // runs for a second after each legend written by refreshLive()
+    QTimer* m_legendTimer = nullptr;
+    bool m_legendBehind = false;
 };

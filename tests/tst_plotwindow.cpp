@@ -80,6 +80,7 @@ private Q_SLOTS:
     void opensFromEachTrendPlot();
     void feedsWhileShownOnly();
     void clearEmptiesChannel1Only();
+    void liveLegendIsWrittenAtMostOnceASecond();
     void autoScaleFitsOrKeepsAxes_data();
     void autoScaleFitsOrKeepsAxes();
     void zoomButtonsAndTracking();
@@ -197,6 +198,31 @@ void TestPlotWindow::clearEmptiesChannel1Only()
     w.window.refreshIfChanged();
     QCOMPARE(w.window.span().statistics(1).min, 7.0);
     QCOMPARE(w.window.span().statistics(2).min, 1.0);
+}
+
+// New rows come at every frame; the legend's table is laid out anew only once a second, and
+// what a second held back is written when it is up, or when the plot is printed or saved.
+void TestPlotWindow::liveLegendIsWrittenAtMostOnceASecond()
+{
+    Window w;
+    const auto footerShows = [&](const char* value) {
+        return w.plot().footer().text().contains(QLatin1String(value));
+    };
+    w.feed({1});
+    QVERIFY(footerShows("1.000"));
+    w.feed({5});
+    QVERIFY(w.plot().legendText().contains("5.000"));
+    QVERIFY(!footerShows("5.000"));
+    auto* timer = w.plot().findChild<QTimer*>(QStringLiteral("legendTimer"));
+    QVERIFY(timer && timer->isActive());
+    QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+    QVERIFY(footerShows("5.000"));
+
+    w.feed({9});
+    QVERIFY(!footerShows("9.000"));
+    QTemporaryDir folder;
+    QVERIFY(w.plot().saveImage(folder.filePath(QStringLiteral("plot.png")), "png").isEmpty());
+    QVERIFY(footerShows("9.000"));
 }
 
 void TestPlotWindow::autoScaleFitsOrKeepsAxes_data()

@@ -343,7 +343,7 @@ void TFormVAWindow::refreshIfChanged()
 {
     if (!m_span.catchUp())
         return;
-    m_plot->refresh();
+    m_plot->refreshLive();
     m_pacer.redrawn();
 }
 
