@@ -164,22 +164,25 @@ bool ScanValuePlot::showsRows() const
 
 void ScanValuePlot::refresh()
 {
-    if (m_tracking)
-        fitAxes();
     writeLegend();
-    replot();
+    redraw();
 }
 
 void ScanValuePlot::refreshLive()
 {
-    if (m_tracking)
-        fitAxes();
     if (m_legendTimer->isActive()) {
         m_legendBehind = true;
     } else {
         writeLegend();
         m_legendTimer->start();
     }
+    redraw();
+}
+
+void ScanValuePlot::redraw()
+{
+    if (m_tracking)
+        fitAxes();
     replot();
 }
 
@@ -282,12 +285,6 @@ void ScanValuePlot::fitAxes()
 
 // The legend is the plot's footer, so that it is printed and saved with the plot: a table of
 // the channels with their maximum, minimum and mean.
-void ScanValuePlot::writeLegendIfBehind()
-{
-    if (m_legendBehind)
-        writeLegend();
-}
-
 void ScanValuePlot::writeLegend()
 {
     m_legendBehind = false;
@@ -335,7 +332,8 @@ QString ScanValuePlot::legendText() const
 
 template <typename Render> void ScanValuePlot::withMarkers(const Render& render)
 {
-    writeLegendIfBehind(); // printed and saved as it stands now
+    if (m_legendBehind) // printed and saved as it stands now
+        writeLegend();
     m_markers->renderBegins();
     render(QwtPlotRenderer());
     m_markers->renderEnds();

@@ -89,7 +89,8 @@ private:
     void pauseTracking() { setTracking(false); }
     void fitAxes();
     void writeLegend();
-    void writeLegendIfBehind();
+    // fits the axes while tracking and redraws
+    void redraw();
     template <typename Render> void withMarkers(const Render& render);
 
     const TrendSpan& m_span;
