@@ -216,6 +216,8 @@ void TForm_Main::connectLink()
         m_statusPanels->setPanelText(0, m_texts->text(25, tr("Power Type:")) + model);
     });
     connect(&session, &Instrument::linkStatusChanged, this, &TForm_Main::presentLinkStatus);
+    connect(&session, &Instrument::stateQueryGivenUp, this,
+            [this](const QString& notice) { m_statusPanels->setPanelText(1, notice); });
     connect(&session, &Instrument::lowLatencyChanged, this, [this](bool on) {
         m_statusPanels->setPanelText(3, on ? m_texts->text(kLowLatencyText, tr("Low latency"))
                                            : QString());

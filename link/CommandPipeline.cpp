@@ -10,6 +10,27 @@ QString milliseconds(qint64 ns)
     return QString::number(static_cast<double>(ns) / 1e6, 'f', 1) + QStringLiteral(" ms");
 }
 
+// What an instrument may send besides its replies: an empty line around a reply, or an echo of
+// the command line it received (the command without its line feed) ahead of the reply. Neither
+// answers anything. Returns the log's verdict on such a line, nullptr for any other line.
+const char* answersNothing(const QByteArray& head, const QByteArray& line)
+{
+    if (line.isEmpty())
+        return "skipped: empty";
+    if (head == line + '\n')
+        return "skipped: echo of the command";
+    return nullptr;
+}
+
+QString emptyLinesBehind(int count)
+{
+    if (count == 0)
+        return QString();
+    if (count == 1)
+        return QStringLiteral("; an empty line behind it skipped");
+    return QStringLiteral("; %1 empty lines behind it skipped").arg(count);
+}
+
 } // namespace
 
 CommandPipeline::CommandPipeline(SerialPort* port, ReplyHandler handler,
@@ -77,6 +98,12 @@ void CommandPipeline::receive()
     while (const std::optional<QByteArray> line = m_lines.takeLine()) {
         const QByteArray& head = m_queue.constFirst();
         const qint64 sinceWrite = m_clock() - m_writtenAtNs;
+        // Skipped before anything is judged: an echo comes much sooner than any reply, and
+        // neither it nor an empty line tells anything about the link's step.
+        if (const char* skipped = answersNothing(head, *line)) {
+            LINK_LOG << "line" << linkText(*line) << "after" << milliseconds(sinceWrite) << skipped;
+            continue;
+        }
         // Right after a settle nothing else can be on its way; after a re-send the line may well
         // be the answer to the first sending, of the same command.
         if (m_state == State::AwaitingReply && !m_wroteAfterSettle &&
@@ -92,18 +119,21 @@ void CommandPipeline::receive()
                      << "stray: answers another kind of command";
             continue;
         }
-        // Nothing but this one line can have come back before the next command is written.
+        // Nothing but this one line (and empty lines) can have come back before the next
+        // command is written.
+        const QString emptyBehind = emptyLinesBehind(m_lines.dropEmptyLines());
         const bool outOfStep = m_lines.holdsMore();
         if (outOfStep && verdict == Verdict::Taken && m_state == State::AwaitingReply) {
             LINK_LOG << "line" << linkText(*line) << "after" << milliseconds(sinceWrite)
-                     << "out of step: more follows it";
+                     << "out of step: more follows it" + emptyBehind;
             fallOutOfStep();
             return;
         }
         const char* what = verdict == Verdict::Taken
                                ? (outOfStep ? "taken; more follows it" : "taken")
                                : (outOfStep ? "refusal; out of step: more follows it" : "refusal");
-        LINK_LOG << "line" << linkText(*line) << "after" << milliseconds(sinceWrite) << what;
+        LINK_LOG << "line" << linkText(*line) << "after" << milliseconds(sinceWrite)
+                 << what + emptyBehind;
         if (verdict == Verdict::Taken && m_judge)
             m_handler(head, *line);
         if (verdict == Verdict::Taken)

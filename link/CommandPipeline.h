@@ -31,6 +31,11 @@ class SerialPort;
 // What the pipeline does about it:
 // - bytes received before a command is written cannot answer it: a new exchange starts with
 //   the input discarded, and a settle (below) drops what arrives meanwhile;
+// - an empty line, and an echo of the command in flight (its text without the line feed), are
+//   no replies: some instruments send an empty line around their replies, or echo every command
+//   line before answering it. Such a line is skipped before anything else is judged, wherever
+//   it comes (an echo comes much sooner than a reply could, an empty line right behind one), so
+//   it neither counts as out of step nor costs a settle, and its time is not a reply's time;
 // - a line that the reply handler recognises as the answer to another kind of command (Stray)
 //   is dropped; the time-out stays armed and the next line is looked at;
 // - more received right behind a line (another line, or the start of one) shows the link is out

@@ -22,6 +22,23 @@ QString giveUpReason(CommandPipeline::GiveUpCause cause)
     return Instrument::tr("its replies could not be told from stray lines");
 }
 
+// What the program does not know of the instrument when `command`, a query of its state, is
+// given up; empty for every other command.
+QString unreadState(const QByteArray& command)
+{
+    if (command == Scpi::kIdentify)
+        return Instrument::tr("identity (the power type)");
+    if (command == Scpi::kQueryOutput)
+        return Instrument::tr("output state");
+    if (command == Scpi::kQueryChannel)
+        return Instrument::tr("selected channel");
+    if (command == Scpi::kQueryVoltageSetpoints)
+        return Instrument::tr("voltage set-points");
+    if (command == Scpi::kQueryCurrentSetpoints)
+        return Instrument::tr("current set-points");
+    return QString();
+}
+
 // What the pipeline does with a line of this meaning.
 CommandPipeline::Verdict verdictOn(const ReplyMeaning& reply)
 {
@@ -63,10 +80,7 @@ Instrument::Instrument(SerialPort* port, const Timing& timing, QObject* parent)
     connect(&m_pipeline, &CommandPipeline::replyTakenIn, this, &Instrument::showReply);
     connect(&m_pipeline, &CommandPipeline::replyTimedOut, this, [this] { setAnswering(false); });
     connect(&m_pipeline, &CommandPipeline::writeFailed, this, &Instrument::loseLink);
-    connect(&m_pipeline, &CommandPipeline::commandGivenUp, this,
-            [this](const QByteArray& command, CommandPipeline::GiveUpCause cause) {
-                Q_EMIT commandGivenUp(command, giveUpReason(cause));
-            });
+    connect(&m_pipeline, &CommandPipeline::commandGivenUp, this, &Instrument::reportGivenUp);
     connect(&m_pipeline, &CommandPipeline::fellOutOfStep, this, &Instrument::readingsInDoubt);
     m_pipeline.setJudge([](const QByteArray& head, const QByteArray& line) {
         return verdictOn(interpretReply(head, line));
@@ -361,6 +375,19 @@ void Instrument::showReply(const QByteArray& head)
         m_trend.markGap();
     if (m_pipeline.state() != CommandPipeline::State::PortFailed)
         setStatus(LinkStatus::Normal);
+}
+
+void Instrument::reportGivenUp(const QByteArray& command, CommandPipeline::GiveUpCause cause)
+{
+    const QString reason = giveUpReason(cause);
+    if (const QString state = unreadState(command); !state.isEmpty()) {
+        const QString notice =
+            tr("%1 The instrument's %2 could not be read: %3 was given up, %4.")
+                .arg(linkTime(), state, QString::fromLatin1(command.trimmed()), reason);
+        LINK_LOG << "the operator is told:" << notice;
+        Q_EMIT stateQueryGivenUp(notice);
+    }
+    Q_EMIT commandGivenUp(command, reason);
 }
 
 void Instrument::takeMeasured(Quantity quantity, const PerChannel<double>& values)

@@ -145,6 +145,10 @@ Q_SIGNALS:
     void commandAnswered(const QByteArray& command);
     // `command` was dropped unanswered or refused; `reason` says what its last retry was for.
     void commandGivenUp(const QByteArray& command, const QString& reason);
+    // A query of the instrument's state (its identity, output, selected channel or set-points,
+    // asked when a connection opens) was given up: `notice` tells the operator what stays
+    // unknown and why, stamped with the time of the traffic log's entry.
+    void stateQueryGivenUp(const QString& notice);
     // The exchange broke off (the port was lost, or a connection is made anew): commands queued
     // and not yet answered are dropped. `cause` says why, for the operator.
     void linkInterrupted(const QString& cause);
@@ -178,6 +182,7 @@ private:
     void EnableControlGroups();
     void setLowLatency(bool on);
     void showReply(const QByteArray& head);
+    void reportGivenUp(const QByteArray& command, CommandPipeline::GiveUpCause cause);
     void takeMeasured(Quantity quantity, const PerChannel<double>& values);
     void takeSetpoints(Quantity quantity, const PerChannel<double>& values);
     void takeOutputState(bool on);

@@ -41,6 +41,16 @@ std::optional<QByteArray> LineAssembler::takeLine()
     return line;
 }
 
+int LineAssembler::dropEmptyLines()
+{
+    int dropped = 0;
+    while (m_buffer.startsWith('\n') || m_buffer.startsWith("\r\n")) {
+        m_buffer.remove(0, m_buffer.indexOf('\n') + 1);
+        ++dropped;
+    }
+    return dropped;
+}
+
 bool LineAssembler::holdsMore() const
 {
     return m_buffer.contains('\n') ||

@@ -19,6 +19,9 @@ public:
     void append(const QByteArray& bytes);
     // the oldest complete line, without its line feed (and a carriage return before it)
     std::optional<QByteArray> takeLine();
+    // Drops the empty lines (nothing before the line feed but perhaps a carriage return) at the
+    // front of what has been received; returns how many there were.
+    int dropEmptyLines();
     // Whether more than line ends has been received after the lines taken: a complete line, or
     // the start of one with something other than spaces and control characters in it.
     bool holdsMore() const;

@@ -85,6 +85,8 @@ private Q_SLOTS:
     void moreAfterAReplyIsOutOfStep();
     void strayLinesAreDroppedAndTheReplyFound_data();
     void strayLinesAreDroppedAndTheReplyFound();
+    void emptyLinesAndEchoesAreSkipped_data();
+    void emptyLinesAndEchoesAreSkipped();
     void splitReplyDispatchesOnceAtLineFeed();
     void lineEndsAndNulBytes_data();
     void lineEndsAndNulBytes();
@@ -180,11 +182,16 @@ void TestCommandPipeline::moreAfterAReplyIsOutOfStep_data()
     QTest::newRow("a second line")
         << QByteArray("0.000,0.000,0.000\n1.000,2.000,3.000\n") << true << 1;
     QTest::newRow("the start of a line") << QByteArray("0.000,0.000,0.000\n1.0") << true << 1;
-    QTest::newRow("an empty line") << QByteArray("0.000,0.000,0.000\n\n") << true << 1;
+    QTest::newRow("an empty line and a line")
+        << QByteArray("0.000,0.000,0.000\n\n1.000,2.000,3.000\n") << true << 1;
     QTest::newRow("a refusal and a line")
         << QByteArray("-100,\"Command error\"\n0.000,0.000,0.000\n") << true << 1;
     // an instrument that ends its lines with LF CR leaves a carriage return behind every line
     QTest::newRow("a carriage return") << QByteArray("0.000,0.000,0.000\n\r") << false << 0;
+    // some instruments send an empty line behind their replies: it answers nothing
+    QTest::newRow("an empty line") << QByteArray("0.000,0.000,0.000\n\n") << false << 0;
+    QTest::newRow("empty lines ending in CR LF")
+        << QByteArray("0.000,0.000,0.000\r\n\r\n\n\r") << false << 0;
 }
 
 void TestCommandPipeline::moreAfterAReplyIsOutOfStep()
@@ -249,6 +256,43 @@ void TestCommandPipeline::strayLinesAreDroppedAndTheReplyFound()
     f.port.receive("1.000,2.000,3.000\n");
     QCOMPARE(f.port.written.size(), 2);
     QVERIFY(f.pipeline.isTimeoutArmed());
+}
+
+void TestCommandPipeline::emptyLinesAndEchoesAreSkipped_data()
+{
+    // The instrument answers in 50 ms, and that time is known. The first chunk arrives 1 ms after
+    // MEAS:ALL? was written, far too soon for a reply; the second at 50 ms.
+    QTest::addColumn<QByteArrayList>("chunks");
+    QTest::newRow("echo, then the reply") << QByteArrayList{"MEAS:ALL?\n", kVoltages};
+    QTest::newRow("echo and reply in CR LF")
+        << QByteArrayList{"MEAS:ALL?\r\n", "5.000,0.000,0.000\r\n"};
+    QTest::newRow("echo and reply in one read") << QByteArrayList{"", "MEAS:ALL?\n" + kVoltages};
+    QTest::newRow("empty line behind the last reply") << QByteArrayList{"\n", kVoltages};
+    QTest::newRow("empty lines around the reply")
+        << QByteArrayList{"", "\r\n" + kVoltages + "\n\r\n"};
+    QTest::newRow("empty line and echo") << QByteArrayList{"\nMEAS:ALL?\n", kVoltages};
+}
+
+void TestCommandPipeline::emptyLinesAndEchoesAreSkipped()
+{
+    QFETCH(QByteArrayList, chunks);
+    Fixture f;
+    QSignalSpy outOfStep(&f.pipeline, &CommandPipeline::fellOutOfStep);
+    f.pipeline.start({Scpi::kMeasureVoltages, Scpi::kMeasureCurrents});
+    f.pollFor(ReplyTimes::kMinSamples, 50);
+    f.dispatched.clear();
+
+    f.receiveAfter(1, chunks[0]);
+    f.receiveAfter(49, chunks[1]);
+    QCOMPARE(f.dispatched, QByteArrayList{kVoltages.trimmed()});
+    QCOMPARE(outOfStep.count(), 0);
+    QCOMPARE(f.pipeline.RetryCount(), 0);
+    QCOMPARE(f.lastWritten(), Scpi::kMeasureCurrents); // at once, without a settle
+    QCOMPARE(f.pipeline.state(), State::AwaitingReply);
+    // the skipped lines' times taught nothing: a reading as soon as they came is still too soon
+    f.receiveAfter(50, kCurrents);
+    f.receiveAfter(1, kVoltages);
+    QCOMPARE(outOfStep.count(), 1);
 }
 
 void TestCommandPipeline::splitReplyDispatchesOnceAtLineFeed()
@@ -607,7 +651,7 @@ void TestCommandPipeline::trafficLogIsOffUnlessSwitchedOn()
     const auto exchange = [] {
         Fixture f;
         f.pipeline.start({Scpi::kQueryOutput, kVolt5});
-        f.port.receive("1,2,3\n1\r\n");
+        f.port.receive("OUTP?\n1,2,3\n1\r\n\n");
         f.port.receive("-100,\"Command error\"\n");
         f.timeOut();
         f.timeOut();
@@ -622,8 +666,9 @@ void TestCommandPipeline::trafficLogIsOffUnlessSwitchedOn()
     qInstallMessageHandler(previous);
     const QStringList expected = {
         R"(write "OUTP?\n")",
+        R"(line "OUTP?" after 0.0 ms skipped: echo of the command)",
         R"(line "1,2,3" after 0.0 ms stray: answers another kind of command)",
-        R"(line "1" after 0.0 ms taken)",
+        R"(line "1" after 0.0 ms taken; an empty line behind it skipped)",
         R"(write "VOLT 5;:Syst:Err?\n")",
         R"(line "-100,\"Command error\"" after 0.0 ms refusal)",
         R"(write again "VOLT 5;:Syst:Err?\n")",

@@ -87,6 +87,8 @@ private Q_SLOTS:
     void outputChangeIsEchoed();
     void channelIsTakenInOnceThenFollowsTheTabs();
     void operatorGesturesQueueTheirCommands();
+    void stateQueryGivenUpIsTold_data();
+    void stateQueryGivenUpIsTold();
     void silenceDisablesControlsUntilDataArrive();
     void controlsFollowTheLinkAndTheRuns_data();
     void controlsFollowTheLinkAndTheRuns();
@@ -281,6 +283,42 @@ void TestInstrument::operatorGesturesQueueTheirCommands()
     QCOMPARE(Instrument::setpointLimit(3, Quantity::Voltage), 6.0);
     QCOMPARE(Instrument::setpointLimit(1, Quantity::Voltage), 31.0);
     QCOMPARE(Instrument::setpointLimit(2, Quantity::Current), 3.1);
+}
+
+void TestInstrument::stateQueryGivenUpIsTold_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QString>("unknown"); // what the notice says is not known; "" for no notice
+    QTest::newRow("identity") << Scpi::kIdentify << "identity (the power type)";
+    QTest::newRow("output state") << Scpi::kQueryOutput << "output state";
+    QTest::newRow("selected channel") << Scpi::kQueryChannel << "selected channel";
+    QTest::newRow("voltage set-points") << Scpi::kQueryVoltageSetpoints << "voltage set-points";
+    QTest::newRow("current set-points") << Scpi::kQueryCurrentSetpoints << "current set-points";
+    // polling and set commands go on without them; a GO/NG run hears of them
+    QTest::newRow("readings") << Scpi::kMeasureVoltages << "";
+    QTest::newRow("a set command") << BuildVoltCommand(5) << "";
+}
+
+void TestInstrument::stateQueryGivenUpIsTold()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(QString, unknown);
+    Session s;
+    QSignalSpy notices(&s.instrument, &Instrument::stateQueryGivenUp);
+    QSignalSpy givenUp(&s.instrument, &Instrument::commandGivenUp);
+    InstrumentProbe::startExchange(s.instrument, {command});
+    for (int i = 0; i <= CommandPipeline::kMaxResends; ++i)
+        s.timeOut();
+    QCOMPARE(givenUp.count(), 1);
+    QCOMPARE(notices.count(), unknown.isEmpty() ? 0 : 1);
+    if (unknown.isEmpty())
+        return;
+    const QString notice = notices.first().first().toString();
+    QVERIFY2(
+        notice.contains(QStringLiteral("The instrument's %1 could not be read: %2 was given up, "
+                                       "the instrument did not answer it.")
+                            .arg(unknown, QString::fromLatin1(command.trimmed()))),
+        qPrintable(notice));
 }
 
 void TestInstrument::silenceDisablesControlsUntilDataArrive()

@@ -186,6 +186,12 @@ void TestMainWindowLink::refusalsAreResentThenGivenUp()
     QCOMPARE(lines.mid(0, 6),
              (QStringList{"*IDN?", "*IDN?", "*IDN?", "*IDN?", "OUTP?", "INST:NSEL?"}));
     QTRY_COMPARE(bench.instrument.pipeline().RetryCount(), 0);
+    // the operator is told why the power type stays empty
+    QCOMPARE(bench.statusPanel(0), QStringLiteral("Power Type:"));
+    QVERIFY2(bench.statusPanel(1).contains(
+                 QStringLiteral("identity (the power type) could not be read: *IDN? was given up, "
+                                "the instrument refused it.")),
+             qPrintable(bench.statusPanel(1)));
 
     // refused twice, accepted at the third sending: one command three times in a row
     const int before = bench.sim->receivedLines().size();

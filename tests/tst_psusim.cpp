@@ -124,8 +124,8 @@ private Q_SLOTS:
     void pacing();
     void logRecordsReceivedLines();
     void reopenedPortKeepsWorking();
-    void extraLineRidesOnTheChosenReply_data();
-    void extraLineRidesOnTheChosenReply();
+    void linesAddedToReplies_data();
+    void linesAddedToReplies();
     void extraLineCanBeScheduledAgain();
     void lateReplyKeepsLaterRepliesBehindIt_data();
     void lateReplyKeepsLaterRepliesBehindIt();
@@ -500,44 +500,71 @@ void PsuSimTest::reopenedPortKeepsWorking()
     QCOMPARE(ask(bench.port, "*IDN?"), ::identity);
 }
 
-void PsuSimTest::extraLineRidesOnTheChosenReply_data()
+// Lines the simulator adds to its replies: an extra line, an echo of the command line, empty
+// lines. An extra or empty line rides in the same write as its reply, so that the client reads
+// both at once.
+void PsuSimTest::linesAddedToReplies_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("controlLines");
     QTest::addColumn<QStringList>("commands");
-    // What each command's reply brings, in a single read.
+    // What each command brings back, and whether in a single read.
     QTest::addColumn<QByteArrayList>("received");
+    QTest::addColumn<bool>("inOneRead");
 
     const QByteArray idn = ::identity.toLatin1() + '\n';
+    const QByteArray ok = noError.toLatin1() + '\n';
     QTest::newRow("K-th reply to the header")
         << QStringList() << QStringList{"extra MEAS:ALL? 2 1.000,2.000,3.000"}
         << QStringList{"MEAS:ALL?", "MEAS:ALL?", "MEAS:ALL?"}
-        << QByteArrayList{zeros, zeros + "1.000,2.000,3.000\n", zeros};
+        << QByteArrayList{zeros, zeros + "1.000,2.000,3.000\n", zeros} << true;
     QTest::newRow("other headers do not count")
         << QStringList() << QStringList{"extra MEAS:ALL? 1 stray"}
         << QStringList{"*IDN?", "MEAS:CURR:ALL?", "MEAS:ALL?;:MEAS:ALL?", "MEAS:ALL?"}
-        << QByteArrayList{idn, zeros, "0.000,0.000,0.000;0.000,0.000,0.000\n", zeros + "stray\n"};
+        << QByteArrayList{idn, zeros, "0.000,0.000,0.000;0.000,0.000,0.000\n", zeros + "stray\n"}
+        << true;
     QTest::newRow("header up to the first space, in any case")
         << QStringList() << QStringList{"extra volt 1 stray"} << QStringList{"VOLT 1;:Syst:Err?"}
-        << QByteArrayList{noError.toLatin1() + "\nstray\n"};
+        << QByteArrayList{ok + "stray\n"} << true;
     QTest::newRow("text with blanks, commas and escapes")
         << QStringList() << QStringList{R"(extra *IDN? 1 a b,\tc\\\x41)"} << QStringList{"*IDN?"}
-        << QByteArrayList{idn + "a b,\tc\\A\n"};
+        << QByteArrayList{idn + "a b,\tc\\A\n"} << true;
     QTest::newRow("refusals are replies too")
         << QStringList() << QStringList{"refuse 1", "extra *IDN? 1 stray"}
         << QStringList{"*IDN?", "*IDN?"}
-        << QByteArrayList{commandError.toLatin1() + "\nstray\n", idn};
-    QTest::newRow("start-up option")
-        << QStringList{"--extra", "*IDN? 1 1.000,2.000,3.000"} << QStringList()
-        << QStringList{"*IDN?", "*IDN?"} << QByteArrayList{idn + "1.000,2.000,3.000\n", idn};
+        << QByteArrayList{commandError.toLatin1() + "\nstray\n", idn} << true;
+    QTest::newRow("start-up option") << QStringList{"--extra", "*IDN? 1 1.000,2.000,3.000"}
+                                     << QStringList() << QStringList{"*IDN?", "*IDN?"}
+                                     << QByteArrayList{idn + "1.000,2.000,3.000\n", idn} << true;
+    QTest::newRow("empty line behind every third reply")
+        << QStringList{"--empty", "3"} << QStringList()
+        << QStringList{"MEAS:ALL?", "*IDN?",     "VOLT 1;:Syst:Err?",
+                       "MEAS:ALL?", "MEAS:ALL?", "MEAS:ALL?"}
+        << QByteArrayList{zeros, idn, ok + "\n", zeros, zeros, zeros + "\n"} << true;
+    QTest::newRow("empty line in CR LF, refusals counted")
+        << QStringList{"--empty", "1", "--eol", "crlf"} << QStringList{"refuse 1"}
+        << QStringList{"*IDN?", "*IDN?"}
+        << QByteArrayList{commandError.toLatin1() + "\r\n\r\n", ::identity.toLatin1() + "\r\n\r\n"}
+        << true;
+    QTest::newRow("echo ahead of every reply")
+        << QStringList{"--echo", "on"} << QStringList() << QStringList{"*IDN?", "VOLT 1;:Syst:Err?"}
+        << QByteArrayList{"*IDN?\n" + idn, "VOLT 1;:Syst:Err?\n" + ok} << false;
+    QTest::newRow("echo of a refused line, in CR LF")
+        << QStringList{"--eol", "crlf"} << QStringList{"echo on", "refuse 1"}
+        << QStringList{"MEAS:ALL?"}
+        << QByteArrayList{"MEAS:ALL?\r\n" + commandError.toLatin1() + "\r\n"} << false;
+    QTest::newRow("echo and empty lines switched off")
+        << QStringList{"--echo", "on", "--empty", "1"} << QStringList{"echo off", "empty 0"}
+        << QStringList{"*IDN?", "*IDN?"} << QByteArrayList{idn, idn} << true;
 }
 
-void PsuSimTest::extraLineRidesOnTheChosenReply()
+void PsuSimTest::linesAddedToReplies()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, controlLines);
     QFETCH(QStringList, commands);
     QFETCH(QByteArrayList, received);
+    QFETCH(bool, inOneRead);
 
     Bench bench(arguments);
     QVERIFY(bench.port.isOpen());
@@ -545,10 +572,15 @@ void PsuSimTest::extraLineRidesOnTheChosenReply()
         QVERIFY(bench.sim.control(line));
     for (int i = 0; i < commands.size(); ++i) {
         writeLine(bench.port, commands[i]);
-        QCOMPARE(readChunks(bench.port, received[i].size()), QByteArrayList{received[i]});
+        const QByteArrayList chunks = readChunks(bench.port, received[i].size());
+        QCOMPARE(chunks.join(), received[i]);
+        if (inOneRead)
+            QCOMPARE(chunks.size(), 1);
     }
-    // An extra line sent once more, or after its reply, would come before this answer.
-    QCOMPARE(ask(bench.port, "*IDN?"), ::identity);
+    // A line added once more, or after its reply, would come before this answer.
+    QVERIFY(bench.sim.control("echo off"));
+    QVERIFY(bench.sim.control("empty 0"));
+    QCOMPARE(ask(bench.port, "*IDN?").trimmed(), ::identity);
 }
 
 void PsuSimTest::extraLineCanBeScheduledAgain()
@@ -688,6 +720,8 @@ void PsuSimTest::invalidControlLinesAreRejected_data()
     QTest::newRow("no such wording") << "errors fancy";
     QTest::newRow("output neither on nor off") << "output 1 maybe";
     QTest::newRow("output of no channel") << "output 4 on";
+    QTest::newRow("echo neither on nor off") << "echo 1";
+    QTest::newRow("empty line behind no reply") << "empty -1";
 }
 
 void PsuSimTest::invalidControlLinesAreRejected()

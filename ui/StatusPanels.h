@@ -8,7 +8,7 @@ class QLabel;
 
 // The main window's status bar with its four fixed panels (power type, spare, communication
 // status, spare). The second panel, spare in the layout, shows only while it has a text: what a
-// run says about its link.
+// run says about its link, or what the link could not read of the instrument.
 class StatusPanels : public QStatusBar
 {
     Q_OBJECT

@@ -39,6 +39,10 @@ the simulator answers every control line with "ok <line>" or "error <reason>"):
   --errors WORDING      word error-queue lines as scpi: 0,"No error" (default),
                         plus: +0,"No error", unquoted: 0,No error, or text: No error;
                         refusals follow the same wording
+  --echo on|off         echo every command line as soon as it is received, ahead of its
+                        reply, ended as replies are (default off)
+  --empty N             write an empty line right behind every N-th reply, in the same
+                        write (0 = off, the default)
   --log FILE            append every received command line to FILE
   --link PATH           make PATH a symbolic link to the port (replacing a symbolic link
                         there) and print PATH as the port name; removed at exit; warns
@@ -55,9 +59,9 @@ Control lines only:
 namespace {
 
 constexpr std::string_view optionPrefix = "--";
-constexpr std::string_view controlOptions[] = {"delay", "refuse", "silence", "split", "garble",
-                                               "send",  "flood",  "idn",     "log",   "baud",
-                                               "extra", "late",   "link",    "eol",   "errors"};
+constexpr std::string_view controlOptions[] = {
+    "delay", "refuse", "silence", "split", "garble", "send",   "flood", "idn",  "log",
+    "baud",  "extra",  "late",    "link",  "eol",    "errors", "echo",  "empty"};
 // Options that take a list CH=VALUE[,...] and become one control line per channel.
 constexpr std::string_view perChannelOptions[] = {"load", "output"};
 

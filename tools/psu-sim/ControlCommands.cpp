@@ -9,6 +9,7 @@
 #include "PowerSupply.h"
 #include "ReplyTransmitter.h"
 #include "ResponsePolicy.h"
+#include "SurplusLines.h"
 #include "Text.h"
 
 #include <cstdio>
@@ -38,6 +39,24 @@ Duration onlyMilliseconds(std::string_view text)
     const double ms = milliseconds(arguments);
     arguments.finish();
     return fromMilliseconds(ms);
+}
+
+// The value of a control line that takes nothing but a count N (of lines or replies).
+long onlyCount(std::string_view text)
+{
+    ControlArguments arguments(text);
+    const long count = arguments.integer("N", 0, maxCount);
+    arguments.finish();
+    return count;
+}
+
+// The next value, which is "on" or "off".
+bool onOrOff(ControlArguments& arguments)
+{
+    const std::string_view state = arguments.word("STATE");
+    if (state != "on" && state != "off")
+        throw std::invalid_argument("STATE must be on or off");
+    return state == "on";
 }
 
 void requireNothing(std::string_view text)
@@ -79,6 +98,7 @@ ControlCommands::Handler ControlCommands::handlerFor(std::string_view name)
         {"eol", &ControlCommands::eol},       {"errors", &ControlCommands::errors},
         {"idn", &ControlCommands::idn},       {"log", &ControlCommands::log},
         {"extra", &ControlCommands::extra},   {"late", &ControlCommands::late},
+        {"echo", &ControlCommands::echo},     {"empty", &ControlCommands::empty},
         {"link", &ControlCommands::link},     {"unplug", &ControlCommands::unplug},
         {"plug", &ControlCommands::plug},
     };
@@ -104,10 +124,7 @@ void ControlCommands::baud(std::string_view text, TimePoint)
 
 void ControlCommands::refuse(std::string_view text, TimePoint)
 {
-    ControlArguments arguments(text);
-    const long lines = arguments.integer("N", 0, maxCount);
-    arguments.finish();
-    targets_.policy.refuseNext(lines);
+    targets_.policy.refuseNext(onlyCount(text));
 }
 
 void ControlCommands::silence(std::string_view text, TimePoint now)
@@ -126,10 +143,7 @@ void ControlCommands::split(std::string_view text, TimePoint)
 
 void ControlCommands::garble(std::string_view text, TimePoint)
 {
-    ControlArguments arguments(text);
-    const long replies = arguments.integer("N", 0, maxCount);
-    arguments.finish();
-    targets_.policy.garbleNext(replies);
+    targets_.policy.garbleNext(onlyCount(text));
 }
 
 void ControlCommands::send(std::string_view text, TimePoint)
@@ -163,11 +177,9 @@ void ControlCommands::output(std::string_view text, TimePoint)
 {
     ControlArguments arguments(text);
     const long channel = arguments.integer("CH", 1, PowerSupply::channelCount);
-    const std::string_view state = arguments.word("STATE");
+    const bool on = onOrOff(arguments);
     arguments.finish();
-    if (state != "on" && state != "off")
-        throw std::invalid_argument("STATE must be on or off");
-    targets_.supply.setOutputEnabled(static_cast<int>(channel), state == "on");
+    targets_.supply.setOutputEnabled(static_cast<int>(channel), on);
 }
 
 void ControlCommands::eol(std::string_view text, TimePoint)
@@ -209,6 +221,19 @@ void ControlCommands::extra(std::string_view text, TimePoint)
 void ControlCommands::late(std::string_view text, TimePoint)
 {
     targets_.policy.holdBackNextReply(onlyMilliseconds(text));
+}
+
+void ControlCommands::echo(std::string_view text, TimePoint)
+{
+    ControlArguments arguments(text);
+    const bool on = onOrOff(arguments);
+    arguments.finish();
+    targets_.surplusLines.setEcho(on);
+}
+
+void ControlCommands::empty(std::string_view text, TimePoint)
+{
+    targets_.surplusLines.setEmptyLineEvery(onlyCount(text));
 }
 
 void ControlCommands::link(std::string_view text, TimePoint)

@@ -14,6 +14,7 @@ class LineReceiver;
 class PowerSupply;
 class ReplyTransmitter;
 class ResponsePolicy;
+class SurplusLines;
 
 // Applies the harness's control lines ("delay 50", "refuse 2", ...) to the simulator's parts.
 class ControlCommands
@@ -28,6 +29,7 @@ public:
         ReplyTransmitter& transmitter;
         CommandLog& log;
         ExtraLine& extraLine;
+        SurplusLines& surplusLines;
         Connector& connector;
     };
 
@@ -56,6 +58,8 @@ private:
     void log(std::string_view arguments, TimePoint now);
     void extra(std::string_view arguments, TimePoint now);
     void late(std::string_view arguments, TimePoint now);
+    void echo(std::string_view arguments, TimePoint now);
+    void empty(std::string_view arguments, TimePoint now);
     void link(std::string_view arguments, TimePoint now);
     void unplug(std::string_view arguments, TimePoint now);
     void plug(std::string_view arguments, TimePoint now);

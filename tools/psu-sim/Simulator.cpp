@@ -31,8 +31,8 @@ timespec timeoutUntil(TimePoint deadline)
 Simulator::Simulator()
     : start_(Clock::now()), connector_(terminal_), interpreter_(supply_, dialect_),
       transmitter_(terminal_), log_(start_),
-      controlCommands_(
-          {supply_, dialect_, policy_, receiver_, transmitter_, log_, extraLine_, connector_})
+      controlCommands_({supply_, dialect_, policy_, receiver_, transmitter_, log_, extraLine_,
+                        surplusLines_, connector_})
 {
 }
 
@@ -98,6 +98,8 @@ void Simulator::answer(const ReceivedLine& line)
     log_.record(line.completedAt, line.text);
     if (text::trim(line.text).empty())
         return;
+    if (const auto echo = surplusLines_.echoOf(line.text))
+        transmitter_.queueReply(*echo + dialect_.lineEnd(), line.completedAt);
 
     std::optional<std::string> reply;
     switch (policy_.handlingOf(line.completedAt)) {
@@ -117,5 +119,7 @@ void Simulator::answer(const ReceivedLine& line)
     std::string bytes = policy_.disguise(*reply) + dialect_.lineEnd();
     if (const auto extra = extraLine_.follow(line.text))
         bytes += *extra + dialect_.lineEnd();
+    if (surplusLines_.emptyLineBehindReply())
+        bytes += dialect_.lineEnd();
     transmitter_.queueReply(bytes, policy_.replyTime(line.completedAt));
 }

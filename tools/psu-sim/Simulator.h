@@ -13,6 +13,7 @@
 #include "ReplyTransmitter.h"
 #include "ResponsePolicy.h"
 #include "ScpiInterpreter.h"
+#include "SurplusLines.h"
 
 #include <optional>
 #include <string>
@@ -50,6 +51,7 @@ private:
     ScpiInterpreter interpreter_;
     ResponsePolicy policy_;
     ExtraLine extraLine_;
+    SurplusLines surplusLines_;
     LineReceiver receiver_;
     ReplyTransmitter transmitter_;
     CommandLog log_;
