@@ -2,6 +2,7 @@
 
 #include "ChannelPage.h"
 #include "ErrorReport.h"
+#include "GoNGHistory.h"
 #include "GoNGResultKeeper.h"
 #include "HotkeyPanel.h"
 #include "LedIndicator.h"
@@ -175,8 +176,11 @@ void TForm_Main::closeForSignal()
 
 void TForm_Main::FormClose()
 {
-    // A GO/NG run cut short by the close ends as stopped, so that the run history keeps it.
+    // A GO/NG run cut short by the close ends as stopped, so that the run history keeps it. The
+    // history's delivery ends with the run in flight, during the wait below.
     m_goNG.stop();
+    if (m_history)
+        m_history->close();
     m_instrument.beginClose();
     // From here on no one may be left to click a box: errors go to standard error, apart from
     // a failed write of the settings when the operator closed the window.

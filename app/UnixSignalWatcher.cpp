@@ -2,6 +2,7 @@
 
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -9,11 +10,19 @@
 namespace {
 
 int g_signalSockets[2] = {-1, -1};
+// the signals watched, for the handler; -1 marks the unused places
+constexpr int kMostSignals = 8;
+int g_watchedSignals[kMostSignals] = {-1, -1, -1, -1, -1, -1, -1, -1};
 
 extern "C" void ForwardSignal(int signalNumber)
 {
+    // Only async-signal-safe work here: the next signal ends the program, and the number goes to
+    // the event loop.
+    for (const int watched : g_watchedSignals) {
+        if (watched >= 0)
+            ::signal(watched, SIG_DFL);
+    }
     const unsigned char byte = static_cast<unsigned char>(signalNumber);
-    // Only async-signal-safe work here: hand the number to the event loop.
     [[maybe_unused]] const ssize_t written = ::write(g_signalSockets[0], &byte, 1);
 }
 
@@ -26,6 +35,8 @@ UnixSignalWatcher::UnixSignalWatcher(std::initializer_list<int> signalNumbers, Q
         return;
     m_notifier = new QSocketNotifier(g_signalSockets[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &UnixSignalWatcher::readSignal);
+    m_signalNumbers.resize(std::min<size_t>(m_signalNumbers.size(), kMostSignals));
+    std::copy(m_signalNumbers.begin(), m_signalNumbers.end(), g_watchedSignals);
     for (int signalNumber : m_signalNumbers) {
         struct sigaction action = {};
         action.sa_handler = ForwardSignal;

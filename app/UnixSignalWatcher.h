@@ -8,7 +8,9 @@
 class QSocketNotifier;
 
 // Turns POSIX signals (SIGTERM, SIGINT) into a Qt signal on the event loop, so a logout or a
-// Ctrl-C closes the main window through its normal close sequence.
+// Ctrl-C closes the main window through its normal close sequence. Only the first is handled so:
+// from then on the signals have their default action again, so that a second one ends the
+// program at once, whatever its close is waiting for.
 class UnixSignalWatcher : public QObject
 {
     Q_OBJECT

@@ -34,8 +34,9 @@ int main(int argc, char* argv[])
     const ProgramFolders folders =
         ChooseProgramFolders(QCoreApplication::applicationDirPath(),
                              QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    // Every GO/NG run is kept in the history, stored beside the window on a thread of its own;
-    // runs still on their way when the window closes are stored before the program ends.
+    // Every GO/NG run is kept in the history, put on disk beside the window on a thread of its
+    // own. The window's close ends the delivery to a server with the run in flight; the history
+    // goes after the window, once every run is on disk, without waiting for the network.
     GoNGHistory history(folders.data);
     // The main window creates the program's other windows; all live until the program ends.
     TForm_Main mainWindow(instrument, folders);

@@ -1,22 +1,44 @@
 #include "HistoryBrowser.h"
 
-HistoryBrowser::HistoryBrowser(int pageRuns, QObject* parent)
-    : QObject(parent), m_pageRuns(pageRuns)
+namespace {
+
+// how long a browser that goes waits for a reading it has cut off before leaving it behind
+constexpr int kLetGoMs = 500;
+
+} // namespace
+
+struct HistoryBrowser::Reading
 {
-    connect(&m_runs, &HistoryRunsModel::moreWanted, this, &HistoryBrowser::requestPage);
+    Reading(HistoryBrowser* owner, int answerLimitMs)
+        : answers(owner), guard(std::make_shared<ServerCallGuard>(answerLimitMs))
+    {
+    }
+
+    AnswerOutlet answers;
+    std::shared_ptr<ServerCallGuard> guard;
+    std::unique_ptr<HistoryDatabase> database; // used on the reading thread only
+};
+
+HistoryBrowser::HistoryBrowser(int pageRuns, int answerLimitMs, QObject* parent)
+    : QObject(parent), m_runs(pageRuns), m_reading(std::make_shared<Reading>(this, answerLimitMs))
+{
+    connect(&m_runs, &HistoryRunsModel::pageWanted, this, &HistoryBrowser::pageWanted);
 }
 
 HistoryBrowser::~HistoryBrowser()
 {
-    m_jobs.post([this] { m_reader.reset(); });
+    m_reading->answers.close();
+    m_reading->guard->interrupt();
+    m_jobs.post([reading = m_reading] { reading->database.reset(); });
+    m_jobs.finish(kLetGoMs);
 }
 
 void HistoryBrowser::read(std::function<void(HistoryDatabase&)> read)
 {
-    m_jobs.post([this, target = m_target, read = std::move(read)] {
-        if (!m_reader || m_reader->target() != target)
-            m_reader = std::make_unique<HistoryDatabase>(target);
-        read(*m_reader);
+    m_jobs.post([reading = m_reading, target = m_target, read = std::move(read)] {
+        if (!reading->database || reading->database->target() != target)
+            reading->database = std::make_unique<HistoryDatabase>(target, reading->guard);
+        read(*reading->database);
     });
 }
 
@@ -26,94 +48,118 @@ void HistoryBrowser::search(const HistoryTarget& target, const HistoryFilter& fi
     m_target = target;
     m_filter = filter;
     m_searching = true;
-    if (m_loadingAll) {
-        m_loadingAll = false;
-        Q_EMIT loadFinished(false, QString());
-    }
-    m_runs.reset();
+    releasePages();
+    m_pageInFlight = -1;
+    m_wantedPages.clear();
+    m_runToShow = -1;
+    m_runs.clear();
+    m_yields.setYields({});
     m_rows.showRows({});
-    read([this, search, filter, pageRuns = m_pageRuns](HistoryDatabase& database) {
+    const RunPage firstPage{std::nullopt, RunPage::Towards::Older, 0, m_runs.pageRuns()};
+    read([this, reading = m_reading, search, filter, firstPage](HistoryDatabase& database) {
         QVector<RecorderYield> yields;
         QVector<HistoryRun> runs;
         QString error = database.yields(filter, &yields);
         if (error.isEmpty())
-            error = database.runs(filter, std::nullopt, pageRuns, &runs);
-        QMetaObject::invokeMethod(
-            this,
-            [this, search, error, yields, runs] {
-                if (search != m_search)
-                    return;
-                m_searching = false;
+            error = database.runs(filter, firstPage, &runs);
+        reading->answers.post([this, search, error, yields, runs] {
+            if (search != m_search)
+                return;
+            m_searching = false;
+            if (error.isEmpty()) {
                 m_yields.setYields(yields);
-                pageRead(search, error, runs);
-                Q_EMIT searched(error);
-            },
-            Qt::QueuedConnection);
+                m_runs.showSearch(m_yields.totalRuns(), runs);
+            }
+            Q_EMIT searched(error);
+            if (m_loadingAll)
+                readNextPage();
+        });
     });
 }
 
-void HistoryBrowser::requestPage()
+void HistoryBrowser::pageWanted(int page)
 {
+    m_wantedPages.removeOne(page);
+    m_wantedPages.append(page);
+    if (m_wantedPages.size() > kPagesWanted)
+        m_wantedPages.removeFirst();
+    readNextPage();
+}
+
+// One page is read at a time: the one asked for last, or for an export the first not read yet.
+void HistoryBrowser::readNextPage()
+{
+    if (m_searching || m_pageInFlight >= 0)
+        return;
+    const int page = nextPage();
+    if (page < 0)
+        return;
+    m_pageInFlight = page;
     const int search = m_search;
-    read([this, search, filter = m_filter, after = m_runs.nextPageKey(),
-          pageRuns = m_pageRuns](HistoryDatabase& database) {
+    read([this, reading = m_reading, search, page, filter = m_filter,
+          query = m_runs.query(page)](HistoryDatabase& database) {
         QVector<HistoryRun> runs;
-        const QString error = database.runs(filter, after, pageRuns, &runs);
-        QMetaObject::invokeMethod(
-            this,
-            [this, search, error, runs] {
-                pageRead(search, error, runs);
-                if (!error.isEmpty() && search == m_search)
-                    Q_EMIT failed(error);
-            },
-            Qt::QueuedConnection);
+        const QString error = database.runs(filter, query, &runs);
+        reading->answers.post(
+            [this, search, page, error, runs] { pageRead(search, page, error, runs); });
     });
 }
 
-void HistoryBrowser::pageRead(int search, const QString& error, const QVector<HistoryRun>& runs)
+int HistoryBrowser::nextPage()
+{
+    if (m_loadingAll)
+        return m_runs.firstMissingPage();
+    while (!m_wantedPages.isEmpty()) {
+        const int page = m_wantedPages.takeLast();
+        if (!m_runs.hasPage(page))
+            return page;
+    }
+    return -1;
+}
+
+void HistoryBrowser::pageRead(int search, int page, const QString& error,
+                              const QVector<HistoryRun>& runs)
 {
     if (search != m_search)
         return;
+    m_pageInFlight = -1;
     if (!error.isEmpty()) {
-        m_runs.endPaging();
-        if (m_loadingAll) {
-            m_loadingAll = false;
-            Q_EMIT loadFinished(false, error);
-        }
+        // the page is not asked for again before the next search: the failure is told once
+        Q_EMIT failed(error);
+        if (m_loadingAll)
+            endLoading(false, error);
         return;
     }
-    m_runs.appendPage(runs, runs.size() == m_pageRuns);
-    if (!m_loadingAll)
-        return;
-    Q_EMIT loadProgress(m_runs.rowCount(), m_yields.totalRuns());
-    if (m_runs.hasMore()) {
-        m_runs.fetchMore(QModelIndex());
-        return;
+    m_runs.showPage(page, runs);
+    if (m_runToShow >= 0 && m_runs.run(m_runToShow))
+        showRun(m_runToShow);
+    if (m_loadingAll) {
+        Q_EMIT loadProgress(m_runs.runsAtHand(), m_yields.totalRuns());
+        if (m_runs.firstMissingPage() < 0)
+            endLoading(true, QString());
     }
-    m_loadingAll = false;
-    Q_EMIT loadFinished(true, QString());
+    readNextPage();
 }
 
 void HistoryBrowser::showRun(int row)
 {
-    if (row < 0 || row >= m_runs.rowCount()) {
+    const int shown = ++m_shownRun;
+    const HistoryRun* run = m_runs.run(row);
+    m_runToShow = run || row < 0 || row >= m_runs.rowCount() ? -1 : row;
+    if (!run) {
         m_rows.showRows({});
         return;
     }
-    const int shown = ++m_shownRun;
-    read([this, shown, id = m_runs.run(row).id](HistoryDatabase& database) {
+    read([this, reading = m_reading, shown, id = run->id](HistoryDatabase& database) {
         QVector<HistoryRow> rows;
         const QString error = database.rows(id, &rows);
-        QMetaObject::invokeMethod(
-            this,
-            [this, shown, error, rows] {
-                if (shown != m_shownRun)
-                    return;
-                m_rows.showRows(rows);
-                if (!error.isEmpty())
-                    Q_EMIT failed(error);
-            },
-            Qt::QueuedConnection);
+        reading->answers.post([this, shown, error, rows] {
+            if (shown != m_shownRun)
+                return;
+            m_rows.showRows(rows);
+            if (!error.isEmpty())
+                Q_EMIT failed(error);
+        });
     });
 }
 
@@ -121,20 +167,25 @@ void HistoryBrowser::loadAll()
 {
     if (m_loadingAll)
         return;
-    if (m_searching || m_runs.canFetchMore(QModelIndex()) || m_runs.hasMore()) {
-        m_loadingAll = true;
-        Q_EMIT loadProgress(m_runs.rowCount(), m_yields.totalRuns());
-        // a page already asked for, or the search's first, carries the loading on when it comes
-        m_runs.fetchMore(QModelIndex());
+    m_loadingAll = true;
+    m_runs.holdAllPages(true);
+    if (!m_searching && m_runs.firstMissingPage() < 0) {
+        endLoading(true, QString());
         return;
     }
-    Q_EMIT loadFinished(true, QString());
+    Q_EMIT loadProgress(m_runs.runsAtHand(), m_yields.totalRuns());
+    readNextPage();
 }
 
-void HistoryBrowser::cancelLoad()
+void HistoryBrowser::releasePages()
 {
-    if (!m_loadingAll)
-        return;
+    if (m_loadingAll)
+        endLoading(false, QString());
+    m_runs.holdAllPages(false);
+}
+
+void HistoryBrowser::endLoading(bool complete, const QString& error)
+{
     m_loadingAll = false;
-    Q_EMIT loadFinished(false, QString());
+    Q_EMIT loadFinished(complete, error);
 }

@@ -9,18 +9,24 @@
 #include <memory>
 
 // Searches a run history for a view: the counts and yield per recorder name and the runs a filter
-// takes, page by page as the view scrolls, and the rows of the run the operator picks. Every
-// reading runs on a thread of its own, with a connection of its own, so that a large history or
-// a slow server never holds up the window or the serial link; each answer comes back as the models
-// change. An answer to a search that a newer one has replaced is dropped.
+// takes, a page at a time as the view shows them, and the rows of the run the operator picks.
+// Every reading runs on a thread of its own, with a connection of its own, so that a large
+// history or a slow server never holds up the window or the serial link; each answer comes back
+// as the models change. An answer to a search that a newer one has replaced is dropped. On a
+// server each reading is given up once it has waited the answer limit; a browser that goes cuts
+// off the reading in flight.
 class HistoryBrowser : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int kPageRuns = 500;
+    // the pages last asked for that are read; a view scrolled past others no longer shows them
+    static constexpr int kPagesWanted = 4;
 
-    // Reads runs `pageRuns` at a time.
-    explicit HistoryBrowser(int pageRuns = kPageRuns, QObject* parent = nullptr);
+    // Reads runs `pageRuns` at a time; a server that gives no answer within `answerLimitMs` is
+    // given up.
+    explicit HistoryBrowser(int pageRuns = kPageRuns, int answerLimitMs = kServerAnswerLimitMs,
+                            QObject* parent = nullptr);
     ~HistoryBrowser() override;
 
     HistoryRunsModel* runs() { return &m_runs; }
@@ -28,13 +34,15 @@ public:
     HistoryRowsModel* rows() { return &m_rows; }
 
     // Searches `target` for the runs `filter` takes: their counts, and the first page of them.
+    // The models show nothing until the answer comes.
     void search(const HistoryTarget& target, const HistoryFilter& filter);
     bool isSearching() const { return m_searching; }
-    // Shows the rows of the run in `row` of runs().
+    // Shows the rows of the run in `row` of runs(), once its page is at hand.
     void showRun(int row);
-    // Reads every further page of the search (for an export), reporting each.
+    // Reads every page of the search and holds them (for an export), reporting each.
     void loadAll();
-    void cancelLoad();
+    // Ends loadAll(): the pages used last are kept again, the others let go.
+    void releasePages();
     bool isLoadingAll() const { return m_loadingAll; }
 
 Q_SIGNALS:
@@ -47,22 +55,29 @@ Q_SIGNALS:
     void failed(const QString& error);
 
 private:
-    void requestPage();
-    void pageRead(int search, const QString& error, const QVector<HistoryRun>& runs);
+    struct Reading;
+
+    void pageWanted(int page);
+    void readNextPage();
+    int nextPage();
+    void pageRead(int search, int page, const QString& error, const QVector<HistoryRun>& runs);
+    void endLoading(bool complete, const QString& error);
     // runs `read` on the reading thread with a connection to the search's target
     void read(std::function<void(HistoryDatabase&)> read);
 
     HistoryRunsModel m_runs;
     HistoryYieldModel m_yields;
     HistoryRowsModel m_rows;
-    const int m_pageRuns;
     HistoryTarget m_target;
     HistoryFilter m_filter;
     int m_search = 0; // counts searches, so that late answers to old ones are known
     int m_shownRun = 0;
+    int m_runToShow = -1; // picked before its page came
     bool m_searching = false;
     bool m_loadingAll = false;
-    // used on the reading thread only; goes before the thread is joined
-    std::unique_ptr<HistoryDatabase> m_reader;
+    int m_pageInFlight = -1;
+    QVector<int> m_wantedPages; // asked for last at the end
+    // shared with the reading thread's jobs, which may outlive this object when let go
+    std::shared_ptr<Reading> m_reading;
     JobThread m_jobs{QStringLiteral("GO/NG history reader")};
 };

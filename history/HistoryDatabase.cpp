@@ -8,9 +8,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <libpq-fe.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -77,12 +82,14 @@ QString newConnectionName()
     return QStringLiteral("GoNGHistory:%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-QString serverOptions(const HistoryServer& server)
+// The socket of an open PostgreSQL connection, or -1.
+int socketOf(const QSqlDatabase& database)
 {
-    return QStringLiteral("sslmode=%1;connect_timeout=%2;application_name=psu-control;"
-                          "keepalives_idle=30;keepalives_interval=10;keepalives_count=3")
-        .arg(server.tlsMode)
-        .arg(kServerConnectTimeoutSeconds);
+    const QVariant handle = database.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return -1;
+    PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
+    return connection ? PQsocket(connection) : -1;
 }
 
 QVariant nullable(const std::optional<double>& value)
@@ -268,9 +275,37 @@ QSqlError writeRun(QSqlDatabase& database, const HistoryRun& run)
 
 } // namespace
 
-HistoryDatabase::HistoryDatabase(HistoryTarget target)
-    : m_target(std::move(target)), m_connectionName(newConnectionName())
+// One operation on the history. On a server its time runs from the outermost one's start, and
+// the connection's socket is watched while it is open.
+class HistoryDatabase::Call
 {
+public:
+    explicit Call(HistoryDatabase& database) : m_database(database)
+    {
+        if (m_database.m_guard && m_database.m_callDepth++ == 0) {
+            m_database.m_guard->begin();
+            m_database.watchSocket();
+        }
+    }
+    ~Call()
+    {
+        if (m_database.m_guard && --m_database.m_callDepth == 0)
+            m_database.m_guard->end();
+    }
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+
+private:
+    HistoryDatabase& m_database;
+};
+
+HistoryDatabase::HistoryDatabase(HistoryTarget target, std::shared_ptr<ServerCallGuard> guard)
+    : m_target(std::move(target)), m_guard(std::move(guard)), m_connectionName(newConnectionName())
+{
+    if (m_target.isServer() && !m_guard)
+        m_guard = std::make_shared<ServerCallGuard>();
+    if (!m_target.isServer())
+        m_guard.reset();
 }
 
 HistoryDatabase::~HistoryDatabase()
@@ -288,6 +323,9 @@ void HistoryDatabase::close()
     m_broken = false;
     if (!m_database.isValid())
         return;
+    // the socket is about to be closed, and its number may soon belong to another
+    if (m_guard)
+        m_guard->watchSocket(-1);
     m_database.close();
     m_database = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -307,11 +345,24 @@ QString HistoryDatabase::failure(const QSqlError& error)
         m_database.rollback();
     m_inTransaction = false;
     m_broken = true;
+    // a call cut off by its guard fails with words about a lost connection; the cause is the
+    // server's silence
+    if (m_guard && m_guard->isOverdue()) {
+        m_lastProbe = ServerProbe::NoAnswer;
+        return failure(noAnswerText(m_guard->limitMs()));
+    }
     return failure(sqlErrorCause(error));
+}
+
+void HistoryDatabase::watchSocket()
+{
+    if (m_guard)
+        m_guard->watchSocket(m_database.isOpen() ? socketOf(m_database) : -1);
 }
 
 QString HistoryDatabase::open()
 {
+    const Call call(*this);
     if (isOpen())
         return {};
     close();
@@ -322,29 +373,8 @@ QString HistoryDatabase::open()
 
 QString HistoryDatabase::connect()
 {
-    if (m_target.isServer()) {
-        const ServerProbe probe = probeServer(*m_target.server, m_target.password);
-        m_lastProbe = probe.outcome;
-        if (probe.outcome != ServerProbe::Connected)
-            return failure(probe.message);
-        m_database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
-        const HistoryServer& server = *m_target.server;
-        m_database.setHostName(server.host);
-        m_database.setPort(server.port);
-        m_database.setDatabaseName(server.database);
-        m_database.setUserName(server.user);
-        m_database.setPassword(m_target.password);
-        m_database.setConnectOptions(serverOptions(server));
-        if (!m_database.open())
-            return failure(m_database.lastError());
-        // "already exists, skipping" and other notices are no news to the operator
-        QSqlQuery quiet(m_database);
-        if (QSqlError error =
-                runStatement(quiet, QStringLiteral("SET client_min_messages TO warning"));
-            error.isValid())
-            return failure(error);
-        return {};
-    }
+    if (m_target.isServer())
+        return connectServer();
     QDir().mkpath(QFileInfo(m_target.filePath).absolutePath());
     m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_database.setDatabaseName(m_target.filePath);
@@ -357,6 +387,36 @@ QString HistoryDatabase::connect()
         if (QSqlError error = runStatement(pragma, QLatin1String(statement)); error.isValid())
             return failure(error);
     }
+    return {};
+}
+
+QString HistoryDatabase::connectServer()
+{
+    const ServerProbe probe = probeServer(*m_target.server, m_target.password, m_guard.get());
+    m_lastProbe = probe.outcome;
+    if (probe.outcome != ServerProbe::Connected)
+        return failure(probe.message);
+    m_database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+    const HistoryServer& server = *m_target.server;
+    m_database.setHostName(server.host);
+    m_database.setPort(server.port);
+    m_database.setDatabaseName(server.database);
+    m_database.setUserName(server.user);
+    m_database.setPassword(m_target.password);
+    m_database.setConnectOptions(serverConnectOptions(server, QLatin1Char(';')));
+    const bool opened = m_database.open();
+    watchSocket();
+    if (!opened)
+        return failure(m_database.lastError());
+    // "already exists, skipping" and other notices are no news to the operator; a statement
+    // the server takes most of the time limit for it ends itself
+    QSqlQuery session(m_database);
+    if (QSqlError error = runStatement(session, QStringLiteral("SET client_min_messages TO "
+                                                               "warning; SET statement_timeout "
+                                                               "TO %1")
+                                                    .arg(m_guard->limitMs() * 3 / 4));
+        error.isValid())
+        return failure(error);
     return {};
 }
 
@@ -428,6 +488,7 @@ bool HistoryDatabase::commit()
 
 QString HistoryDatabase::storeRun(const HistoryRun& run)
 {
+    const Call call(*this);
     if (QString error = open(); !error.isEmpty())
         return error;
     if (!beginWrite())
@@ -440,6 +501,7 @@ QString HistoryDatabase::storeRun(const HistoryRun& run)
 
 QString HistoryDatabase::readRun(const QString& id, HistoryRun* run, bool* found)
 {
+    const Call call(*this);
     *found = false;
     if (QString error = open(); !error.isEmpty())
         return error;
@@ -456,14 +518,18 @@ QString HistoryDatabase::readRun(const QString& id, HistoryRun* run, bool* found
     return rows(id, &run->rows);
 }
 
-QString HistoryDatabase::runIds(QStringList* ids)
+QString HistoryDatabase::runIds(QStringList* ids, int limit)
 {
+    const Call call(*this);
     ids->clear();
     if (QString error = open(); !error.isEmpty())
         return error;
     QSqlQuery query(m_database);
-    if (QSqlError error = runStatement(
-            query, QStringLiteral("SELECT run_id FROM gong_runs ORDER BY started_utc_ms, run_id"));
+    const QString all =
+        QStringLiteral("SELECT run_id FROM gong_runs ORDER BY started_utc_ms, run_id");
+    if (QSqlError error = limit < 0
+                              ? runStatement(query, all)
+                              : runStatement(query, all + QStringLiteral(" LIMIT ?"), {limit});
         error.isValid())
         return failure(error);
     while (query.next())
@@ -471,8 +537,24 @@ QString HistoryDatabase::runIds(QStringList* ids)
     return {};
 }
 
+QString HistoryDatabase::runCount(qint64* count)
+{
+    const Call call(*this);
+    *count = 0;
+    if (QString error = open(); !error.isEmpty())
+        return error;
+    QSqlQuery query(m_database);
+    if (QSqlError error = runStatement(query, QStringLiteral("SELECT COUNT(*) FROM gong_runs"));
+        error.isValid())
+        return failure(error);
+    if (query.next())
+        *count = query.value(0).toLongLong();
+    return {};
+}
+
 QString HistoryDatabase::removeRun(const QString& id)
 {
+    const Call call(*this);
     if (QString error = open(); !error.isEmpty())
         return error;
     if (!beginWrite())
@@ -490,6 +572,7 @@ QString HistoryDatabase::removeRun(const QString& id)
 
 QString HistoryDatabase::yields(const HistoryFilter& filter, QVector<RecorderYield>* yields)
 {
+    const Call call(*this);
     yields->clear();
     if (QString error = open(); !error.isEmpty())
         return error;
@@ -576,32 +659,41 @@ QString HistoryDatabase::addTallies(const QString& statement, const QVariantList
     return {};
 }
 
-QString HistoryDatabase::runs(const HistoryFilter& filter, const std::optional<RunKey>& after,
-                              int limit, QVector<HistoryRun>* runs)
+QString HistoryDatabase::runs(const HistoryFilter& filter, const RunPage& page,
+                              QVector<HistoryRun>* runs)
 {
+    const Call call(*this);
     runs->clear();
     if (QString error = open(); !error.isEmpty())
         return error;
+    const bool older = page.towards == RunPage::Towards::Older;
     Condition condition = conditionOf(filter);
-    if (after)
-        condition.add("(started_utc_ms < ? OR (started_utc_ms = ? AND run_id < ?))",
-                      {after->startedUtcMs, after->startedUtcMs, after->runId});
+    if (page.from) {
+        const RunKey& from = *page.from;
+        condition.add(older ? "(started_utc_ms < ? OR (started_utc_ms = ? AND run_id < ?))"
+                            : "(started_utc_ms > ? OR (started_utc_ms = ? AND run_id > ?))",
+                      {from.startedUtcMs, from.startedUtcMs, from.runId});
+    }
+    const QLatin1String order(older ? "DESC" : "ASC");
     QSqlQuery query(m_database);
     if (QSqlError error = runStatement(
             query,
-            QStringLiteral("SELECT %1 FROM gong_runs%2 ORDER BY started_utc_ms DESC, run_id "
-                           "DESC LIMIT ?")
-                .arg(kRunColumns, condition.where()),
-            condition.values + QVariantList{limit});
+            QStringLiteral("SELECT %1 FROM gong_runs%2 ORDER BY started_utc_ms %3, run_id %3 "
+                           "LIMIT ? OFFSET ?")
+                .arg(kRunColumns, condition.where(), order),
+            condition.values + QVariantList{page.limit, page.skip});
         error.isValid())
         return failure(error);
     while (query.next())
         runs->append(runAt(query));
+    if (!older)
+        std::reverse(runs->begin(), runs->end());
     return {};
 }
 
 QString HistoryDatabase::rows(const QString& runId, QVector<HistoryRow>* rows)
 {
+    const Call call(*this);
     rows->clear();
     if (QString error = open(); !error.isEmpty())
         return error;

@@ -3,6 +3,7 @@
 #include "HistoryFilter.h"
 #include "HistoryRun.h"
 #include "HistorySettings.h"
+#include "ServerCallGuard.h"
 #include "ServerProbe.h"
 
 #include <QMap>
@@ -11,6 +12,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <memory>
 #include <optional>
 
 // How the runs of one recorder name ended: what a search's counts are made of.
@@ -41,12 +43,18 @@ struct RunTally
 // statement it is closed, so that the next use connects anew (a server that went away and came
 // back is reached again). Each operation returns "" or an error text that names the history and
 // the cause.
+//
+// On a server every operation, connecting included, is bounded by a ServerCallGuard: one the
+// caller gives, so that it can interrupt the operation from another thread, or one of the
+// database's own with the usual limit. The server also ends a statement that runs longer than
+// most of that limit itself, so that a server that merely works slowly answers with its own
+// error and keeps the connection.
 class HistoryDatabase
 {
 public:
     static constexpr int kSchemaVersion = 1;
 
-    explicit HistoryDatabase(HistoryTarget target);
+    explicit HistoryDatabase(HistoryTarget target, std::shared_ptr<ServerCallGuard> guard = {});
     ~HistoryDatabase();
     HistoryDatabase(const HistoryDatabase&) = delete;
     HistoryDatabase& operator=(const HistoryDatabase&) = delete;
@@ -64,22 +72,26 @@ public:
     QString storeRun(const HistoryRun& run);
     // Reads the run with its rows; `found` tells whether it is there.
     QString readRun(const QString& id, HistoryRun* run, bool* found);
-    // The ids of all runs, the earliest started first.
-    QString runIds(QStringList* ids);
+    // The ids of the `limit` earliest started runs (all without a limit), the earliest first.
+    QString runIds(QStringList* ids, int limit = -1);
+    QString runCount(qint64* count);
     QString removeRun(const QString& id);
 
     // The runs the filter takes, counted per recorder name in the order of the names; names
     // without such runs are left out.
     QString yields(const HistoryFilter& filter, QVector<RecorderYield>* yields);
-    // Up to `limit` runs the filter takes, without their rows, the latest started first,
-    // starting after `after` when given.
-    QString runs(const HistoryFilter& filter, const std::optional<RunKey>& after, int limit,
-                 QVector<HistoryRun>* runs);
+    // The part `page` of the list of runs the filter takes, without their rows, the latest
+    // started first.
+    QString runs(const HistoryFilter& filter, const RunPage& page, QVector<HistoryRun>* runs);
     // The rows of a run in step and channel order.
     QString rows(const QString& runId, QVector<HistoryRow>* rows);
 
 private:
+    class Call;
+
     QString connect();
+    QString connectServer();
+    void watchSocket();
     QString tallyRuns(HistoryFilter filter, QMap<QString, RunTally>* tallies);
     QString tallyByDays(const HistoryFilter& filter, QMap<QString, RunTally>* tallies);
     QString addTallies(const QString& statement, const QVariantList& values,
@@ -91,6 +103,8 @@ private:
     bool commit();
 
     HistoryTarget m_target;
+    std::shared_ptr<ServerCallGuard> m_guard; // on a server only
+    int m_callDepth = 0;
     QString m_connectionName;
     QSqlDatabase m_database;
     ServerProbe::Outcome m_lastProbe = ServerProbe::Connected;

@@ -38,10 +38,26 @@ struct RecorderYield
     bool operator==(const RecorderYield& other) const;
 };
 
-// Where a page of a search's runs, newest first, goes on: after the run with this start time
-// and id.
+// A run's place in a search's list, which is ordered by start time and then by id.
 struct RunKey
 {
     qint64 startedUtcMs = 0;
     QString runId;
+};
+
+// Which part of a search's list of runs to read: `limit` runs, `skip` runs away from a starting
+// point. Read towards older runs, the starting point is just after `from`, or the newest run
+// without it; read towards newer runs, just before `from`, or the oldest run. Skipping costs a
+// step per run, so a reader starts from the nearest run it knows.
+struct RunPage
+{
+    enum class Towards
+    {
+        Older,
+        Newer,
+    };
+    std::optional<RunKey> from;
+    Towards towards = Towards::Older;
+    qint64 skip = 0;
+    int limit = 0;
 };

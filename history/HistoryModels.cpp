@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <climits>
+
 namespace {
 
 QString translated(const char* text)
@@ -27,17 +29,44 @@ QString listValue(const std::optional<double>& value)
 
 // HistoryRunsModel
 
-HistoryRunsModel::HistoryRunsModel(QObject* parent)
-    : RowTableModel({translated("Started"), translated("Ended"), translated("Recorder name"),
-                     translated("Serial number"), translated("Verdict"), translated("Stopped"),
-                     translated("Operator"), translated("Station"), translated("Run id")},
-                    parent)
+HistoryRunsModel::HistoryRunsModel(int pageRuns, QObject* parent)
+    : TitledTableModel({translated("Started"), translated("Ended"), translated("Recorder name"),
+                        translated("Serial number"), translated("Verdict"), translated("Stopped"),
+                        translated("Operator"), translated("Station"), translated("Run id")},
+                       parent),
+      m_pageRuns(pageRuns)
 {
 }
 
 QString HistoryRunsModel::timeText(const QDateTime& utc)
 {
     return utc.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+int HistoryRunsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+QVariant HistoryRunsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows)
+        return {};
+    const int page = index.row() / m_pageRuns;
+    const auto found = m_pages.constFind(page);
+    if (found == m_pages.constEnd()) {
+        if (!m_asked.contains(page)) {
+            m_asked.insert(page);
+            // reading the page happens elsewhere, later: nothing here changes meanwhile
+            Q_EMIT const_cast<HistoryRunsModel*>(this)->pageWanted(page);
+        }
+        return {};
+    }
+    found->lastUsed = ++m_useClock;
+    const int inPage = index.row() % m_pageRuns;
+    if (inPage >= found->runs.size())
+        return {};
+    return cell(found->runs.at(inPage), index.column(), role);
 }
 
 QVariant HistoryRunsModel::cell(const HistoryRun& run, int column, int role) const
@@ -68,50 +97,121 @@ QVariant HistoryRunsModel::cell(const HistoryRun& run, int column, int role) con
     }
 }
 
-bool HistoryRunsModel::canFetchMore(const QModelIndex& parent) const
+void HistoryRunsModel::clear()
 {
-    return !parent.isValid() && m_more && !m_asked;
+    beginResetModel();
+    m_rows = 0;
+    m_pages.clear();
+    m_asked.clear();
+    endResetModel();
 }
 
-void HistoryRunsModel::fetchMore(const QModelIndex& parent)
+void HistoryRunsModel::showSearch(qint64 total, const QVector<HistoryRun>& firstPage)
 {
-    if (!canFetchMore(parent))
+    beginResetModel();
+    m_pages.clear();
+    m_asked.clear();
+    // The counts and the list are read apart: a first page shorter than a page is the whole
+    // list, whatever was counted.
+    const qint64 rows =
+        firstPage.size() < m_pageRuns ? firstPage.size() : qMax<qint64>(total, firstPage.size());
+    m_rows = int(qMin<qint64>(rows, INT_MAX));
+    if (m_rows > 0)
+        m_pages.insert(0, {firstPage, ++m_useClock});
+    endResetModel();
+}
+
+void HistoryRunsModel::showPage(int page, const QVector<HistoryRun>& runs)
+{
+    if (page < 0 || page * qint64(m_pageRuns) >= m_rows)
         return;
-    m_asked = true;
-    Q_EMIT moreWanted();
+    m_asked.remove(page);
+    m_pages.insert(page, {runs.mid(0, pageSize(page)), ++m_useClock});
+    letPagesGo();
+    const int first = page * m_pageRuns;
+    Q_EMIT dataChanged(index(first, 0), index(first + pageSize(page) - 1, columnCount() - 1));
 }
 
-void HistoryRunsModel::reset()
+int HistoryRunsModel::pageSize(int page) const
 {
-    setRows({});
-    m_more = true;
-    m_asked = true; // the search reads the first page itself
+    return qBound(0, m_rows - page * m_pageRuns, m_pageRuns);
 }
 
-void HistoryRunsModel::appendPage(const QVector<HistoryRun>& runs, bool more)
+// A page that came back short (runs removed since the count) is no place to count from.
+bool HistoryRunsModel::isComplete(const Page& page, int number) const
 {
-    m_asked = false;
-    m_more = more;
-    if (runs.isEmpty())
-        return;
-    const int first = rowCount();
-    beginInsertRows(QModelIndex(), first, first + int(runs.size()) - 1);
-    m_rows += runs;
-    endInsertRows();
+    return page.runs.size() == pageSize(number);
 }
 
-void HistoryRunsModel::endPaging()
+int HistoryRunsModel::firstMissingPage() const
 {
-    m_more = false;
-    m_asked = false;
+    const int pages = (m_rows + m_pageRuns - 1) / m_pageRuns;
+    for (int page = 0; page < pages; ++page) {
+        if (!m_pages.contains(page))
+            return page;
+    }
+    return -1;
 }
 
-std::optional<RunKey> HistoryRunsModel::nextPageKey() const
+int HistoryRunsModel::runsAtHand() const
 {
-    if (m_rows.isEmpty())
-        return std::nullopt;
-    const HistoryRun& last = m_rows.constLast();
-    return RunKey{last.startedUtc.toMSecsSinceEpoch(), last.id};
+    int runs = 0;
+    for (const Page& page : m_pages)
+        runs += int(page.runs.size());
+    return runs;
+}
+
+RunPage HistoryRunsModel::query(int page) const
+{
+    const qint64 first = qint64(page) * m_pageRuns;
+    const int limit = pageSize(page);
+    const qint64 end = first + limit;
+    // from the newest run, or from the oldest
+    RunPage best{std::nullopt, RunPage::Towards::Older, first, limit};
+    if (m_rows - end < best.skip)
+        best = {std::nullopt, RunPage::Towards::Newer, m_rows - end, limit};
+    for (auto at = m_pages.constBegin(); at != m_pages.constEnd(); ++at) {
+        const int number = at.key();
+        if (number == page || !isComplete(at.value(), number) || at->runs.isEmpty())
+            continue;
+        const bool before = number < page;
+        const HistoryRun& from = before ? at->runs.constLast() : at->runs.constFirst();
+        const qint64 skip =
+            before ? first - (qint64(number) + 1) * m_pageRuns : qint64(number) * m_pageRuns - end;
+        if (skip < best.skip)
+            best = {RunKey{from.startedUtc.toMSecsSinceEpoch(), from.id},
+                    before ? RunPage::Towards::Older : RunPage::Towards::Newer, skip, limit};
+    }
+    return best;
+}
+
+const HistoryRun* HistoryRunsModel::run(int row) const
+{
+    if (row < 0 || row >= m_rows)
+        return nullptr;
+    const auto found = m_pages.constFind(row / m_pageRuns);
+    if (found == m_pages.constEnd() || row % m_pageRuns >= found->runs.size())
+        return nullptr;
+    return &found->runs.at(row % m_pageRuns);
+}
+
+void HistoryRunsModel::holdAllPages(bool hold)
+{
+    m_holdAll = hold;
+    letPagesGo();
+}
+
+// The pages used longest ago go first.
+void HistoryRunsModel::letPagesGo()
+{
+    while (!m_holdAll && m_pages.size() > kPagesKept) {
+        auto oldest = m_pages.begin();
+        for (auto at = m_pages.begin(); at != m_pages.end(); ++at) {
+            if (at->lastUsed < oldest->lastUsed)
+                oldest = at;
+        }
+        m_pages.erase(oldest);
+    }
 }
 
 // HistoryYieldModel

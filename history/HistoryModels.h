@@ -4,25 +4,16 @@
 #include "HistoryRun.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
+#include <QSet>
 
-// A table of rows of one kind under fixed column titles; each model below says what a row shows
-// in each column.
-template <typename Row> class RowTableModel : public QAbstractTableModel
+// A table under fixed column titles.
+class TitledTableModel : public QAbstractTableModel
 {
 public:
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : int(m_rows.size());
-    }
     int columnCount(const QModelIndex& parent = QModelIndex()) const override
     {
         return parent.isValid() ? 0 : int(m_titles.size());
-    }
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override
-    {
-        if (!index.isValid() || index.row() >= m_rows.size())
-            return {};
-        return cell(m_rows.at(index.row()), index.column(), role);
     }
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override
@@ -33,10 +24,33 @@ public:
     }
 
 protected:
-    RowTableModel(QStringList titles, QObject* parent)
+    TitledTableModel(QStringList titles, QObject* parent)
         : QAbstractTableModel(parent), m_titles(std::move(titles))
     {
     }
+
+private:
+    QStringList m_titles;
+};
+
+// A table of rows of one kind, all at hand; each model below says what a row shows in each
+// column.
+template <typename Row> class RowTableModel : public TitledTableModel
+{
+public:
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override
+    {
+        if (!index.isValid() || index.row() >= m_rows.size())
+            return {};
+        return cell(m_rows.at(index.row()), index.column(), role);
+    }
+
+protected:
+    using TitledTableModel::TitledTableModel;
     virtual QVariant cell(const Row& row, int column, int role) const = 0;
     void setRows(const QVector<Row>& rows)
     {
@@ -46,15 +60,14 @@ protected:
     }
 
     QVector<Row> m_rows;
-
-private:
-    QStringList m_titles;
 };
 
-// The runs a history search takes, the latest started first, without their rows. The search reads
-// them page by page: the model asks for the next page (moreWanted) when a view scrolls to its end,
-// and shows each page when it comes.
-class HistoryRunsModel : public RowTableModel<HistoryRun>
+// The runs a history search takes, the latest started first, without their rows: as many rows as
+// the search counted, read a page at a time as a view shows them. Only the pages used last are
+// kept (kPagesKept), so that a list of a million runs takes the memory of a few pages whatever
+// was scrolled past, and a jump to its end reads its last page only. A row whose page is not at
+// hand shows empty until the page comes.
+class HistoryRunsModel : public TitledTableModel
 {
     Q_OBJECT
 public:
@@ -70,36 +83,60 @@ public:
         StationColumn,
         RunIdColumn,
     };
+    static constexpr int kPagesKept = 8;
 
-    explicit HistoryRunsModel(QObject* parent = nullptr);
+    explicit HistoryRunsModel(int pageRuns, QObject* parent = nullptr);
 
-    bool canFetchMore(const QModelIndex& parent) const override;
-    void fetchMore(const QModelIndex& parent) override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-    // A new search: no runs, and more to come as its first page.
-    void reset();
-    // The next page has come; `more` when the search takes runs beyond it.
-    void appendPage(const QVector<HistoryRun>& runs, bool more);
-    // Asking for pages ends; a new search starts it again.
-    void endPaging();
-    bool hasMore() const { return m_more; }
-    // Where the next page starts: after the last run shown.
-    std::optional<RunKey> nextPageKey() const;
-    const HistoryRun& run(int row) const { return m_rows.at(row); }
+    int pageRuns() const { return m_pageRuns; }
+    // No runs, while a search is under way.
+    void clear();
+    // A search's answer: it counted `total` runs, and read `firstPage`.
+    void showSearch(qint64 total, const QVector<HistoryRun>& firstPage);
+    // Page `page` has been read: its runs, latest started first.
+    void showPage(int page, const QVector<HistoryRun>& runs);
+    bool hasPage(int page) const { return m_pages.contains(page); }
+    // The first page not at hand, or -1 when all are.
+    int firstMissingPage() const;
+    // The runs at hand.
+    int runsAtHand() const;
+    // How to read page `page`: from the nearest run at hand, or from an end of the list.
+    RunPage query(int page) const;
+    // The run in `row`; none while its page is not at hand.
+    const HistoryRun* run(int row) const;
+    // While held, no page is let go (an export reads them all); let go again, the pages used
+    // last are kept.
+    void holdAllPages(bool hold);
 
     // a time as the history shows it: local, to the second
     static QString timeText(const QDateTime& utc);
 
 Q_SIGNALS:
-    // A view wants the next page; asked once until it has come.
-    void moreWanted();
-
-protected:
-    QVariant cell(const HistoryRun& run, int column, int role) const override;
+    // A view shows rows of a page that is not at hand; asked once until it comes, or until a
+    // new search.
+    void pageWanted(int page);
 
 private:
-    bool m_more = false;
-    bool m_asked = false;
+    struct Page
+    {
+        QVector<HistoryRun> runs;
+        mutable quint64 lastUsed = 0; // as the view reads
+    };
+
+    QVariant cell(const HistoryRun& run, int column, int role) const;
+    int pageSize(int page) const;
+    bool isComplete(const Page& page, int number) const;
+    void letPagesGo();
+
+    const int m_pageRuns;
+    int m_rows = 0;
+    QHash<int, Page> m_pages;
+    bool m_holdAll = false;
+    // as the view reads
+    mutable QSet<int> m_asked;
+    mutable quint64 m_useClock = 0;
 };
 
 // The counts and yield per recorder name of the runs a search takes; below them, with more than

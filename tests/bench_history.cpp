@@ -7,7 +7,7 @@
 
 #include "HistoryBrowser.h"
 #include "HistoryDatabase.h"
-#include "HistoryRecorder.h"
+#include "RunKeeper.h"
 #include "support/PostgresServer.h"
 
 #include <QCoreApplication>
@@ -57,20 +57,20 @@ HistoryRun ThreeStepRun(int number)
 
 void BenchStoring(const QString& folder)
 {
-    HistoryRecorder recorder(QDir(folder).filePath(QStringLiteral("outbox.db")),
-                             localTarget(QDir(folder).filePath(QStringLiteral("store.db"))));
+    RunKeeper keeper(QDir(folder).filePath(QStringLiteral("outbox.db")),
+                     localTarget(QDir(folder).filePath(QStringLiteral("store.db"))));
     // the first run makes the tables
-    recorder.record(ThreeStepRun(kStores));
+    keeper.keep(ThreeStepRun(kStores));
     std::vector<double> ms;
     for (int i = 0; i < kStores; ++i) {
         const HistoryRun run = ThreeStepRun(i);
         QElapsedTimer clock;
         clock.start();
-        recorder.record(run);
+        keeper.keep(run);
         ms.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
-    if (!recorder.reason().isEmpty())
-        std::fprintf(stderr, "error: %s\n", qPrintable(recorder.reason()));
+    if (!keeper.reason().isEmpty())
+        std::fprintf(stderr, "error: %s\n", qPrintable(keeper.reason()));
     double total = 0;
     for (const double one : ms)
         total += one;
@@ -235,8 +235,9 @@ void BenchSearches(const char* store, const HistoryTarget& target)
             clock.start();
             QString error = database.yields(search.filter, &yields);
             if (error.isEmpty())
-                error =
-                    database.runs(search.filter, std::nullopt, HistoryBrowser::kPageRuns, &runs);
+                error = database.runs(
+                    search.filter,
+                    {std::nullopt, RunPage::Towards::Older, 0, HistoryBrowser::kPageRuns}, &runs);
             ms.push_back(double(clock.nsecsElapsed()) / 1e6);
             if (!error.isEmpty())
                 std::fprintf(stderr, "error: %s\n", qPrintable(error));
@@ -258,7 +259,7 @@ void BenchSearches(const char* store, const HistoryTarget& target)
         QVector<HistoryRun> runs;
         QElapsedTimer clock;
         clock.start();
-        database.runs({}, deep, HistoryBrowser::kPageRuns, &runs);
+        database.runs({}, {deep, RunPage::Towards::Older, 0, HistoryBrowser::kPageRuns}, &runs);
         ms.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     std::printf("  %-10s %-28s         page of %d runs after 100000:  p50 %7.2f ms\n", store,

@@ -6,10 +6,13 @@
 #include "GoNGRunCapture.h"
 #include "HistoryBrowser.h"
 #include "HistoryDatabase.h"
-#include "HistoryRecorder.h"
+#include "OutboxDelivery.h"
+#include "RunKeeper.h"
+#include "support/DelayProxy.h"
 #include "support/PostgresServer.h"
 #include "support/SampleRuns.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
@@ -54,6 +57,40 @@ QStringList YieldTexts(const QVector<RecorderYield>& yields)
     return texts;
 }
 
+// The ids of the runs `target` holds, the earliest started first.
+QStringList StoredIds(const HistoryTarget& target)
+{
+    QStringList ids;
+    if (const QString error = HistoryDatabase(target).runIds(&ids); !error.isEmpty())
+        qWarning("%s", qPrintable(error));
+    return ids;
+}
+
+QStringList OutboxIds(const QString& dataFolder)
+{
+    return QFileInfo::exists(historyOutboxPath(dataFolder))
+               ? StoredIds(localTarget(historyOutboxPath(dataFolder)))
+               : QStringList();
+}
+
+// A data folder whose history is `server`.
+bool UseServer(const QString& dataFolder, const HistoryServer& server)
+{
+    HistorySettings settings;
+    settings.useServer = true;
+    settings.server = server;
+    return writeHistorySettings(historySettingsPath(dataFolder), settings).isEmpty();
+}
+
+// The server's processes go on again when the test ends, whichever way it ends.
+struct PausedServer
+{
+    explicit PausedServer(PostgresServer& stopped) : server(stopped), paused(stopped.pause()) {}
+    ~PausedServer() { server.resume(); }
+    PostgresServer& server;
+    const bool paused;
+};
+
 } // namespace
 
 class TestHistory : public QObject
@@ -65,11 +102,16 @@ private Q_SLOTS:
     void runStoredAndReadBack();
     void searchesCountAndYield_data();
     void searchesCountAndYield();
-    void browserPagesThroughASearch();
+    void browserReadsThePagesShownAndKeepsAFew();
     void serverStoppedDuringRun();
+    void hangingServerLosesNoRunAndHoldsUpNoClose_data();
+    void hangingServerLosesNoRunAndHoldsUpNoClose();
+    void slowServerDuringABacklogLosesNoRunAndHoldsUpNoClose();
+    void searchOfAHangingServerGivesUp();
     void twoBenchesWriteAtOnce_data();
     void twoBenchesWriteAtOnce();
     void serverPasswordFromSessionOrPasswordFile();
+    void localHistoryOnItsOwnThreadKeepsWhatItCannotStore_data();
     void localHistoryOnItsOwnThreadKeepsWhatItCannotStore();
     void newerTablesAreRefused();
     void settingsFileKeepsNoPassword();
@@ -137,7 +179,8 @@ void TestHistory::runStoredAndReadBack()
     QVector<HistoryRun> bySerial;
     HistoryFilter filter;
     filter.serialNumber = run.serialNumber;
-    QCOMPARE(reader.runs(filter, std::nullopt, 10, &bySerial), QString());
+    QCOMPARE(reader.runs(filter, {std::nullopt, RunPage::Towards::Older, 0, 10}, &bySerial),
+             QString());
     QCOMPARE(bySerial.size(), 1);
 }
 
@@ -219,54 +262,92 @@ void TestHistory::searchesCountAndYield()
     QVector<RecorderYield> counted;
     QCOMPARE(database.yields(filter, &counted), QString());
     QCOMPARE(YieldTexts(counted), yields);
-    // read in pages of two, each after the last run of the one before
-    QVector<HistoryRun> all;
-    std::optional<RunKey> after;
-    for (int page = 0; page < 4; ++page) {
-        QVector<HistoryRun> read;
-        QCOMPARE(database.runs(filter, after, 2, &read), QString());
-        all += read;
-        if (read.size() < 2)
-            break;
-        after = RunKey{read.last().startedUtc.toMSecsSinceEpoch(), read.last().id};
+    // read in pages of two, each after the last run of the one before, from either end
+    for (const RunPage::Towards towards : {RunPage::Towards::Older, RunPage::Towards::Newer}) {
+        QVector<HistoryRun> all;
+        RunPage page{std::nullopt, towards, 0, 2};
+        for (int read = 0; read < 4; ++read) {
+            QVector<HistoryRun> runsRead;
+            QCOMPARE(database.runs(filter, page, &runsRead), QString());
+            if (towards == RunPage::Towards::Older)
+                all += runsRead;
+            else
+                all = runsRead + all;
+            if (runsRead.size() < 2)
+                break;
+            const HistoryRun& last =
+                towards == RunPage::Towards::Older ? runsRead.last() : runsRead.first();
+            page.from = RunKey{last.startedUtc.toMSecsSinceEpoch(), last.id};
+        }
+        QCOMPARE(Ids(all), runs);
     }
-    QCOMPARE(Ids(all), runs);
+    // each run found by skipping from either end
+    for (int place = 0; place < runs.size(); ++place) {
+        QVector<HistoryRun> fromNewest;
+        QVector<HistoryRun> fromOldest;
+        QCOMPARE(
+            database.runs(filter, {std::nullopt, RunPage::Towards::Older, place, 1}, &fromNewest),
+            QString());
+        QCOMPARE(database.runs(filter,
+                               {std::nullopt, RunPage::Towards::Newer, runs.size() - 1 - place, 1},
+                               &fromOldest),
+                 QString());
+        QCOMPARE(Ids(fromNewest), QStringList{runs[place]});
+        QCOMPARE(Ids(fromOldest), QStringList{runs[place]});
+    }
 }
 
-// The browser reads the first page with the counts, the next as a view scrolls to the end, and
-// all of them for an export; a run's rows on request.
-void TestHistory::browserPagesThroughASearch()
+// The browser reads the first page with the counts, then the pages a view shows, from the
+// nearest run at hand or from an end of the list, keeping a few of them; an export holds them all.
+void TestHistory::browserReadsThePagesShownAndKeepsAFew()
 {
+    constexpr int kRuns = 30;
     HistoryDatabase database(newHistory(kSqlite));
-    for (int number = 1; number <= 7; ++number)
+    for (int number = 1; number <= kRuns; ++number)
         QCOMPARE(database.storeRun(SampleRun(number, "LineA", QStringLiteral("SN-%1").arg(number),
                                              Utc("2026-01-10T08:00:00Z").addSecs(number), "Pass")),
                  QString());
-    HistoryBrowser browser(3);
+    HistoryBrowser browser(2);
     QSignalSpy searched(&browser, &HistoryBrowser::searched);
     browser.search(database.target(), {});
+    QVERIFY(browser.isSearching());
+    QCOMPARE(browser.runs()->rowCount(), 0);
     QVERIFY(searched.wait(10000));
     QCOMPARE(searched.takeFirst().value(0).toString(), QString());
     HistoryRunsModel& runs = *browser.runs();
-    QCOMPARE(runs.rowCount(), 3);
-    QCOMPARE(browser.yields()->yields().size(), 1);
-    QCOMPARE(browser.yields()->yields().first().passed, qint64(7));
+    QCOMPARE(runs.rowCount(), kRuns);
+    QCOMPARE(browser.yields()->yields().first().passed, qint64(kRuns));
+    const auto serial = [&runs](int row) {
+        return runs.index(row, HistoryRunsModel::SerialColumn).data().toString();
+    };
+    QCOMPARE(serial(0), QStringLiteral("SN-30"));
 
-    QVERIFY(runs.canFetchMore({}));
-    runs.fetchMore({});
-    QVERIFY(!runs.canFetchMore({})); // asked once until the page comes
-    QTRY_COMPARE(runs.rowCount(), 6);
+    // the oldest run, at once; then one in the middle, counted from the nearest page at hand
+    QCOMPARE(serial(kRuns - 1), QString());
+    QTRY_COMPARE(serial(kRuns - 1), QStringLiteral("SN-1"));
+    QTRY_COMPARE(serial(13), QStringLiteral("SN-17"));
+    QCOMPARE(serial(12), QStringLiteral("SN-18"));
+
+    // scrolled through: every run shows, and a few pages stay
+    for (int row = 0; row < kRuns; ++row)
+        QTRY_COMPARE(serial(row), QStringLiteral("SN-%1").arg(kRuns - row));
+    QVERIFY(runs.runsAtHand() <= HistoryRunsModel::kPagesKept * 2);
 
     QSignalSpy loaded(&browser, &HistoryBrowser::loadFinished);
     browser.loadAll();
     QVERIFY(loaded.wait(10000));
     QCOMPARE(loaded.first().value(0).toBool(), true);
-    QCOMPARE(runs.rowCount(), 7);
-    QVERIFY(!runs.canFetchMore({}));
-    QCOMPARE(runs.index(6, HistoryRunsModel::SerialColumn).data().toString(),
-             QStringLiteral("SN-1"));
+    QCOMPARE(runs.runsAtHand(), kRuns);
+    browser.releasePages();
+    QVERIFY(runs.runsAtHand() <= HistoryRunsModel::kPagesKept * 2);
 
-    browser.showRun(6);
+    // a run picked before its page is at hand shows its rows once the page has come
+    browser.search(database.target(), {});
+    QVERIFY(searched.wait(10000));
+    QVERIFY(!runs.run(kRuns - 1));
+    browser.showRun(kRuns - 1);
+    QCOMPARE(browser.rows()->rowCount(), 0);
+    runs.index(kRuns - 1, 0).data();
     QTRY_COMPARE(browser.rows()->rowCount(), 2);
     QCOMPARE(browser.rows()->index(0, HistoryRowsModel::MeasuredColumn).data().toString(),
              QLocale().toString(0.5));
@@ -280,9 +361,10 @@ void TestHistory::serverStoppedDuringRun()
 {
     const HistoryTarget server = newHistory(kPostgres);
     const QString outboxPath = m_folder.filePath(QStringLiteral("outbox-stopped.db"));
-    HistoryRecorder recorder(outboxPath, server);
-    recorder.deliver();
-    QCOMPARE(recorder.reason(), QString());
+    RunKeeper keeper(outboxPath, server);
+    OutboxDelivery delivery(outboxPath, server);
+    delivery.deliver();
+    QCOMPARE(delivery.reason(), QString());
 
     GoNGListModel list;
     list.SetDefaults();
@@ -293,17 +375,21 @@ void TestHistory::serverStoppedDuringRun()
     QVERIFY2(m_server->stop(), qPrintable(m_server->error()));
     const HistoryRun run = capture.finish(list, true, QDateTime::currentDateTimeUtc());
     QCOMPARE(run.verdict, QStringLiteral("Pass"));
-    recorder.record(run);
-    QCOMPARE(recorder.waiting(), 1);
-    QVERIFY(!recorder.reason().isEmpty());
+    keeper.keep(run);
+    QCOMPARE(keeper.reason(), QString());
+    QCOMPARE(keeper.outboxRuns(), qint64(1));
     QStringList inOutbox;
     QCOMPARE(HistoryDatabase(localTarget(outboxPath)).runIds(&inOutbox), QString());
     QCOMPARE(inOutbox, QStringList{run.id});
+    delivery.deliver();
+    QCOMPARE(delivery.waiting(), qint64(1));
+    QVERIFY(!delivery.reason().isEmpty());
+    QCOMPARE(delivery.lastProbe(), ServerProbe::Failed);
 
     QVERIFY2(m_server->start(), qPrintable(m_server->error()));
-    recorder.deliver();
-    QCOMPARE(recorder.reason(), QString());
-    QCOMPARE(recorder.waiting(), 0);
+    delivery.deliver();
+    QCOMPARE(delivery.reason(), QString());
+    QCOMPARE(delivery.waiting(), qint64(0));
     HistoryDatabase check(server);
     QStringList delivered;
     QCOMPARE(check.runIds(&delivered), QString());
@@ -315,13 +401,177 @@ void TestHistory::serverStoppedDuringRun()
 
     // an outbox that could not remove the run after the server took it delivers it again
     QCOMPARE(HistoryDatabase(localTarget(outboxPath)).storeRun(run), QString());
-    recorder.deliver();
-    QCOMPARE(recorder.waiting(), 0);
+    delivery.deliver();
+    QCOMPARE(delivery.waiting(), qint64(0));
     QCOMPARE(check.runIds(&delivered), QString());
     QCOMPARE(delivered, QStringList{run.id});
     QVector<HistoryRow> rows;
     QCOMPARE(check.rows(run.id, &rows), QString());
     QCOMPARE(rows.size(), 3);
+}
+
+void TestHistory::hangingServerLosesNoRunAndHoldsUpNoClose_data()
+{
+    QTest::addColumn<int>("answerLimitMs");
+    QTest::newRow("a limit of the test's own") << 1500;
+    QTest::newRow("the program's own limit") << HistoryTimeLimits().serverAnswerMs;
+}
+
+// The server's processes are stopped while units are tested: each run is on disk within a second
+// of its end, the status says within ten seconds that runs wait and why, and the close does not
+// wait for the server. Once the server goes on, the next start delivers every run, once.
+void TestHistory::hangingServerLosesNoRunAndHoldsUpNoClose()
+{
+    QFETCH(int, answerLimitMs);
+    const QString name = QStringLiteral("hanging_%1").arg(answerLimitMs);
+    QCOMPARE(m_server->createDatabase(name), QString());
+    QTemporaryDir data;
+    QVERIFY(UseServer(data.path(), m_server->server(name)));
+    HistoryTimeLimits limits;
+    limits.serverAnswerMs = answerLimitMs;
+    const QDateTime start = QDateTime::currentDateTimeUtc();
+    QStringList made;
+    QElapsedTimer closing;
+    std::optional<PausedServer> paused; // until the history has gone
+    {
+        GoNGHistory history(data.path(), limits);
+        made << SampleRun(0, "LineA", "SN-0", start, "Pass").id;
+        history.record(SampleRun(0, "LineA", "SN-0", start, "Pass"));
+        QTRY_VERIFY_WITH_TIMEOUT(!history.isBusy(), 20000);
+        QCOMPARE(history.waiting(), 0);
+
+        paused.emplace(*m_server);
+        QVERIFY2(paused->paused, qPrintable(m_server->error()));
+        QElapsedTimer sincePaused;
+        sincePaused.start();
+        for (int number = 1; number <= 3; ++number) {
+            const HistoryRun run = SampleRun(number, "LineA", QStringLiteral("SN-%1").arg(number),
+                                             start.addSecs(number), "NoPass");
+            history.record(run);
+            made << run.id;
+            QTRY_VERIFY_WITH_TIMEOUT(OutboxIds(data.path()).contains(run.id), 1000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(
+            history.waiting() == 3 &&
+                history.waitingReason().contains(QStringLiteral("the server does not answer")),
+            int(10000 - sincePaused.elapsed()));
+        qInfo("runs shown waiting %lld ms after the server stopped", sincePaused.elapsed());
+        closing.start();
+    }
+    qInfo("closed in %lld ms", closing.elapsed());
+    QVERIFY2(closing.elapsed() < 3000, qPrintable(QString::number(closing.elapsed())));
+    QCOMPARE(OutboxIds(data.path()), made.mid(1));
+    paused.reset();
+
+    {
+        GoNGHistory again(data.path(), limits);
+        QTRY_VERIFY_WITH_TIMEOUT(!again.isBusy() && OutboxIds(data.path()).isEmpty(), 20000);
+        QCOMPARE(again.waiting(), 0);
+    }
+    const HistoryTarget server{QString(), m_server->server(name), QString()};
+    QCOMPARE(StoredIds(server), made);
+    QVector<RecorderYield> yields;
+    QCOMPARE(HistoryDatabase(server).yields({}, &yields), QString());
+    QCOMPARE(YieldTexts(yields), QStringList{"LineA 4 0 4 1"});
+}
+
+// A backlog goes to the server through a slow link (20 ms each way): a run made meanwhile is on
+// disk at once, the waiting runs show, and a close during the backlog does not wait for it; nor
+// does one while the link holds every byte, which the status reports as a server that does not
+// answer. Later, straight to the server, every run arrives once.
+void TestHistory::slowServerDuringABacklogLosesNoRunAndHoldsUpNoClose()
+{
+    constexpr int kBacklog = 40;
+    const QString name = QStringLiteral("slow");
+    QCOMPARE(m_server->createDatabase(name), QString());
+    DelayProxy proxy(m_server->socketPath(), 20);
+    QVERIFY2(proxy.port() > 0, qPrintable(proxy.error()));
+    HistoryServer throughProxy = m_server->server(name);
+    throughProxy.host = QStringLiteral("127.0.0.1");
+    throughProxy.port = proxy.port();
+    QTemporaryDir data;
+    QVERIFY(UseServer(data.path(), throughProxy));
+    QStringList made;
+    const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-1);
+    {
+        HistoryDatabase outbox(localTarget(historyOutboxPath(data.path())));
+        for (int number = 1; number <= kBacklog; ++number) {
+            const HistoryRun run = SampleRun(number, "LineB", QStringLiteral("SN-%1").arg(number),
+                                             start.addSecs(number), "Pass");
+            QCOMPARE(outbox.storeRun(run), QString());
+            made << run.id;
+        }
+    }
+    HistoryTimeLimits limits;
+    limits.serverAnswerMs = 4000;
+    const auto closingMs = [](std::unique_ptr<GoNGHistory>& history) {
+        QElapsedTimer closing;
+        closing.start();
+        history.reset();
+        return closing.elapsed();
+    };
+
+    auto history = std::make_unique<GoNGHistory>(data.path(), limits);
+    QTRY_VERIFY_WITH_TIMEOUT(OutboxIds(data.path()).size() < kBacklog, 20000);
+    const HistoryRun meanwhile =
+        SampleRun(100, "LineB", "SN-100", QDateTime::currentDateTimeUtc(), "Pass");
+    history->record(meanwhile);
+    made << meanwhile.id;
+    QTRY_VERIFY_WITH_TIMEOUT(OutboxIds(data.path()).contains(meanwhile.id), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(history->waiting() > 0, 3000);
+    QVERIFY2(history->waitingReason().startsWith(QStringLiteral("On their way")),
+             qPrintable(history->waitingReason()));
+    qint64 closed = closingMs(history);
+    QVERIFY2(closed < 3000, qPrintable(QString::number(closed)));
+    QVERIFY(OutboxIds(data.path()).contains(meanwhile.id));
+
+    proxy.hold(true);
+    history = std::make_unique<GoNGHistory>(data.path(), limits);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        history->waitingReason().contains(QStringLiteral("the server does not answer")), 10000);
+    closed = closingMs(history);
+    QVERIFY2(closed < 3000, qPrintable(QString::number(closed)));
+    proxy.hold(false);
+
+    QVERIFY(UseServer(data.path(), m_server->server(name)));
+    history = std::make_unique<GoNGHistory>(data.path(), limits);
+    QTRY_VERIFY_WITH_TIMEOUT(!history->isBusy() && OutboxIds(data.path()).isEmpty(), 60000);
+    history.reset();
+    const HistoryTarget server{QString(), m_server->server(name), QString()};
+    QCOMPARE(StoredIds(server), made);
+    QVector<RecorderYield> yields;
+    QCOMPARE(HistoryDatabase(server).yields({}, &yields), QString());
+    QCOMPARE(YieldTexts(yields), QStringList{QStringLiteral("LineB %1 0 %1 %1").arg(kBacklog + 1)});
+}
+
+// A search of a server that hangs waits, and gives up at its limit with a message; a browser that
+// goes while its search waits does not wait for it.
+void TestHistory::searchOfAHangingServerGivesUp()
+{
+    const HistoryTarget target = newHistory(kPostgres);
+    QCOMPARE(HistoryDatabase(target).storeRun(
+                 SampleRun(1, "LineA", "SN-1", QDateTime::currentDateTimeUtc(), "Pass")),
+             QString());
+    PausedServer paused(*m_server);
+    QVERIFY2(paused.paused, qPrintable(m_server->error()));
+    HistoryBrowser browser(HistoryBrowser::kPageRuns, 1000);
+    QSignalSpy searched(&browser, &HistoryBrowser::searched);
+    browser.search(target, {});
+    QVERIFY(browser.isSearching());
+    QVERIFY(searched.wait(10000));
+    const QString error = searched.first().value(0).toString();
+    QVERIFY2(error.contains(QStringLiteral("the server does not answer")), qPrintable(error));
+    QVERIFY(!browser.isSearching());
+    QCOMPARE(browser.runs()->rowCount(), 0);
+    QCOMPARE(browser.yields()->rowCount(), 0);
+
+    auto waiting = std::make_unique<HistoryBrowser>(HistoryBrowser::kPageRuns, 60000);
+    waiting->search(target, {});
+    QTest::qWait(300);
+    QElapsedTimer going;
+    going.start();
+    waiting.reset();
+    QVERIFY2(going.elapsed() < 1000, qPrintable(QString::number(going.elapsed())));
 }
 
 void TestHistory::twoBenchesWriteAtOnce_data()
@@ -343,17 +593,19 @@ void TestHistory::twoBenchesWriteAtOnce()
     std::unique_ptr<QThread> benches[2];
     for (int bench = 0; bench < 2; ++bench) {
         benches[bench].reset(QThread::create([&, bench] {
-            HistoryRecorder recorder(
-                m_folder.filePath(QStringLiteral("outbox-%1-%2.db").arg(backend).arg(bench)),
-                target);
+            const QString outbox =
+                m_folder.filePath(QStringLiteral("outbox-%1-%2.db").arg(backend).arg(bench));
+            RunKeeper keeper(outbox, target);
+            OutboxDelivery delivery(outbox, target);
             for (int i = 0; i < kRunsPerBench; ++i) {
                 HistoryRun run = SampleRun(bench * 1000 + i, QStringLiteral("Bench%1").arg(bench),
                                            QStringLiteral("SN-%1").arg(i),
                                            QDateTime::currentDateTimeUtc(), "Pass");
-                recorder.record(run);
+                keeper.keep(run);
+                delivery.deliver();
+                reasons[bench] += keeper.reason() + delivery.reason();
             }
-            waiting[bench] = recorder.waiting();
-            reasons[bench] = recorder.reason();
+            waiting[bench] = keeper.held() + int(delivery.waiting());
         }));
     }
     for (auto& bench : benches)
@@ -421,22 +673,36 @@ void TestHistory::serverPasswordFromSessionOrPasswordFile()
     pgpass.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     const QByteArray noFile = qgetenv("PGPASSFILE");
     qputenv("PGPASSFILE", passwordFile.toLocal8Bit());
-    HistoryRecorder recorder(data.filePath(QStringLiteral("outbox-pgpass.db")),
-                             {QString(), settings.server, QString()});
-    recorder.record(SampleRun(2, "LineA", "SN-2", QDateTime::currentDateTimeUtc(), "Pass"));
+    const QString outbox = data.filePath(QStringLiteral("outbox-pgpass.db"));
+    const HistoryTarget withoutPassword{QString(), settings.server, QString()};
+    RunKeeper keeper(outbox, withoutPassword);
+    OutboxDelivery delivery(outbox, withoutPassword);
+    keeper.keep(SampleRun(2, "LineA", "SN-2", QDateTime::currentDateTimeUtc(), "Pass"));
+    delivery.deliver();
     qputenv("PGPASSFILE", noFile);
-    QCOMPARE(recorder.reason(), QString());
-    QCOMPARE(recorder.waiting(), 0);
+    QCOMPARE(delivery.reason(), QString());
+    QCOMPARE(delivery.waiting(), qint64(0));
+}
+
+void TestHistory::localHistoryOnItsOwnThreadKeepsWhatItCannotStore_data()
+{
+    QTest::addColumn<bool>("outboxBlocked");
+    QTest::newRow("the history file cannot be written: the run waits in the outbox") << false;
+    QTest::newRow("neither can the outbox: the run is held in memory") << true;
 }
 
 // Without a server the history is the file db/History.db in write-ahead-log mode, written on a
-// thread of its own. A run it cannot take waits in the outbox and is stored once it can.
+// thread of its own. A run it cannot take waits in the outbox, or, where neither can take it, in
+// memory, and is stored once the history can take it.
 void TestHistory::localHistoryOnItsOwnThreadKeepsWhatItCannotStore()
 {
+    QFETCH(bool, outboxBlocked);
     QTemporaryDir data;
     const QString path = localHistoryPath(data.path());
-    // a folder where the file belongs: no store can open it
+    // a folder where a file belongs: no store can open it
     QVERIFY(QDir().mkpath(path));
+    if (outboxBlocked)
+        QVERIFY(QDir().mkpath(historyOutboxPath(data.path())));
     GoNGHistory history(data.path());
     QSignalSpy waitingChanged(&history, &GoNGHistory::waitingChanged);
     const HistoryRun run = SampleRun(1, "LineA", "SN-1", QDateTime::currentDateTimeUtc(), "Pass");
@@ -447,6 +713,7 @@ void TestHistory::localHistoryOnItsOwnThreadKeepsWhatItCannotStore()
     QCOMPARE(waitingChanged.size(), 1);
 
     QVERIFY(QDir(path).removeRecursively());
+    QVERIFY(QDir(historyOutboxPath(data.path())).removeRecursively() || !outboxBlocked);
     history.retry();
     QTRY_VERIFY(!history.isBusy());
     QCOMPARE(history.waiting(), 0);

@@ -51,7 +51,7 @@ QVector<HistoryRun> StoredRuns(const QString& dataFolder)
 {
     HistoryDatabase database(localTarget(localHistoryPath(dataFolder)));
     QVector<HistoryRun> runs;
-    const QString error = database.runs({}, std::nullopt, 100, &runs);
+    const QString error = database.runs({}, {std::nullopt, RunPage::Towards::Older, 0, 100}, &runs);
     if (!error.isEmpty())
         qWarning("%s", qPrintable(error));
     for (HistoryRun& run : runs)

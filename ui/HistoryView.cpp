@@ -40,6 +40,9 @@ QTableView* table(const char* name, QAbstractItemModel* model, const QString& hi
     return table;
 }
 
+// a search that has waited this long for its answer says how long it waits
+constexpr int kSearchWaitShownMs = 1000;
+
 // the counts of this many recorder names show without scrolling
 constexpr int kYieldRowsShown = 4;
 
@@ -73,7 +76,8 @@ QDateTimeEdit* timeEdit(const char* name, const QString& hint)
 } // namespace
 
 HistoryView::HistoryView(GoNGHistory& history, TDBGridExport& exporter, QWidget* parent)
-    : QWidget(parent), m_history(history), m_exporter(exporter)
+    : QWidget(parent), m_history(history),
+      m_browser(HistoryBrowser::kPageRuns, history.limits().serverAnswerMs), m_exporter(exporter)
 {
     setObjectName(QStringLiteral("HistoryView"));
 
@@ -105,6 +109,8 @@ HistoryView::HistoryView(GoNGHistory& history, TDBGridExport& exporter, QWidget*
         button->setAutoDefault(false);
 
     connect(&m_browser, &HistoryBrowser::searched, this, &HistoryView::searched);
+    m_searchWait.setInterval(kSearchWaitShownMs);
+    connect(&m_searchWait, &QTimer::timeout, this, &HistoryView::showSearchWait);
     connect(&m_browser, &HistoryBrowser::loadProgress, this, &HistoryView::showLoading);
     connect(&m_browser, &HistoryBrowser::loadFinished, this, &HistoryView::loadFinished);
     connect(&m_browser, &HistoryBrowser::failed, this, &HistoryView::showStatus);
@@ -186,7 +192,7 @@ QWidget* HistoryView::buildCommands()
     m_statusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     connect(m_export, &QPushButton::clicked, this, &HistoryView::exportClicked);
-    connect(m_cancel, &QPushButton::clicked, &m_browser, &HistoryBrowser::cancelLoad);
+    connect(m_cancel, &QPushButton::clicked, &m_browser, &HistoryBrowser::releasePages);
     connect(m_server, &QPushButton::clicked, this, [this] {
         editHistorySettings(m_history, this);
         search();
@@ -225,10 +231,21 @@ void HistoryView::search()
 {
     showStatus(tr("Searching %1...").arg(m_history.target().describe()));
     m_browser.search(m_history.target(), m_filter);
+    m_searchClock.start();
+    m_searchWait.start();
+}
+
+void HistoryView::showSearchWait()
+{
+    const qint64 seconds = m_searchClock.elapsed() / 1000;
+    showStatus(tr("Searching %1: waiting %2 s for an answer...")
+                   .arg(m_history.target().describe())
+                   .arg(seconds));
 }
 
 void HistoryView::searched(const QString& error)
 {
+    m_searchWait.stop();
     if (!error.isEmpty()) {
         showStatus(error);
         return;
@@ -285,12 +302,14 @@ void HistoryView::loadFinished(bool complete, const QString& error)
     m_export->setEnabled(true);
     m_cancel->hide();
     if (!complete) {
+        m_browser.releasePages();
         showStatus(error.isEmpty() ? tr("Export cancelled.") : error);
         return;
     }
     showStatus(QString());
     const bool exported = m_workbook->isChecked() ? m_exporter.ExportToExcel(m_runs)
                                                   : m_exporter.ExportToTxt(m_runs, true);
+    m_browser.releasePages();
     if (exported)
         showStatus(tr("%1 runs exported.").arg(QLocale().toString(m_browser.runs()->rowCount())));
 }

@@ -2,6 +2,8 @@
 
 #include "HistoryBrowser.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 
 class GoNGHistory;
@@ -17,7 +19,9 @@ class TDBGridExport;
 // The GO/NG run history in the GoNG Manager: runs filtered by time range, recorder name, serial
 // number and verdict; their counts and yield per recorder name; the rows of the run picked; and
 // the filtered list exported through the grid exporter, as text or as a workbook. Searching and
-// reading run beside the window, so it never waits for the history, nor does the serial link.
+// reading run beside the window, so it never waits for the history, nor does the serial link;
+// while a search waits for its answer, the page says so, and for how long. The list of runs holds
+// a few pages, read as they are shown, however long it is.
 class HistoryView : public QWidget
 {
     Q_OBJECT
@@ -36,6 +40,7 @@ private:
     QWidget* buildFilters();
     QWidget* buildCommands();
     void searched(const QString& error);
+    void showSearchWait();
     void showLoading(int loaded, qint64 total);
     void loadFinished(bool complete, const QString& error);
     void exportClicked();
@@ -50,6 +55,8 @@ private:
     bool m_exportPending = false;
     int m_waitingRuns = 0;
     QString m_status;
+    QTimer m_searchWait; // ticks while a search waits for its answer
+    QElapsedTimer m_searchClock;
 
     QDateTimeEdit* m_from = nullptr;
     QDateTimeEdit* m_to = nullptr;

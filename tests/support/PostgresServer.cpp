@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QVersionNumber>
 
+#include <csignal>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -150,12 +151,64 @@ bool PostgresServer::stop()
 {
     if (!m_running)
         return true;
+    resume();
     m_running = !run(QStringLiteral("pg_ctl"),
                      {QStringLiteral("-D"), m_data, QStringLiteral("-m"), QStringLiteral("fast"),
                       QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("120"),
                       QStringLiteral("stop")},
                      kToolTimeoutMs);
     return !m_running;
+}
+
+QString PostgresServer::socketPath() const
+{
+    return m_folder.filePath(QStringLiteral(".s.PGSQL.%1").arg(kPort));
+}
+
+bool PostgresServer::pause()
+{
+    if (!m_running || m_paused)
+        return m_paused;
+    m_paused = signalAll(SIGSTOP);
+    return m_paused;
+}
+
+bool PostgresServer::resume()
+{
+    if (!m_paused)
+        return true;
+    m_paused = !signalAll(SIGCONT);
+    return !m_paused;
+}
+
+// The server's first process (its pid is the first line of postmaster.pid) first, so that it
+// starts no other meanwhile, then the others it started.
+bool PostgresServer::signalAll(int signalNumber)
+{
+    QFile pidFile(QDir(m_data).filePath(QStringLiteral("postmaster.pid")));
+    if (!pidFile.open(QIODevice::ReadOnly)) {
+        m_error =
+            QStringLiteral("cannot read the server's process id: %1").arg(pidFile.errorString());
+        return false;
+    }
+    const pid_t server = pid_t(pidFile.readLine().trimmed().toInt());
+    if (server <= 0 || ::kill(server, signalNumber) != 0) {
+        m_error = QStringLiteral("cannot signal the server's process %1").arg(server);
+        return false;
+    }
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isProcess = false;
+        const pid_t pid = pid_t(entry.toInt(&isProcess));
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!isProcess || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold spaces and parentheses
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1].toInt() == server)
+            ::kill(pid, signalNumber);
+    }
+    return true;
 }
 
 HistoryServer PostgresServer::server(const QString& database, const QString& user) const

@@ -30,6 +30,14 @@ public:
     const QString& error() const { return m_error; }
     bool start();
     bool stop();
+    // Stops every process of the running server with SIGSTOP, as a server hangs behind a dead
+    // switch or on a full disk: connections are still taken by the system, and nothing answers.
+    bool pause();
+    // Lets the processes go on (SIGCONT).
+    bool resume();
+    bool isPaused() const { return m_paused; }
+    // Where the server's socket is, for a proxy of the test's own in front of it.
+    QString socketPath() const;
 
     // A new, empty database owned by the superuser and open to PasswordUser; "" or the error.
     QString createDatabase(const QString& name);
@@ -39,10 +47,12 @@ public:
 private:
     bool run(const QString& tool, const QStringList& arguments, int timeoutMs);
     bool setUp();
+    bool signalAll(int signalNumber);
 
     QTemporaryDir m_folder;
     QString m_bin;
     QString m_data;
     bool m_running = false;
+    bool m_paused = false;
     QString m_error;
 };
