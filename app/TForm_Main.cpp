@@ -39,12 +39,6 @@ namespace {
 
 constexpr quint32 kCloseWaitMs = 1000;
 
-// The communication panel's text once the port has broken, put behind the panel's caption as
-// text 132 (": Normal") is.
-constexpr int kLinkLostText = 162;
-// The last panel's text while the port's driver passes received bytes on at once.
-constexpr int kLowLatencyText = 163;
-
 } // namespace
 
 TForm_Main::TForm_Main(Instrument& instrument, const ProgramFolders& folders, QWidget* parent)
@@ -217,14 +211,13 @@ void TForm_Main::connectLink()
             [this](int channel) { m_channelTabs->setCurrentIndex(channel - 1); });
     connect(&session, &Instrument::outputChannelChanged, this, &TForm_Main::presentOutputChannel);
     connect(&session, &Instrument::identityReceived, this, [this](const QString& model) {
-        m_statusPanels->setPanelText(0, m_texts->text(25, tr("Power Type:")) + model);
+        m_statusPanels->setPanelText(0, m_texts->text(25, QStringLiteral("Power Type:")) + model);
     });
     connect(&session, &Instrument::linkStatusChanged, this, &TForm_Main::presentLinkStatus);
     connect(&session, &Instrument::stateQueryGivenUp, this,
             [this](const QString& notice) { m_statusPanels->setPanelText(1, notice); });
     connect(&session, &Instrument::lowLatencyChanged, this, [this](bool on) {
-        m_statusPanels->setPanelText(3, on ? m_texts->text(kLowLatencyText, tr("Low latency"))
-                                           : QString());
+        m_statusPanels->setPanelText(3, on ? tr("Low latency") : QString());
     });
     connect(&session, &Instrument::controlGroupsEnabledChanged, this,
             &TForm_Main::presentControlGroupsEnabled);
@@ -258,7 +251,7 @@ void TForm_Main::presentOutputChannel(int channel)
 
 void TForm_Main::presentLinkStatus(Instrument::LinkStatus status)
 {
-    const QString caption = m_texts->text(26, tr("Communication Status"));
+    const QString caption = m_texts->text(26, QStringLiteral("Communication Status"));
     switch (status) {
     case Instrument::LinkStatus::Waiting:
         m_statusPanels->setPanelText(2, caption);
@@ -267,7 +260,8 @@ void TForm_Main::presentLinkStatus(Instrument::LinkStatus status)
         m_statusPanels->setPanelText(2, caption + m_texts->text(132, QString()));
         break;
     case Instrument::LinkStatus::Lost:
-        m_statusPanels->setPanelText(2, caption + m_texts->text(kLinkLostText, tr(": Link lost")));
+        // behind the panel's caption, as text 132 (": Normal") is
+        m_statusPanels->setPanelText(2, caption + tr(": Link lost"));
         break;
     }
 }

@@ -49,8 +49,8 @@ void TForm_Main::buildLayout()
     setCentralWidget(central);
 
     m_statusPanels = named(new StatusPanels(this), QStringLiteral("TeThemeStatusBar"));
-    m_statusPanels->setPanelText(0, tr("Power Type:"));
-    m_statusPanels->setPanelText(2, tr("Communication Status"));
+    m_statusPanels->setPanelText(0, QStringLiteral("Power Type:"));
+    m_statusPanels->setPanelText(2, QStringLiteral("Communication Status"));
     setStatusBar(m_statusPanels);
     resize(kDesignClientSize);
 }
@@ -60,18 +60,19 @@ void TForm_Main::LoadCaptions(const TextTable& texts)
     const auto caption = [&texts](auto* widget, int index) {
         widget->setText(texts.text(index, widget->text()));
     };
-    setWindowTitle(texts.text(0, tr("QL5800")));
+    setWindowTitle(texts.text(0, QStringLiteral("QL5800")));
     caption(m_configButton, 1);
     caption(m_saveButton, 2);
     caption(m_openButton, 3);
     caption(m_helpButton, 4);
     for (TrendPlot* plot : {m_voltagePlot, m_currentPlot}) {
         for (const int channel : kChannels)
-            plot->setChannelTitle(channel, texts.text(8 + channel, tr("Channel %1").arg(channel)));
-        plot->setTimeAxisTitle(texts.text(12, tr("Time(S)")));
+            plot->setChannelTitle(
+                channel, texts.text(8 + channel, QStringLiteral("Channel %1").arg(channel)));
+        plot->setTimeAxisTitle(texts.text(12, QStringLiteral("Time(S)")));
     }
-    m_voltagePlot->setPlotTitle(texts.text(7, tr("Voltage(V)")));
-    m_currentPlot->setPlotTitle(texts.text(8, tr("Current(A)")));
+    m_voltagePlot->setPlotTitle(texts.text(7, QStringLiteral("Voltage(V)")));
+    m_currentPlot->setPlotTitle(texts.text(8, QStringLiteral("Current(A)")));
     for (const int channel : kChannels) {
         QGroupBox* summary = m_summaryGroups[channelSlot(channel)];
         const QString name = texts.text(8 + channel, summary->title());
@@ -103,10 +104,11 @@ QWidget* TForm_Main::buildToolBar()
         row->addWidget(b);
         return b;
     };
-    m_configButton = button("tbConfig", tr("Config"), QStyle::SP_FileDialogDetailedView);
-    m_saveButton = button("tbSave", tr("Save"), QStyle::SP_DialogSaveButton);
-    m_openButton = button("tbOpen", tr("Open"), QStyle::SP_DialogOpenButton);
-    m_helpButton = button("tbHelp", tr("Help"), QStyle::SP_DialogHelpButton);
+    m_configButton =
+        button("tbConfig", QStringLiteral("Config"), QStyle::SP_FileDialogDetailedView);
+    m_saveButton = button("tbSave", QStringLiteral("Save"), QStyle::SP_DialogSaveButton);
+    m_openButton = button("tbOpen", QStringLiteral("Open"), QStyle::SP_DialogOpenButton);
+    m_helpButton = button("tbHelp", QStringLiteral("Help"), QStyle::SP_DialogHelpButton);
     row->addSpacing(12);
     row->addWidget(buildRecordButton());
     row->addStretch();
@@ -148,7 +150,7 @@ QWidget* TForm_Main::buildSummaryGroups()
     row->setContentsMargins(0, 0, 0, 0);
     for (const int channel : kChannels) {
         const size_t i = channelSlot(channel);
-        auto* box = named(new QGroupBox(tr("Channel %1").arg(channel)),
+        auto* box = named(new QGroupBox(QStringLiteral("Channel %1").arg(channel)),
                           QStringLiteral("TeThemeGroupBox%1").arg(channel + 4));
         m_measuredVoltage[i] =
             named(new SevenSegmentReadout, QStringLiteral("CH%1_Voltage").arg(channel));
@@ -175,7 +177,7 @@ QTabWidget* TForm_Main::buildChannelTabs()
     m_channelTabs = named(new QTabWidget, QStringLiteral("TeThemePageControl1"));
     for (const int channel : kChannels) {
         m_channelPages[channelSlot(channel)] = new ChannelPage(channel);
-        m_channelTabs->addTab(channelPage(channel), tr("Channel %1").arg(channel));
+        m_channelTabs->addTab(channelPage(channel), QStringLiteral("Channel %1").arg(channel));
     }
     m_channelTabs->setToolTip(tr("The channel whose voltage and current are set"));
     nameAfterCaptions({m_channelTabs});
@@ -190,14 +192,15 @@ QGroupBox* TForm_Main::buildOutputGroup()
     m_outputSwitch = named(new ToggleSwitch, QStringLiteral("iSwitchToggleRun"));
     m_outputSwitch->setToolTip(tr("Output on or off"));
     nameAfterCaptions({m_outputSwitch});
-    m_outputOnLabel =
-        named(new QLabel(tr("Channel 1 Output On")), QStringLiteral("TeThemeLabelOutputOn"));
-    m_outputOffLabel =
-        named(new QLabel(tr("Channel 1 Output Off")), QStringLiteral("TeThemeLabelOutputOff"));
+    m_outputOnLabel = named(new QLabel(QStringLiteral("Channel 1 Output On")),
+                            QStringLiteral("TeThemeLabelOutputOn"));
+    m_outputOffLabel = named(new QLabel(QStringLiteral("Channel 1 Output Off")),
+                             QStringLiteral("TeThemeLabelOutputOff"));
     m_receiveLed = named(new LedIndicator(Qt::green), QStringLiteral("iLedRectangleRx"));
     m_transmitLed = named(new LedIndicator(Qt::red), QStringLiteral("iLedRectangleTx"));
-    m_pcControlNote = named(new QLabel(tr("All Control Operation Must Be On PC Control Mode")),
-                            QStringLiteral("StaticTextPCCtrl"));
+    m_pcControlNote =
+        named(new QLabel(QStringLiteral("All Control Operation Must Be On PC Control Mode")),
+              QStringLiteral("StaticTextPCCtrl"));
     m_pcControlNote->setWordWrap(true);
     grid->addWidget(m_outputSwitch, 0, 0, 2, 1);
     grid->addWidget(m_outputOnLabel, 0, 1);

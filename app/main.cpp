@@ -1,6 +1,8 @@
 #include "GoNGHistory.h"
 #include "Instrument.h"
 #include "ProgramFolders.h"
+#include "ProgramTranslations.h"
+#include "SystemLanguage.h"
 #include "SystemSerialPort.h"
 #include "TForm_Main.h"
 #include "UnixSignalWatcher.h"
@@ -34,6 +36,9 @@ int main(int argc, char* argv[])
     const ProgramFolders folders =
         ChooseProgramFolders(QCoreApplication::applicationDirPath(),
                              QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    // The texts beyond the language files follow the same language; installed before any window
+    // or message takes its texts.
+    const ProgramTranslations translations(folders.program, systemLanguageId());
     // Every GO/NG run is kept in the history, put on disk beside the window on a thread of its
     // own. The window's close ends the delivery to a server with the run in flight; the history
     // goes after the window, once every run is on disk, without waiting for the network.

@@ -19,10 +19,11 @@
 
 namespace {
 
-QString translated(const char* text)
+// The texts of this file, translated in the context "HistoryDatabase".
+struct Texts
 {
-    return QCoreApplication::translate("HistoryDatabase", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(HistoryDatabase)
+};
 
 // The tables and the indexes the searches need: a time range alone, a recorder name with a time
 // range, a serial number. The first two hold what the counts per recorder name read, so that
@@ -333,7 +334,7 @@ void HistoryDatabase::close()
 
 QString HistoryDatabase::failure(const QString& cause)
 {
-    return translated("GO/NG run history in %1: %2").arg(m_target.describe(), cause.trimmed());
+    return Texts::tr("GO/NG run history in %1: %2").arg(m_target.describe(), cause.trimmed());
 }
 
 QString HistoryDatabase::failure(const QSqlError& error)
@@ -432,7 +433,7 @@ QString HistoryDatabase::makeSchema()
                 if (found <= kSchemaVersion)
                     return {};
                 const QString cause =
-                    translated(
+                    Texts::tr(
                         "its tables are of version %1, which this program (version %2) does not "
                         "know")
                         .arg(found)

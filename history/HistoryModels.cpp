@@ -9,10 +9,11 @@
 
 namespace {
 
-QString translated(const char* text)
+// The texts of this file, translated in the context "HistoryModels".
+struct Texts
 {
-    return QCoreApplication::translate("HistoryModels", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(HistoryModels)
+};
 
 QString count(qint64 value)
 {
@@ -30,9 +31,9 @@ QString listValue(const std::optional<double>& value)
 // HistoryRunsModel
 
 HistoryRunsModel::HistoryRunsModel(int pageRuns, QObject* parent)
-    : TitledTableModel({translated("Started"), translated("Ended"), translated("Recorder name"),
-                        translated("Serial number"), translated("Verdict"), translated("Stopped"),
-                        translated("Operator"), translated("Station"), translated("Run id")},
+    : TitledTableModel({Texts::tr("Started"), Texts::tr("Ended"), Texts::tr("Recorder name"),
+                        Texts::tr("Serial number"), Texts::tr("Verdict"), Texts::tr("Stopped"),
+                        Texts::tr("Operator"), Texts::tr("Station"), Texts::tr("Run id")},
                        parent),
       m_pageRuns(pageRuns)
 {
@@ -85,7 +86,7 @@ QVariant HistoryRunsModel::cell(const HistoryRun& run, int column, int role) con
     case VerdictColumn:
         return run.verdict;
     case StoppedColumn:
-        return run.stopped ? translated("Stopped") : QString();
+        return run.stopped ? Texts::tr("Stopped") : QString();
     case OperatorColumn:
         return run.operatorName;
     case StationColumn:
@@ -217,8 +218,8 @@ void HistoryRunsModel::letPagesGo()
 // HistoryYieldModel
 
 HistoryYieldModel::HistoryYieldModel(QObject* parent)
-    : RowTableModel({translated("Recorder name"), translated("Runs"), translated("Stopped"),
-                     translated("Judged"), translated("Passed"), translated("Yield (%)")},
+    : RowTableModel({Texts::tr("Recorder name"), Texts::tr("Runs"), Texts::tr("Stopped"),
+                     Texts::tr("Judged"), Texts::tr("Passed"), Texts::tr("Yield (%)")},
                     parent)
 {
 }
@@ -254,7 +255,7 @@ void HistoryYieldModel::setYields(const QVector<RecorderYield>& yields)
     m_names = int(yields.size());
     QVector<RecorderYield> rows = yields;
     if (yields.size() > 1) {
-        RecorderYield total{translated("All"), 0, 0, 0, 0};
+        RecorderYield total{Texts::tr("All"), 0, 0, 0, 0};
         for (const RecorderYield& name : yields) {
             total.runs += name.runs;
             total.stopped += name.stopped;
@@ -269,9 +270,9 @@ void HistoryYieldModel::setYields(const QVector<RecorderYield>& yields)
 // HistoryRowsModel
 
 HistoryRowsModel::HistoryRowsModel(QObject* parent)
-    : RowTableModel({translated("Step"), translated("Channel"), translated("Setting (V)"),
-                     translated("Measured (A)"), translated("Max (A)"), translated("Min (A)"),
-                     translated("Verdict")},
+    : RowTableModel({Texts::tr("Step"), Texts::tr("Channel"), Texts::tr("Setting (V)"),
+                     Texts::tr("Measured (A)"), Texts::tr("Max (A)"), Texts::tr("Min (A)"),
+                     Texts::tr("Verdict")},
                     parent)
 {
 }

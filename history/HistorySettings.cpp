@@ -9,10 +9,11 @@
 
 namespace {
 
-QString translated(const char* text)
+// The texts of this file, translated in the context "HistorySettings".
+struct Texts
 {
-    return QCoreApplication::translate("HistorySettings", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(HistorySettings)
+};
 
 } // namespace
 
@@ -68,16 +69,16 @@ QString writeHistorySettings(const QString& path, const HistorySettings& setting
     file.sync();
     if (file.status() == QSettings::NoError)
         return {};
-    return translated("Cannot write the history settings \"%1\".")
+    return Texts::tr("Cannot write the history settings \"%1\".")
         .arg(QDir::toNativeSeparators(path));
 }
 
 QString HistoryTarget::describe() const
 {
     if (!server)
-        return translated("the file %1").arg(QDir::toNativeSeparators(filePath));
+        return Texts::tr("the file %1").arg(QDir::toNativeSeparators(filePath));
     const QString host = server->host.isEmpty() ? QStringLiteral("localhost") : server->host;
-    return translated("%1 on %2:%3").arg(server->database, host).arg(server->port);
+    return Texts::tr("%1 on %2:%3").arg(server->database, host).arg(server->port);
 }
 
 bool HistoryTarget::operator==(const HistoryTarget& other) const

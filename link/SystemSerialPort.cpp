@@ -1,6 +1,5 @@
 #include "SystemSerialPort.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -29,39 +28,37 @@ QString systemPortPath(const QString& portName)
 
 QString serialErrorText(QSerialPort::SerialPortError error, const QString& systemText)
 {
-    const auto tr = [](const char* text) {
-        return QCoreApplication::translate("SystemSerialPort", text);
-    };
     QString cause;
     switch (error) {
     case QSerialPort::DeviceNotFoundError:
-        cause = tr("there is no such device");
+        cause = SystemSerialPort::tr("there is no such device");
         break;
     case QSerialPort::PermissionError:
-        cause = tr("access is denied, or another program is using the port");
+        cause = SystemSerialPort::tr("access is denied, or another program is using the port");
         break;
     case QSerialPort::OpenError:
-        cause = tr("the port is open already");
+        cause = SystemSerialPort::tr("the port is open already");
         break;
     case QSerialPort::ResourceError:
-        cause = tr("the device was removed or stopped working (unplugged, switched off or "
-                   "hung up)");
+        cause = SystemSerialPort::tr(
+            "the device was removed or stopped working (unplugged, switched off or "
+            "hung up)");
         break;
     case QSerialPort::ReadError:
         // A hang-up ends the stream without an error of its own; the system's text is then
         // left over from something else.
-        return tr("the device was removed or hung up (reading from it failed)");
+        return SystemSerialPort::tr("the device was removed or hung up (reading from it failed)");
     case QSerialPort::WriteError:
-        cause = tr("writing to the device failed");
+        cause = SystemSerialPort::tr("writing to the device failed");
         break;
     case QSerialPort::TimeoutError:
-        cause = tr("the device did not respond in time");
+        cause = SystemSerialPort::tr("the device did not respond in time");
         break;
     case QSerialPort::UnsupportedOperationError:
-        cause = tr("the device does not support the settings (baud rate, 8N1)");
+        cause = SystemSerialPort::tr("the device does not support the settings (baud rate, 8N1)");
         break;
     case QSerialPort::NotOpenError:
-        cause = tr("the port is not open");
+        cause = SystemSerialPort::tr("the port is not open");
         break;
     case QSerialPort::NoError:
     case QSerialPort::ParityError:
@@ -75,7 +72,8 @@ QString serialErrorText(QSerialPort::SerialPortError error, const QString& syste
         !systemText.isEmpty() &&
         systemText.compare(QLatin1String("Unknown error"), Qt::CaseInsensitive) != 0;
     if (cause.isEmpty())
-        return systemTextSaysMore ? systemText : tr("an unknown error of the serial port");
+        return systemTextSaysMore ? systemText
+                                  : SystemSerialPort::tr("an unknown error of the serial port");
     return systemTextSaysMore ? cause + QStringLiteral(" (") + systemText + QLatin1Char(')')
                               : cause;
 }

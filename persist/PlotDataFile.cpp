@@ -21,10 +21,11 @@ constexpr qint64 kProgressRows = 1 << 16;
 // bytes gathered before each write
 constexpr int kWriteChunk = 1 << 20;
 
-QString translated(const char* text)
+// The texts of this file, translated in the context "PlotDataFile".
+struct Texts
 {
-    return QCoreApplication::translate("PlotDataFile", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(PlotDataFile)
+};
 
 // the note the writer puts where the rows break
 const QByteArray kBreakNote("# break in the readings\n");
@@ -263,7 +264,7 @@ QString mixedQuantities(const std::vector<FileAhead>& files)
     const Quantities found = quantitiesOf(files);
     if (!found.voltages || !found.currents)
         return {};
-    return translated(
+    return Texts::tr(
                "\"%1\" holds voltages and \"%2\" currents: only files of the same quantity are "
                "shown together.")
         .arg(QFileInfo(found.voltages->path).absoluteFilePath(),
@@ -379,8 +380,8 @@ QString errorOfSeveral(const QStringList& errors, size_t shown)
 {
     if (errors.isEmpty() || shown == 0)
         return errors.join(QLatin1Char('\n'));
-    const QString rest = shown == 1 ? translated("The other file is shown.")
-                                    : translated("The other %1 files are shown.").arg(shown);
+    const QString rest = shown == 1 ? Texts::tr("The other file is shown.")
+                                    : Texts::tr("The other %1 files are shown.").arg(shown);
     return errors.join(QLatin1Char('\n')) + QLatin1Char('\n') + rest;
 }
 

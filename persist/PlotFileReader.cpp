@@ -18,24 +18,25 @@ constexpr qint64 kProgressLines = 1 << 16;
 // stretches of rows left out that a notice lists by their lines
 constexpr size_t kListedStretches = 4;
 
-QString translated(const char* text)
+// The texts of this file, translated in the context "PlotDataFile".
+struct Texts
 {
-    return QCoreApplication::translate("PlotDataFile", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(PlotDataFile)
+};
 
 constexpr PlotFileColumns kEveryColumns[] = {PlotFileColumns::Voltages, PlotFileColumns::Currents,
                                              PlotFileColumns::VoltagesAndCurrents};
 
 QString columnCountText(int count)
 {
-    return count == 1 ? translated("1 column") : translated("%1 columns").arg(count);
+    return count == 1 ? Texts::tr("1 column") : Texts::tr("%1 columns").arg(count);
 }
 
 QString linesText(const LeftOutRows& stretch)
 {
     return stretch.firstLine == stretch.lastLine
                ? QString::number(stretch.firstLine)
-               : translated("%1 to %2").arg(stretch.firstLine).arg(stretch.lastLine);
+               : Texts::tr("%1 to %2").arg(stretch.firstLine).arg(stretch.lastLine);
 }
 
 } // namespace
@@ -96,7 +97,7 @@ QString PlotFileReader::absolutePath() const
 QString PlotFileReader::lineError(const QString& what) const
 {
     // an empty file lacks its first line
-    return translated("\"%1\", line %2: %3")
+    return Texts::tr("\"%1\", line %2: %3")
         .arg(absolutePath())
         .arg(qMax<qint64>(m_lines.number(), 1))
         .arg(what);
@@ -104,19 +105,19 @@ QString PlotFileReader::lineError(const QString& what) const
 
 QString PlotFileReader::readError() const
 {
-    return translated("Cannot read \"%1\": %2").arg(absolutePath(), m_file.errorString());
+    return Texts::tr("Cannot read \"%1\": %2").arg(absolutePath(), m_file.errorString());
 }
 
 QString PlotFileReader::open()
 {
     // Opening a named pipe or a device would wait for a writer, and the program with it.
     if (QFileInfo(m_path).exists() && !QFileInfo(m_path).isFile())
-        return translated("Cannot read \"%1\": it is not a regular file.").arg(absolutePath());
+        return Texts::tr("Cannot read \"%1\": it is not a regular file.").arg(absolutePath());
     if (!m_file.open(QIODevice::ReadOnly))
         return readError();
     while (m_lines.next()) {
         if (m_lines.overlong())
-            return lineError(translated("the line is longer than %1 characters").arg(kLongestLine));
+            return lineError(Texts::tr("the line is longer than %1 characters").arg(kLongestLine));
         if (m_lines.isNote())
             continue;
         const QByteArray line(m_lines.text(), m_lines.length());
@@ -131,7 +132,7 @@ QString PlotFileReader::open()
     if (m_file.error() != QFile::NoError)
         return readError();
     return lineError(
-        translated("this is no plot data file: the line naming the columns is missing"));
+        Texts::tr("this is no plot data file: the line naming the columns is missing"));
 }
 
 QString PlotFileReader::readFirstTime(std::optional<qint64>& time)
@@ -156,7 +157,7 @@ QString PlotFileReader::readFirstTime(std::optional<qint64>& time)
 QString PlotFileReader::readRow(TrendValues& values, qint64& time)
 {
     if (m_lines.overlong())
-        return lineError(translated("the line is longer than %1 characters").arg(kLongestLine));
+        return lineError(Texts::tr("the line is longer than %1 characters").arg(kLongestLine));
     const int valueColumns = valueColumnCount(m_columns);
     const char* text = m_lines.text();
     const char* end = text + m_lines.length();
@@ -174,7 +175,7 @@ QString PlotFileReader::readRow(TrendValues& values, qint64& time)
         fields[count++] = at + 1;
     }
     if (count != valueColumns + 1)
-        return lineError(translated("%1 where %2 are expected")
+        return lineError(Texts::tr("%1 where %2 are expected")
                              .arg(columnCountText(count))
                              .arg(valueColumns + 1));
     fields[count] = end + 1;
@@ -182,7 +183,7 @@ QString PlotFileReader::readRow(TrendValues& values, qint64& time)
     const int timeLength = int(fields[1] - fields[0] - 1);
     const std::optional<qint64> parsed = parsePlotTime(fields[0], timeLength);
     if (!parsed)
-        return lineError(translated("\"%1\" is no time of the form 2026-12-13T01:02:03.456+01:00")
+        return lineError(Texts::tr("\"%1\" is no time of the form 2026-12-13T01:02:03.456+01:00")
                              .arg(QString::fromUtf8(fields[0], timeLength)));
     time = *parsed;
     const int firstColumn = firstStoreColumn(m_columns);
@@ -193,7 +194,7 @@ QString PlotFileReader::readRow(TrendValues& values, qint64& time)
         if (first != last) {
             const auto result = std::from_chars(first, last, value);
             if (result.ec != std::errc() || result.ptr != last)
-                return lineError(translated("\"%1\" in column %2 is no number")
+                return lineError(Texts::tr("\"%1\" in column %2 is no number")
                                      .arg(QString::fromUtf8(first, int(last - first)))
                                      .arg(column + 2));
         }
@@ -213,7 +214,7 @@ PlotFileReader::Outcome PlotFileReader::readRows(TrendStore& store,
             // the file ends in the middle of this line: what it holds may be cut anywhere
             if (!m_lines.isNote())
                 m_cutShortNotice =
-                    translated(
+                    Texts::tr(
                         "\"%1\" ends in the middle of line %2, as a file does that a crash or a "
                         "full disk cut short: that line was left out, the lines before it are "
                         "shown.")
@@ -227,7 +228,7 @@ PlotFileReader::Outcome PlotFileReader::readRows(TrendStore& store,
         }
         m_error = readRow(values, time);
         if (m_error.isEmpty() && !stampedByWallClock() && m_lastRowTime && time < *m_lastRowTime)
-            m_error = lineError(translated("the time lies before the line above"));
+            m_error = lineError(Texts::tr("the time lies before the line above"));
         if (!m_error.isEmpty())
             return Outcome::Failed;
         m_lastRowTime = time;
@@ -274,17 +275,17 @@ QString PlotFileReader::leftOutNotice() const
     const QString listed = lines.join(QLatin1String(", "));
     const QString what =
         m_leftOutRows == 1
-            ? translated(
+            ? Texts::tr(
                   "1 row was left out of the view (line %1): its time lies before that of a row "
                   "shown before it")
                   .arg(listed)
-            : translated(
+            : Texts::tr(
                   "%1 rows were left out of the view (lines %2): their times lie before those of "
                   "rows shown before them")
                   .arg(m_leftOutRows)
                   .arg(listed);
-    return translated("\"%1\": %2, as after a clock set back or where files overlap. The file is "
-                      "unchanged.")
+    return Texts::tr("\"%1\": %2, as after a clock set back or where files overlap. The file is "
+                     "unchanged.")
         .arg(absolutePath(), what);
 }
 

@@ -11,10 +11,11 @@
 
 namespace {
 
-QString translated(const char* text)
+// The texts of this file, translated in the context "SettingsFile".
+struct Texts
 {
-    return QCoreApplication::translate("SettingsFile", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(SettingsFile)
+};
 
 // The bytes of the longest file the program reads: the communication block, the slots and two
 // lists of SettingsImage::kMaxSteps steps each.
@@ -132,13 +133,13 @@ SettingsReadResult readSettingsImage(const QString& path)
     // Opening a named pipe or a device would wait for a writer, and the start with it.
     if (!QFileInfo(path).isFile()) {
         result.status = SettingsReadResult::Failed;
-        result.error = translated("Cannot open \"%1\": it is not a regular file.")
+        result.error = Texts::tr("Cannot open \"%1\": it is not a regular file.")
                            .arg(QFileInfo(path).absoluteFilePath());
         return result;
     }
     if (!file.open(QIODevice::ReadOnly)) {
         result.status = SettingsReadResult::Failed;
-        result.error = translated("Cannot open \"%1\": %2")
+        result.error = Texts::tr("Cannot open \"%1\": %2")
                            .arg(QFileInfo(path).absoluteFilePath(), file.errorString());
         return result;
     }
@@ -167,6 +168,6 @@ QString keepDamagedFile(const QString& path, QString* error)
         *error = file.errorString();
         return {};
     }
-    *error = translated("%1 damaged copies are kept already").arg(kMostKept);
+    *error = Texts::tr("%1 damaged copies are kept already").arg(kMostKept);
     return {};
 }

@@ -7,6 +7,8 @@ namespace {
 using L = QLocale;
 
 constexpr quint16 kUnitedStatesEnglish = 0x0409;
+// the primary language; the bits above it give the sublanguage (region or script)
+constexpr quint16 kPrimaryLanguageMask = 0x3FF;
 
 struct LocaleLanguageId
 {
@@ -337,7 +339,7 @@ int ansiCodePageNumber(quint16 languageId)
 {
     if (const int codePage = sublanguageCodePage(languageId))
         return codePage;
-    return primaryLanguageCodePage(languageId & 0x3FF);
+    return primaryLanguageCodePage(languageId & kPrimaryLanguageMask);
 }
 
 QTextCodec* ansiCodePage(quint16 languageId)
@@ -345,4 +347,16 @@ QTextCodec* ansiCodePage(quint16 languageId)
     if (QTextCodec* codec = QTextCodec::codecForName(codecName(ansiCodePageNumber(languageId))))
         return codec;
     return QTextCodec::codecForName(codecName(kWesternCodePage));
+}
+
+QString translationLocale(quint16 languageId)
+{
+    switch (languageId & kPrimaryLanguageMask) {
+    case 0x04: // Chinese: the Simplified script of China and Singapore, not the Traditional one
+        return languageId == 0x0804 || languageId == 0x1004 ? QStringLiteral("zh_CN") : QString();
+    case 0x07: // German
+        return QStringLiteral("de");
+    default:
+        return {};
+    }
 }

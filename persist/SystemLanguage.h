@@ -27,3 +27,8 @@ int ansiCodePageNumber(quint16 languageId);
 
 // The codec of ansiCodePageNumber(languageId); never null (windows-1252 when Qt lacks the page).
 QTextCodec* ansiCodePage(quint16 languageId);
+
+// The locale name of the translations that serve a language id, as the language files do:
+// "zh_CN" for Simplified Chinese (0x0804, 0x1004), "de" for German in every region, and an empty
+// text for every other language, which the program shows in English.
+QString translationLocale(quint16 languageId);

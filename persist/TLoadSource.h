@@ -22,8 +22,8 @@ public:
     static constexpr char kIndexFileName[] = "CountryName.Txt";
     static constexpr char kFallbackFileName[] = "English (United States)";
 
-    // The windows look up the texts of indices 0 to 165.
-    static constexpr int kUsedTextCount = 166;
+    // The windows look up the texts of indices 0 to 161.
+    static constexpr int kUsedTextCount = 162;
     // The longest text the table gives, in characters. Real captions are a few dozen characters;
     // texts of tens of thousands lay the windows out so wide that the style's drawing crashes.
     static constexpr int kMaxShownTextLength = 1000;

@@ -35,7 +35,8 @@ const QwtInterval kInitialValues(0, 100);
 
 ScanValuePlot::ScanValuePlot(const TrendSpan& span, QWidget* parent)
     : QwtPlot(parent),
-      m_span(span), m_legendCaptions{tr("Channel"), tr("Max"), tr("Min"), tr("Mean")}
+      m_span(span), m_legendCaptions{QStringLiteral("Channel"), QStringLiteral("Max"),
+                                     QStringLiteral("Min"), QStringLiteral("Mean")}
 {
     setUpLook(*this, kBackground);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -46,13 +47,13 @@ ScanValuePlot::ScanValuePlot(const TrendSpan& span, QWidget* parent)
 
     setUpTimeOfDayAxis(*this);
     setAxisMaxMajor(xBottom, kTimeLabels);
-    setAxisTitle(xBottom, tr("Time"));
+    setAxisTitle(xBottom, QStringLiteral("Time"));
     setAxisTitle(yLeft, QStringLiteral("Value"));
     setAxisScale(yLeft, kInitialValues.minValue(), kInitialValues.maxValue());
 
     for (const int channel : kChannels) {
         SpanCurve*& curve = m_curves[channelSlot(channel)];
-        curve = new SpanCurve(span, channel, tr("Channel %1").arg(channel));
+        curve = new SpanCurve(span, channel, QStringLiteral("Channel %1").arg(channel));
         curve->setPen(kChannelColors[channelSlot(channel)]);
         curve->attach(this);
     }

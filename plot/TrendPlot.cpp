@@ -30,7 +30,8 @@ TrendPlot::TrendPlot(const TrendStore& store, int firstColumn, const QwtInterval
     setUpTimeAxis();
     for (const int channel : kChannels) {
         const std::size_t slot = channelSlot(channel);
-        m_curves[slot] = new TrendCurve(*m_samples, int(slot), tr("Channel %1").arg(channel));
+        m_curves[slot] =
+            new TrendCurve(*m_samples, int(slot), QStringLiteral("Channel %1").arg(channel));
         m_curves[slot]->setPen(kChannelColors[slot]);
         m_curves[slot]->attach(this);
     }
@@ -133,5 +134,5 @@ void TrendPlot::setUpTimeAxis()
     // The axis asks for room for all its labels; a few keep the plot narrow until the first
     // resize fits their number to the width.
     setAxisMaxMajor(xBottom, kInitialTimeLabels);
-    setAxisTitle(xBottom, tr("Time(S)"));
+    setAxisTitle(xBottom, QStringLiteral("Time(S)"));
 }

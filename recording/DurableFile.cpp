@@ -84,15 +84,16 @@ int closeDescriptor(int descriptor)
 constexpr int kCreate = O_CREAT | O_EXCL;
 #endif
 
-QString translated(const char* text)
+// The texts of this file, translated in the context "DurableFile".
+struct Texts
 {
-    return QCoreApplication::translate("DurableFile", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(DurableFile)
+};
 
 QString failure(const char* what, const QString& path, int errorNumber)
 {
-    return translated(what).arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
-                                qt_error_string(errorNumber));
+    return Texts::tr(what).arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
+                               qt_error_string(errorNumber));
 }
 
 } // namespace
@@ -165,7 +166,7 @@ QString DurableFile::rename(const QString& path, bool* exists)
     *exists = QFile::exists(path);
     QFile file(m_path);
     if (*exists || !file.rename(path))
-        return translated(R"(Cannot rename "%1" to "%2": %3)")
+        return Texts::tr(R"(Cannot rename "%1" to "%2": %3)")
             .arg(QDir::toNativeSeparators(m_path), QDir::toNativeSeparators(path),
                  *exists ? qt_error_string(EEXIST) : file.errorString());
     m_path = path;

@@ -24,10 +24,11 @@ constexpr int kStalePartSeconds = 60;
 constexpr qint64 kLongestHead = 4096;
 constexpr qint64 kTailChunk = 65536;
 
-QString translated(const char* text)
+// The texts of this file, translated in the context "RecordingFiles".
+struct Texts
 {
-    return QCoreApplication::translate("RecordingFiles", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(RecordingFiles)
+};
 
 // Whether the file's column line is that of a recording.
 bool holdsRecording(QFile& file)
@@ -66,7 +67,7 @@ std::pair<qint64, qint64> lastWholeLine(QFile& file)
 
 QString readError(const QFile& file)
 {
-    return translated("Cannot read \"%1\": %2")
+    return Texts::tr("Cannot read \"%1\": %2")
         .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()), file.errorString());
 }
 
@@ -93,7 +94,7 @@ QString RecordingFiles::begin(qint64 time, const QString& note)
 {
     if (!QFileInfo::exists(m_folder)) {
         if (!QDir().mkpath(m_folder))
-            return translated("Cannot create the folder \"%1\".")
+            return Texts::tr("Cannot create the folder \"%1\".")
                 .arg(QDir::toNativeSeparators(m_folder));
         m_syncer.syncFolder(QFileInfo(m_folder).absolutePath());
     }

@@ -23,10 +23,11 @@ QString connectionName(const QString& path)
     return QStringLiteral("GoNGRecorder:") + QFileInfo(path).absoluteFilePath();
 }
 
-QString translated(const char* text)
+// The texts of this file, translated in the context "GoNGResultStore".
+struct Texts
 {
-    return QCoreApplication::translate("GoNGResultStore", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(GoNGResultStore)
+};
 
 // Holds the store's named connection for the time of one operation.
 class Connection
@@ -54,7 +55,7 @@ private:
 
 QString storeError(const QString& path, const QSqlError& error)
 {
-    return translated("Cannot record the GO/NG results in \"%1\": %2")
+    return Texts::tr("Cannot record the GO/NG results in \"%1\": %2")
         .arg(QDir::toNativeSeparators(path), sqlErrorCause(error));
 }
 
@@ -202,8 +203,8 @@ StoreOutcome store(const QString& programDir, const QString& recorderName, const
     const QString fileName = tableFileName(recorderName);
     if (fileName.isEmpty())
         return {
-            translated("The recorder name \"%1\" is not a valid file name; the GO/NG results were "
-                       "not recorded.")
+            Texts::tr("The recorder name \"%1\" is not a valid file name; the GO/NG results were "
+                      "not recorded.")
                 .arg(recorderName),
             false};
     const QString folder = resultFolder(programDir);

@@ -20,10 +20,11 @@ constexpr int kSampleRows = 32;
 // pages whose documents are held
 constexpr int kHeldPages = 8;
 
-QString translated(const char* text)
+// The texts of this file, translated in the context "PagedReport".
+struct Texts
 {
-    return QCoreApplication::translate("PagedReport", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(PagedReport)
+};
 
 // The device the pages are laid out for: fonts take their sizes at kLayoutDpi on it.
 QPaintDevice& layoutDevice()
@@ -225,8 +226,8 @@ std::optional<QVector<QSqlRecord>> PagedReport::readRows(int first, int count, Q
             m_tableChanged = failure.changed || !failure.error.isValid();
             *error =
                 m_tableChanged
-                    ? translated("the table has been changed by another program since the report "
-                                 "was made")
+                    ? Texts::tr("the table has been changed by another program since the report "
+                                "was made")
                     : sqlErrorCause(failure.error);
             return std::nullopt;
         }

@@ -10,14 +10,15 @@
 
 namespace {
 
-QString translated(const char* text)
+// The texts of this file, translated in the context "ReportTemplate".
+struct Texts
 {
-    return QCoreApplication::translate("ReportTemplate", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(ReportTemplate)
+};
 
 QString atLine(qint64 line, const QString& what)
 {
-    return translated("line %1: %2").arg(line).arg(what);
+    return Texts::tr("line %1: %2").arg(line).arg(what);
 }
 
 // Splits `text`, whose last character is on `lastLine`, into literal text and placeholders.
@@ -34,7 +35,7 @@ std::optional<ReportTemplate::Text> split(const QString& text, qint64 lastLine, 
     const auto literal = [&](int end) {
         const int stray = text.indexOf(QLatin1String("{{"), position);
         if (stray >= 0 && stray < end) {
-            *error = atLine(lineOf(stray), translated("\"{{\" without a name and \"}}\""));
+            *error = atLine(lineOf(stray), Texts::tr("\"{{\" without a name and \"}}\""));
             return false;
         }
         if (end > position)
@@ -80,10 +81,10 @@ std::optional<ReportTemplate> ReportTemplate::parse(const QByteArray& text, QStr
                 const auto name = attribute.qualifiedName();
                 if (name == QLatin1String("repeat")) {
                     if (attribute.value() != QLatin1String("rows"))
-                        return fail(translated("repeat=\"%1\": only repeat=\"rows\" is known")
+                        return fail(Texts::tr("repeat=\"%1\": only repeat=\"rows\" is known")
                                         .arg(attribute.value().toString()));
                     if (rowsElement >= 0)
-                        return fail(translated("a second row element; a template has one at most"));
+                        return fail(Texts::tr("a second row element; a template has one at most"));
                     rowsElement = index;
                 } else if (name == QLatin1String("page")) {
                     const int margin = attribute.value() == QLatin1String("header")   ? Header
@@ -91,18 +92,18 @@ std::optional<ReportTemplate> ReportTemplate::parse(const QByteArray& text, QStr
                                                                                       : -1;
                     if (margin < 0)
                         return fail(
-                            translated("page=\"%1\": only page=\"header\" and page=\"footer\" "
-                                       "are known")
+                            Texts::tr("page=\"%1\": only page=\"header\" and page=\"footer\" "
+                                      "are known")
                                 .arg(attribute.value().toString()));
                     if (layout.m_margins[margin] >= 0)
-                        return fail(translated("a second page %1; a template has one at most")
+                        return fail(Texts::tr("a second page %1; a template has one at most")
                                         .arg(attribute.value().toString()));
                     layout.m_margins[margin] = index;
                     marginLines[margin] = reader.lineNumber();
                 } else if (name == QLatin1String("object")) {
                     node.object = attribute.value().toString();
                     if (node.object.isEmpty())
-                        return fail(translated("object=\"\": a report object needs a name"));
+                        return fail(Texts::tr("object=\"\": a report object needs a name"));
                 } else {
                     const std::optional<Text> value =
                         split(attribute.value().toString(), reader.lineNumber(), error);
@@ -144,11 +145,11 @@ std::optional<ReportTemplate> ReportTemplate::parse(const QByteArray& text, QStr
         const int start = layout.m_margins[margin];
         if (start >= 0 && rowsElement >= 0 && layout.within(start, rowsElement))
             return layout.failAt(marginLines[margin],
-                                 translated("a page header or footer cannot hold the row element"),
+                                 Texts::tr("a page header or footer cannot hold the row element"),
                                  error);
         if (start >= 0 && rowsElement >= 0 && layout.within(rowsElement, start))
             return layout.failAt(marginLines[margin],
-                                 translated("the row element cannot hold a page header or footer"),
+                                 Texts::tr("the row element cannot hold a page header or footer"),
                                  error);
     }
     return layout;

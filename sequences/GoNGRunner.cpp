@@ -3,24 +3,22 @@
 #include "GoNGListModel.h"
 #include "ScpiCommands.h"
 
-#include <QCoreApplication>
 #include <QStringList>
 
 QString GoNGRunEnd::message() const
 {
-    const auto tr = [](const char* text) {
-        return QCoreApplication::translate("GoNGRunner", text);
-    };
     if (kind == StoppedByFault)
-        return tr("The GO/NG run was stopped at %1. Nothing of it was recorded.").arg(fault);
+        return GoNGRunner::tr("The GO/NG run was stopped at %1. Nothing of it was recorded.")
+            .arg(fault);
     if (kind == StoppedByOperator || stepsWithoutReading.isEmpty())
         return {};
     QStringList steps;
     for (const int step : stepsWithoutReading)
         steps << QString::number(step);
-    return tr("The GO/NG run has ended, but no current was measured at the setting of step %1 "
-              "(the link to the instrument was silent or out of step). The channels judged in "
-              "those steps are recorded as NoPass without a measured current.")
+    return GoNGRunner::tr(
+               "The GO/NG run has ended, but no current was measured at the setting of step %1 "
+               "(the link to the instrument was silent or out of step). The channels judged in "
+               "those steps are recorded as NoPass without a measured current.")
         .arg(steps.join(QStringLiteral(", ")));
 }
 

@@ -17,6 +17,7 @@
 #include "HistoryDatabase.h"
 #include "HistoryServerDialog.h"
 #include "PlotMarkers.h"
+#include "ProgramTranslations.h"
 #include "PumpingWait.h"
 #include "Recorder.h"
 #include "RecordingSettingsDialog.h"
@@ -26,6 +27,7 @@
 #include "SerialPortProbe.h"
 #include "SettingsFile.h"
 #include "StepListMenu.h"
+#include "SystemLanguage.h"
 #include "SystemSerialPort.h"
 #include "TDBGridExport.h"
 #include "TExportProgressForm.h"
@@ -386,6 +388,8 @@ int main(int argc, char* argv[])
     settings.hotkeyCaptions[0] = "5V/1A;12V/0.5A;3.3V/0.2A";
     writeSettingsImage(programDir.filePath(QStringLiteral("Config.dat")), settings);
 
+    // the program's translations, as it installs them for the system's language
+    const ProgramTranslations translations(programDir.path(), systemLanguageId());
     if (!FillHistory(programDir.path()))
         return 1;
     GoNGHistory history(programDir.path());

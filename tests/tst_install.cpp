@@ -121,7 +121,8 @@ void TestInstall::installedProgramKeepsSettingsInPerUserFolder()
     const QString programDir = prefix + QStringLiteral("/lib/psu-control");
     for (const QString& installed :
          {programDir + "/psu-control", programDir + "/psu-sim", programDir + "/CountryName.Txt",
-          programDir + "/English (United States)", programDir + "/db/GoNGReport.frf",
+          programDir + "/English (United States)", programDir + "/psu-control_de.qm",
+          programDir + "/psu-control_zh_CN.qm", programDir + "/db/GoNGReport.frf",
           prefix + "/bin/psu-control", prefix + "/bin/psu-sim",
           prefix + "/share/applications/psu-control.desktop",
           prefix + "/share/icons/hicolor/scalable/apps/psu-control.svg"})

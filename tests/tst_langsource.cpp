@@ -11,7 +11,7 @@ QTextCodec* codec(const char* name)
     return QTextCodec::codecForName(name);
 }
 
-// The source lines "000 T0" to "165 T165", one replaced by `line` when `at` is set.
+// The source lines "000 T0" to "161 T161", one replaced by `line` when `at` is set.
 QByteArrayList sourceLines(int at = -1, const QByteArray& line = {})
 {
     QByteArrayList lines;
@@ -49,13 +49,13 @@ void TestLanguageSource::convertsEveryLine()
     lines[5] += '\r'; // CR LF line ending
     const LanguageFileBuild build = BuildLanguageFile(source(lines), codec("windows-1252"));
     QVERIFY2(build.error.isEmpty(), qPrintable(build.error));
-    QCOMPARE(build.bytes.left(2), QByteArray::fromHex("A700"));
+    QCOMPARE(build.bytes.left(2), QByteArray::fromHex("A300"));
 
     const DecodedLanguageFile decoded = decodeLanguageFile(build.bytes);
     QVERIFY(decoded.complete);
     QCOMPARE(decoded.texts.size(), LanguageTextCount);
     QCOMPARE(decoded.texts.at(3), QByteArray("T3"));
-    QCOMPARE(decoded.texts.at(165), QByteArray("T165"));
+    QCOMPARE(decoded.texts.at(161), QByteArray("T161"));
 }
 
 void TestLanguageSource::texts_data()
@@ -101,14 +101,14 @@ void TestLanguageSource::rejectedSources_data()
     QByteArrayList oneShort = sourceLines();
     oneShort.removeLast();
     QByteArrayList oneLong = sourceLines();
-    oneLong.append("166 extra");
+    oneLong.append("162 extra");
     QByteArrayList gap = sourceLines();
     gap.removeAt(4);
 
-    QTest::newRow("165 texts") << source(oneShort) << cp1252
-                               << "165 texts where 166 (indices 0 to 165) are needed";
-    QTest::newRow("167 texts") << source(oneLong) << cp1252
-                               << "167 texts where 166 (indices 0 to 165) are needed";
+    QTest::newRow("161 texts") << source(oneShort) << cp1252
+                               << "161 texts where 162 (indices 0 to 161) are needed";
+    QTest::newRow("163 texts") << source(oneLong) << cp1252
+                               << "163 texts where 162 (indices 0 to 161) are needed";
     QTest::newRow("gap in the indices")
         << source(gap) << cp1252 << "line 5: index 005 where index 4 belongs";
     QTest::newRow("no space after the index")

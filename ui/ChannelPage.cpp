@@ -53,7 +53,8 @@ ChannelPage::Group ChannelPage::buildGroup(int channel, Quantity quantity)
     const QString unit = voltage ? QStringLiteral("V") : QStringLiteral("A");
 
     Group g;
-    g.box = named(new QGroupBox(voltage ? tr("Voltage Setting") : tr("Current Setting")),
+    g.box = named(new QGroupBox(voltage ? QStringLiteral("Voltage Setting")
+                                        : QStringLiteral("Current Setting")),
                   QLatin1String(names.box));
     g.knob =
         named(new SetpointKnob(quantity, Instrument::setpointLimit(channel, quantity)),
@@ -69,11 +70,14 @@ ChannelPage::Group ChannelPage::buildGroup(int channel, Quantity quantity)
         named(new SevenSegmentReadout, (voltage ? QStringLiteral("iSevenSegmentAnalogPresetV")
                                                 : QStringLiteral("iSevenSegmentAnalogPresetA")) +
                                            suffix);
-    g.presentLabel = named(new QLabel(tr("Present Value")), QLatin1String(names.presentLabel));
-    g.setupLabel = named(new QLabel(tr("Setup Value")), QLatin1String(names.setupLabel));
-    g.hint = named(new QLabel(tr("You can use the Mouse wheel ,Arrow or Page Up/Down key to "
-                                 "change the setup value.")),
-                   QLatin1String(names.hint));
+    g.presentLabel =
+        named(new QLabel(QStringLiteral("Present Value")), QLatin1String(names.presentLabel));
+    g.setupLabel =
+        named(new QLabel(QStringLiteral("Setup Value")), QLatin1String(names.setupLabel));
+    g.hint =
+        named(new QLabel(QStringLiteral("You can use the Mouse wheel ,Arrow or Page Up/Down key to "
+                                        "change the setup value.")),
+              QLatin1String(names.hint));
     g.hint->setWordWrap(true);
     QFont small = g.hint->font();
     small.setPointSizeF(small.pointSizeF() * 0.8);

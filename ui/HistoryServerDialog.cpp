@@ -171,10 +171,10 @@ std::optional<QString> askHistoryPassword(QWidget* parent, const QString& reason
 {
     QInputDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("historyPasswordPrompt"));
-    dialog.setWindowTitle(QObject::tr("GO/NG Run History"));
-    dialog.setLabelText(
-        QObject::tr("The history server wants a password (%1).\nPassword for this session:")
-            .arg(reason));
+    dialog.setWindowTitle(HistoryServerDialog::tr("GO/NG Run History"));
+    dialog.setLabelText(HistoryServerDialog::tr(
+                            "The history server wants a password (%1).\nPassword for this session:")
+                            .arg(reason));
     dialog.setTextEchoMode(QLineEdit::Password);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -88,16 +88,20 @@ SequencePages::SequencePages(QWidget* hotkeyGroup, ScanTableModel& scanTable,
       m_programMenu(named(new StepListMenu(*m_programGrid, programList, this), "PopupMenuList")),
       m_goNGMenu(named(new StepListMenu(*m_goNGGrid, goNGList, this), "PopupMenuGoNg"))
 {
-    m_scanGrid->setHeaderTexts(
-        {tr("CH"), tr("Start(V)"), tr("Stop(V)"), tr("Step(V)"), tr("Interval(S)")});
-    m_programGrid->setHeaderTexts(
-        {tr("Step"), tr("CH"), tr("Voltage(V)"), tr("Current(A)"), tr("Time(S)")});
-    m_goNGGrid->setHeaderTexts({tr("Step"), tr("CH"), tr("Setting(V)"), tr("Real(A)"), tr("Max(A)"),
-                                tr("Min(A)"), tr("Time(S)"), tr("Result")});
+    m_scanGrid->setHeaderTexts({QStringLiteral("CH"), QStringLiteral("Start(V)"),
+                                QStringLiteral("Stop(V)"), QStringLiteral("Step(V)"),
+                                QStringLiteral("Interval(S)")});
+    m_programGrid->setHeaderTexts({QStringLiteral("Step"), QStringLiteral("CH"),
+                                   QStringLiteral("Voltage(V)"), QStringLiteral("Current(A)"),
+                                   QStringLiteral("Time(S)")});
+    m_goNGGrid->setHeaderTexts({QStringLiteral("Step"), QStringLiteral("CH"),
+                                QStringLiteral("Setting(V)"), QStringLiteral("Real(A)"),
+                                QStringLiteral("Max(A)"), QStringLiteral("Min(A)"),
+                                QStringLiteral("Time(S)"), QStringLiteral("Result")});
 
     m_pageControl = named(new QTabWidget, "TeThemePageControl");
-    m_pageControl->addTab(buildQuickSetPage(hotkeyGroup), tr("QuickSet"));
-    m_pageControl->addTab(buildProgramPage(), tr("Program"));
+    m_pageControl->addTab(buildQuickSetPage(hotkeyGroup), QStringLiteral("QuickSet"));
+    m_pageControl->addTab(buildProgramPage(), QStringLiteral("Program"));
     m_pageControl->addTab(buildGoNGPage(goNGList), QStringLiteral("GO/NG"));
     connect(m_pageControl, &QTabWidget::currentChanged, this, [this](int page) {
         if (m_panelsFollowPages)
@@ -153,7 +157,7 @@ QWidget* SequencePages::buildQuickSetPage(QWidget* hotkeyGroup)
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->addWidget(hotkeyGroup);
-    m_scanGroup = named(new QGroupBox(tr("Voltage Scan")), "TeThemeGroupBoxScan");
+    m_scanGroup = named(new QGroupBox(QStringLiteral("Voltage Scan")), "TeThemeGroupBoxScan");
     auto* scanLayout = new QVBoxLayout(m_scanGroup);
     scanLayout->addWidget(m_scanGrid);
     column->addWidget(m_scanGroup);
@@ -166,11 +170,11 @@ QWidget* SequencePages::buildProgramPage()
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->addWidget(m_programGrid, 1);
-    m_runModeGroup = named(new QGroupBox(tr("RunTimes")), "TeThemeRadioGroupRun");
+    m_runModeGroup = named(new QGroupBox(QStringLiteral("RunTimes")), "TeThemeRadioGroupRun");
     auto* choices = new QHBoxLayout(m_runModeGroup);
-    m_runOnce = named(new QRadioButton(tr("Once")), "runOnce");
-    m_runRepeat = named(new QRadioButton(tr("Repeat")), "runRepeat");
-    m_runCustom = named(new QRadioButton(tr("Custom")), "runCustom");
+    m_runOnce = named(new QRadioButton(QStringLiteral("Once")), "runOnce");
+    m_runRepeat = named(new QRadioButton(QStringLiteral("Repeat")), "runRepeat");
+    m_runCustom = named(new QRadioButton(QStringLiteral("Custom")), "runCustom");
     m_runOnce->setChecked(true);
     m_runModes = new QButtonGroup(m_runModeGroup);
     m_runModes->addButton(m_runOnce, ProgramRunner::Once);
@@ -207,7 +211,8 @@ QWidget* SequencePages::buildGoNGPage(GoNGListModel& goNGList)
     m_goNGColumn = column;
     column->addWidget(m_goNGGrid, 1);
     auto* recorder = new QHBoxLayout;
-    m_recorderNameLabel = named(new QLabel(tr("Current GoNG Recorder Name:")), "TeThemeLabel21");
+    m_recorderNameLabel =
+        named(new QLabel(QStringLiteral("Current GoNG Recorder Name:")), "TeThemeLabel21");
     m_recorderName = named(new QLineEdit(goNGList.recorderName()), "TeThemeEdit1");
     connect(m_recorderName, &QLineEdit::textChanged, &goNGList, &GoNGListModel::setRecorderName);
     recorder->addWidget(m_recorderNameLabel);
@@ -263,8 +268,8 @@ SequencePages::CommandPanel SequencePages::buildPanel(Sequence sequence, const c
     CommandPanel commands;
     commands.panel = named(new QWidget, panelName);
     auto* row = new QHBoxLayout(commands.panel);
-    commands.run = button(runName, tr("Run"), row);
-    commands.stop = button(stopName, tr("Stop"), row);
+    commands.run = button(runName, QStringLiteral("Run"), row);
+    commands.stop = button(stopName, QStringLiteral("Stop"), row);
     commands.stop->setEnabled(false);
     connect(commands.run, &QPushButton::clicked, this,
             [this, sequence] { Q_EMIT runRequested(sequence); });
@@ -288,7 +293,7 @@ QWidget* SequencePages::buildPanels()
         buildPanel(Sequence::Program, "Panel_RunProgramPanel", "TeThemeButton_RunProgramRun",
                    "TeThemeButton_RunProgramStop");
     panel(Sequence::Program).grid = m_programGrid;
-    m_passCount = named(new QLabel(tr("Run Times：")), "Label_RunTimes");
+    m_passCount = named(new QLabel(QStringLiteral("Run Times：")), "Label_RunTimes");
     m_passCount->setStyleSheet(QStringLiteral("color: blue"));
     m_passCount->hide();
     panel(Sequence::Program).panel->layout()->addWidget(m_passCount);
@@ -296,7 +301,7 @@ QWidget* SequencePages::buildPanels()
     panel(Sequence::GoNG) = buildPanel(Sequence::GoNG, "Panel_GoNGRun", "TeThemeButton_GoNGRun",
                                        "TeThemeButton_GoNGStop");
     panel(Sequence::GoNG).grid = m_goNGGrid;
-    m_report = button("TeThemeButton_ReportOperation", tr("Report Operation"),
+    m_report = button("TeThemeButton_ReportOperation", QStringLiteral("Report Operation"),
                       panel(Sequence::GoNG).panel->layout());
     connect(m_report, &QPushButton::clicked, this, &SequencePages::reportRequested);
 

@@ -15,8 +15,8 @@ std::optional<QString> askInDialog(QWidget* parent)
 {
     QInputDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("serialNumberPrompt"));
-    dialog.setWindowTitle(QObject::tr("GO/NG Run"));
-    dialog.setLabelText(QObject::tr("Serial number of the unit to test:"));
+    dialog.setWindowTitle(SerialNumberBar::tr("GO/NG Run"));
+    dialog.setLabelText(SerialNumberBar::tr("Serial number of the unit to test:"));
     dialog.setInputMode(QInputDialog::TextInput);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -9,9 +9,9 @@
 StepListMenu::StepListMenu(SequenceGrid& grid, StepListModel& steps, QObject* parent)
     : QObject(parent), m_grid(grid), m_steps(steps), m_menu(new QMenu(&grid))
 {
-    m_append = m_menu->addAction(tr("AppendLine"), this, &StepListMenu::appendStep);
-    m_insert = m_menu->addAction(tr("InsertLine"), this, &StepListMenu::insertStep);
-    m_delete = m_menu->addAction(tr("DeleteLine"), this, &StepListMenu::deleteStep);
+    m_append = m_menu->addAction(QStringLiteral("AppendLine"), this, &StepListMenu::appendStep);
+    m_insert = m_menu->addAction(QStringLiteral("InsertLine"), this, &StepListMenu::insertStep);
+    m_delete = m_menu->addAction(QStringLiteral("DeleteLine"), this, &StepListMenu::deleteStep);
     m_grid.setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&m_grid, &QWidget::customContextMenuRequested, this, &StepListMenu::popup);
 }

@@ -29,7 +29,7 @@ QFrame* newPanel(QWidget* window)
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setGeometry(
         window->rect().adjusted(kBorderWidth, kBorderWidth, -kBorderWidth, -kBorderWidth));
-    setHint(panel, QStringLiteral("Export in progress"));
+    setHint(panel, TExportProgressForm::tr("Export in progress"));
     return panel;
 }
 
@@ -48,13 +48,13 @@ QProgressBar* newBar(QFrame* panel)
     bar->setObjectName(QStringLiteral("ProgressBar1"));
     bar->setGeometry(20, 50, 260, 18);
     bar->setTextVisible(false);
-    setHint(bar, QStringLiteral("Records written"));
+    setHint(bar, TExportProgressForm::tr("Records written"));
     return bar;
 }
 
 QPushButton* newCancelButton(QFrame* panel)
 {
-    auto* button = new QPushButton(QObject::tr("Cancel"), panel);
+    auto* button = new QPushButton(TExportProgressForm::tr("Cancel"), panel);
     button->setObjectName(QStringLiteral("CancelButton"));
     button->setGeometry(200, 70, 80, 22);
     return button;

@@ -118,12 +118,12 @@ TFormVAWindow::TFormVAWindow(const QString& fileFolder, QWidget* parent)
     setWindowTitle(QStringLiteral("CurrentPlot"));
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
-    m_titles = {tr("Voltage(V)"), tr("Current(A)")};
+    m_titles = {QStringLiteral("Voltage(V)"), QStringLiteral("Current(A)")};
 
     m_plot = new ScanValuePlot(m_span);
     m_plot->setObjectName(QStringLiteral("iPlotScanValue"));
     // until the first opening
-    m_plot->setTitle(tr("Value"));
+    m_plot->setTitle(QStringLiteral("Value"));
     connect(m_plot, &ScanValuePlot::trackingChanged, this, &TFormVAWindow::showTracking);
     connect(&m_plot->markers(), &PlotMarkers::limitLabelDoubleClicked, this,
             &TFormVAWindow::editLimit);
@@ -146,7 +146,7 @@ void TFormVAWindow::buildLayout()
         top->addWidget(button);
     top->addStretch();
     for (const int channel : kChannels) {
-        auto* box = new QCheckBox(tr("Select CH%1").arg(channel));
+        auto* box = new QCheckBox(QStringLiteral("Select CH%1").arg(channel));
         box->setObjectName(QStringLiteral("TeThemeCheckBox%1").arg(channel));
         box->setChecked(true);
         connect(box, &QCheckBox::toggled, this,
@@ -158,13 +158,13 @@ void TFormVAWindow::buildLayout()
     buildPausedNotice();
 
     auto* bottom = new QHBoxLayout;
-    m_zoomHint = new QLabel(tr("Move X/Y-Axes to zoom or scroll plot"));
+    m_zoomHint = new QLabel(QStringLiteral("Move X/Y-Axes to zoom or scroll plot"));
     m_zoomHint->setObjectName(QStringLiteral("StaticText8"));
     m_zoomHint->setFrameShape(QFrame::Box);
     QFont bold = m_zoomHint->font();
     bold.setBold(true);
     m_zoomHint->setFont(bold);
-    m_cancelButton = new QPushButton(tr("Cancel"));
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"));
     m_cancelButton->setObjectName(QStringLiteral("tbCancel"));
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     bottom->addWidget(m_zoomHint);
@@ -223,49 +223,53 @@ void TFormVAWindow::buildButtons()
         connect(action, &QAction::triggered, this, handler);
     };
     using Icon = PlotWindowIcon;
-    connectToggle(
-        addButton("sbVerMarker", 87, tr("Vertical Marker"), Icon::PeakPeakCursor, Kind::Toggle),
-        &TFormVAWindow::sbVerMarkerClick);
-    connectToggle(
-        addButton("sbHorMarker", 88, tr("Horizontal Marker"), Icon::PeriodCursor, Kind::Toggle),
-        &TFormVAWindow::sbHorMarkerClick);
-    connectToggle(
-        addButton("sbXYMarker", 89, tr("XY Value Marker"), Icon::ValueCursor, Kind::Toggle),
-        &TFormVAWindow::sbXYMarkerClick);
-    connectToggle(addButton("sbLimit", 90, tr("Limit"), Icon::LimitLines, Kind::Toggle),
+    connectToggle(addButton("sbVerMarker", 87, QStringLiteral("Vertical Marker"),
+                            Icon::PeakPeakCursor, Kind::Toggle),
+                  &TFormVAWindow::sbVerMarkerClick);
+    connectToggle(addButton("sbHorMarker", 88, QStringLiteral("Horizontal Marker"),
+                            Icon::PeriodCursor, Kind::Toggle),
+                  &TFormVAWindow::sbHorMarkerClick);
+    connectToggle(addButton("sbXYMarker", 89, QStringLiteral("XY Value Marker"), Icon::ValueCursor,
+                            Kind::Toggle),
+                  &TFormVAWindow::sbXYMarkerClick);
+    connectToggle(addButton("sbLimit", 90, QStringLiteral("Limit"), Icon::LimitLines, Kind::Toggle),
                   &TFormVAWindow::sbLimitClick);
-    QAction* scroll =
-        addButton("sbScrollAxesMode", 91, tr("Scroll axes mode"), Icon::ScrollAxes, Kind::Toggle);
-    QAction* zoom =
-        addButton("sbZoomAxesMode", 92, tr("Zoom axes mode"), Icon::ZoomAxes, Kind::Toggle);
+    QAction* scroll = addButton("sbScrollAxesMode", 91, QStringLiteral("Scroll axes mode"),
+                                Icon::ScrollAxes, Kind::Toggle);
+    QAction* zoom = addButton("sbZoomAxesMode", 92, QStringLiteral("Zoom axes mode"),
+                              Icon::ZoomAxes, Kind::Toggle);
     connectPush(scroll, &TFormVAWindow::sbScrollAxesModeClick);
     connectPush(zoom, &TFormVAWindow::sbZoomAxesModeClick);
     m_axisModes = new QActionGroup(this);
     m_axisModes->addAction(scroll);
     m_axisModes->addAction(zoom);
     scroll->setChecked(true);
-    connectPush(addButton("sbZoomOut", 93, tr("Zoom out"), Icon::Magnify, Kind::Push),
+    connectPush(addButton("sbZoomOut", 93, QStringLiteral("Zoom out"), Icon::Magnify, Kind::Push),
                 &TFormVAWindow::sbZoomOutClick);
-    connectPush(addButton("sbZoomIn", 94, tr("Zoom in"), Icon::Widen, Kind::Push),
+    connectPush(addButton("sbZoomIn", 94, QStringLiteral("Zoom in"), Icon::Widen, Kind::Push),
                 &TFormVAWindow::sbZoomInClick);
-    connectToggle(addButton("sbZoomRectange", 95, tr("Zoom rectange"), Icon::ZoomBox, Kind::Toggle),
+    connectToggle(addButton("sbZoomRectange", 95, QStringLiteral("Zoom rectange"), Icon::ZoomBox,
+                            Kind::Toggle),
                   &TFormVAWindow::sbZoomRectangeClick);
-    connectPush(addButton("sbResume", 96, tr("Auto scale"), Icon::FitAxes, Kind::Push),
+    connectPush(addButton("sbResume", 96, QStringLiteral("Auto scale"), Icon::FitAxes, Kind::Push),
                 &TFormVAWindow::sbResumeClick);
-    connectPush(addButton("sbTrack", 97, tr("Resume tracking"), Icon::ResumeTracking, Kind::Push),
-                &TFormVAWindow::sbTrackClick);
-    connectPush(addButton("sbClear", 149, tr("Clear all data"), Icon::ClearChannel1, Kind::Push),
-                &TFormVAWindow::sbClearClick);
-    connectPush(addButton("sbPrint", 98, tr("Print plot"), Icon::Print, Kind::Push),
-                &TFormVAWindow::sbPrintClick);
-    connectPush(addButton("sbSave", 99, tr("Save Plot To Image"), Icon::SaveImage, Kind::Push),
-                &TFormVAWindow::sbSaveClick);
-    connectPush(addButton("TeThemeSpeedButton2", 101, tr("Load Plot From File"), Icon::LoadData,
+    connectPush(addButton("sbTrack", 97, QStringLiteral("Resume tracking"), Icon::ResumeTracking,
                           Kind::Push),
-                &TFormVAWindow::TeThemeSpeedButton2Click);
+                &TFormVAWindow::sbTrackClick);
+    connectPush(addButton("sbClear", 149, QStringLiteral("Clear all data"), Icon::ClearChannel1,
+                          Kind::Push),
+                &TFormVAWindow::sbClearClick);
+    connectPush(addButton("sbPrint", 98, QStringLiteral("Print plot"), Icon::Print, Kind::Push),
+                &TFormVAWindow::sbPrintClick);
     connectPush(
-        addButton("TeThemeSpeedButton1", 100, tr("Save Plot To File"), Icon::SaveData, Kind::Push),
-        &TFormVAWindow::TeThemeSpeedButton1Click);
+        addButton("sbSave", 99, QStringLiteral("Save Plot To Image"), Icon::SaveImage, Kind::Push),
+        &TFormVAWindow::sbSaveClick);
+    connectPush(addButton("TeThemeSpeedButton2", 101, QStringLiteral("Load Plot From File"),
+                          Icon::LoadData, Kind::Push),
+                &TFormVAWindow::TeThemeSpeedButton2Click);
+    connectPush(addButton("TeThemeSpeedButton1", 100, QStringLiteral("Save Plot To File"),
+                          Icon::SaveData, Kind::Push),
+                &TFormVAWindow::TeThemeSpeedButton1Click);
 }
 
 void TFormVAWindow::LoadCaptions(const TextTable& texts)
@@ -278,9 +282,10 @@ void TFormVAWindow::LoadCaptions(const TextTable& texts)
         action->setToolTip(hint);
     }
     m_titles = {texts.text(7, m_titles[0]), texts.text(8, m_titles[1])};
-    m_plot->setLegendCaptions({texts.text(83, tr("Channel")), texts.text(84, tr("Max")),
-                               texts.text(85, tr("Min")), texts.text(86, tr("Mean"))});
-    m_plot->setAxisTitle(QwtPlot::xBottom, texts.text(161, tr("Time")));
+    m_plot->setLegendCaptions(
+        {texts.text(83, QStringLiteral("Channel")), texts.text(84, QStringLiteral("Max")),
+         texts.text(85, QStringLiteral("Min")), texts.text(86, QStringLiteral("Mean"))});
+    m_plot->setAxisTitle(QwtPlot::xBottom, texts.text(161, QStringLiteral("Time")));
     m_zoomHint->setText(texts.text(82, m_zoomHint->text()));
     for (const int channel : kChannels) {
         QCheckBox* box = m_channelBoxes[channelSlot(channel)];

@@ -19,8 +19,6 @@ namespace {
 
 const QStringList kBaudRates = {QStringLiteral("4800"), QStringLiteral("9600"),
                                 QStringLiteral("19200"), QStringLiteral("38400")};
-constexpr int kStepSizeRefusalText = 164;
-constexpr int kPortNameRefusalText = 165;
 
 // A step size entry: three decimals shown, the loaded value kept exactly until edited (0.0125
 // or 1e10 are stored unchanged), and no practical limits, a step being stored as entered.
@@ -39,7 +37,7 @@ DecimalEntry* newStepSizeEntry(const char* name, const QString& unit)
 TForm_Config::TForm_Config(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form_Config"));
-    setWindowTitle(tr("Config"));
+    setWindowTitle(QStringLiteral("Config"));
     setModal(true);
 
     m_baudRate = new QComboBox;
@@ -50,10 +48,10 @@ TForm_Config::TForm_Config(QWidget* parent) : QDialog(parent)
     m_portName->setObjectName(QStringLiteral("TeThemeComboBoxComm"));
     m_portName->setEditable(true);
     m_portName->setInsertPolicy(QComboBox::NoInsert);
-    m_baudRateLabel = new QLabel(tr("BaudRate"));
-    m_portNameLabel = new QLabel(tr("CommPort"));
+    m_baudRateLabel = new QLabel(QStringLiteral("BaudRate"));
+    m_portNameLabel = new QLabel(QStringLiteral("CommPort"));
 
-    m_commGroup = new QGroupBox(tr("Comm"));
+    m_commGroup = new QGroupBox(QStringLiteral("Comm"));
     auto* comm = new QFormLayout(m_commGroup);
     comm->addRow(m_baudRateLabel, m_baudRate);
     comm->addRow(m_portNameLabel, m_portName);
@@ -63,13 +61,10 @@ TForm_Config::TForm_Config(QWidget* parent) : QDialog(parent)
     m_refusal = new QLabel;
     m_refusal->setObjectName(QStringLiteral("refusalMessage"));
     m_refusal->hide();
-    m_stepSizeRefusal =
-        tr("%1 %2: '%3' is not a valid step size.\nA knob steps by a number above 0.");
-    m_portNameRefusal = tr("The port name '%1' has %2 characters; the settings hold at most %3.");
 
     auto* buttons = new QDialogButtonBox;
-    m_ok = buttons->addButton(tr("Ok"), QDialogButtonBox::AcceptRole);
-    m_cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
+    m_ok = buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
+    m_cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     m_ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -91,9 +86,11 @@ TForm_Config::StepGroup TForm_Config::buildStepGroup(Quantity quantity)
     // the form's entry names: KA (arrow), KP (page), MW (wheel); 1 voltage, 2 current
     const char* const names[2][3] = {{"iAnalogOutputKA1", "iAnalogOutputKP1", "iAnalogOutputMW1"},
                                      {"iAnalogOutputKA2", "iAnalogOutputKP2", "iAnalogOutputMW2"}};
-    const QString labels[] = {tr("Key--Arrow"), tr("Key--Page"), tr("Mouse--wheel")};
+    const QString labels[] = {QStringLiteral("Key--Arrow"), QStringLiteral("Key--Page"),
+                              QStringLiteral("Mouse--wheel")};
     StepGroup group;
-    group.box = new QGroupBox(voltage ? tr("VoltageStep") : tr("CurrentStep"));
+    group.box =
+        new QGroupBox(voltage ? QStringLiteral("VoltageStep") : QStringLiteral("CurrentStep"));
     auto* rows = new QFormLayout(group.box);
     for (size_t i = 0; i < group.entries.size(); ++i) {
         group.entries[i] = newStepSizeEntry(names[voltage ? 0 : 1][i],
@@ -133,8 +130,6 @@ void TForm_Config::LoadCaptions(const TextTable& texts)
     }
     m_ok->setText(texts.text(71, m_ok->text()));
     m_cancel->setText(texts.text(72, m_cancel->text()));
-    m_stepSizeRefusal = texts.text(kStepSizeRefusalText, m_stepSizeRefusal);
-    m_portNameRefusal = texts.text(kPortNameRefusalText, m_portNameRefusal);
 }
 
 std::optional<TCommConfig> TForm_Config::edit(const TCommConfig& config)
@@ -189,8 +184,10 @@ bool TForm_Config::refuseLongPortName()
     const QString portName = m_portName->currentText();
     if (portName.size() <= TCommConfig::kPortNameSize)
         return false;
-    m_refusal->setText(
-        m_portNameRefusal.arg(portName).arg(portName.size()).arg(TCommConfig::kPortNameSize));
+    m_refusal->setText(tr("The port name '%1' has %2 characters; the settings hold at most %3.")
+                           .arg(portName)
+                           .arg(portName.size())
+                           .arg(TCommConfig::kPortNameSize));
     m_portName->setFocus();
     return true;
 }
@@ -203,8 +200,10 @@ bool TForm_Config::refuseUnusableStepSize()
             const double step = group.entries[i]->enteredValue();
             if (isUsableStepSize(step))
                 continue;
-            m_refusal->setText(m_stepSizeRefusal.arg(group.box->title(), group.labels[i]->text(),
-                                                     formatGeneralLocal(step)));
+            // %1 the group's title, %2 the entry's label
+            m_refusal->setText(
+                tr("%1 %2: '%3' is not a valid step size.\nA knob steps by a number above 0.")
+                    .arg(group.box->title(), group.labels[i]->text(), formatGeneralLocal(step)));
             group.entries[i]->setFocus();
             return true;
         }

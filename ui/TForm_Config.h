@@ -62,8 +62,6 @@ private:
     StepGroup m_voltageSteps;
     StepGroup m_currentSteps;
     QLabel* m_refusal;
-    QString m_stepSizeRefusal; // %1 group, %2 entry, %3 value
-    QString m_portNameRefusal; // %1 name, %2 its length, %3 the most that fits
     QPushButton* m_ok;
     QPushButton* m_cancel;
 };

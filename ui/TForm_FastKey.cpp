@@ -38,12 +38,12 @@ DecimalEntry* newEntry(const QString& name, const QString& unitSuffix)
 
 QString voltageLabelDefault(int channel)
 {
-    return TForm_FastKey::tr("CH%1 Voltage").arg(channel);
+    return QStringLiteral("CH%1 Voltage").arg(channel);
 }
 
 QString currentLabelDefault(int channel)
 {
-    return TForm_FastKey::tr("CH%1 Current").arg(channel);
+    return QStringLiteral("CH%1 Current").arg(channel);
 }
 
 } // namespace
@@ -51,7 +51,7 @@ QString currentLabelDefault(int channel)
 TForm_FastKey::TForm_FastKey(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form_FastKey"));
-    setWindowTitle(tr("HotKey(Right-click button to Setup)"));
+    setWindowTitle(QStringLiteral("HotKey(Right-click button to Setup)"));
     setModal(true);
     buildLayout();
 }
@@ -77,9 +77,9 @@ void TForm_FastKey::buildLayout()
         entries->addWidget(row.current, i, 4);
     }
 
-    m_okButton = new QPushButton(tr("OK"));
+    m_okButton = new QPushButton(QStringLiteral("OK"));
     m_okButton->setDefault(true);
-    m_cancelButton = new QPushButton(tr("Cancel"));
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"));
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;

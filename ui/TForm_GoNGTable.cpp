@@ -68,7 +68,7 @@ TForm_GoNGTable::TForm_GoNGTable(const QString& programDir, QWidget* parent)
       m_workbookFolder(programDir), m_exporter(new TDBGridExport(this))
 {
     setObjectName(QStringLiteral("Form_GoNGTable"));
-    setWindowTitle(tr("View Battery Recorder"));
+    setWindowTitle(QStringLiteral("View Battery Recorder"));
     setModal(true);
     buildLayout();
     connect(m_displayButton, &QPushButton::clicked, this, &TForm_GoNGTable::TeThemeButton6Click);
@@ -95,15 +95,15 @@ TForm_GoNGTable::TForm_GoNGTable(const QString& programDir, QWidget* parent)
 
 void TForm_GoNGTable::buildLayout()
 {
-    m_nameLabel = named(new QLabel(tr("Name")), "Label4");
+    m_nameLabel = named(new QLabel(QStringLiteral("Name")), "Label4");
     m_tableNameBox = named(new QComboBox, "TeThemeComboBox1");
     m_tableNameBox->setEditable(true);
     m_tableNameBox->setInsertPolicy(QComboBox::NoInsert);
     m_tableNameBox->setMinimumWidth(kNameBoxWidth);
     m_tableNameBox->setToolTip(tr("Tables in the result folder"));
     m_nameLabel->setBuddy(m_tableNameBox);
-    m_displayButton = button("TeThemeButton6", tr("Display"));
-    m_deleteTableButton = button("TeThemeButton7", tr("Delete Table"));
+    m_displayButton = button("TeThemeButton6", QStringLiteral("Display"));
+    m_deleteTableButton = button("TeThemeButton7", QStringLiteral("Delete Table"));
     auto* choice = new QHBoxLayout;
     choice->addWidget(m_nameLabel);
     choice->addWidget(m_tableNameBox, 1);
@@ -115,9 +115,9 @@ void TForm_GoNGTable::buildLayout()
     m_grid->setItemDelegate(new ResultFieldDelegate(m_grid));
     m_grid->setToolTip(tr("Rows of the displayed table"));
     // Rows are appended and deleted from the grid's context menu or with its keys.
-    m_appendRow = named(new QAction(tr("AppendLine"), m_grid), "DBGrid1AppendRow");
+    m_appendRow = named(new QAction(QStringLiteral("AppendLine"), m_grid), "DBGrid1AppendRow");
     m_appendRow->setShortcut(QKeySequence(Qt::Key_Insert));
-    m_deleteRow = named(new QAction(tr("DeleteLine"), m_grid), "DBGrid1DeleteRow");
+    m_deleteRow = named(new QAction(QStringLiteral("DeleteLine"), m_grid), "DBGrid1DeleteRow");
     m_deleteRow->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     for (QAction* action : {m_appendRow, m_deleteRow}) {
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -130,9 +130,9 @@ void TForm_GoNGTable::buildLayout()
     m_exportToText = named(new QRadioButton(QStringLiteral("Txt")), "TeThemeRadioButton3");
     m_folderButton = named(new QToolButton, "WorkbookFolder");
     m_folderButton->setText(QStringLiteral("..."));
-    m_reportButton = button("TeThemeButton2", tr("Report"));
-    m_exportButton = button("TeThemeButton3", tr("Export"));
-    m_closeButton = button("TeThemeButton5", tr("Close"));
+    m_reportButton = button("TeThemeButton2", QStringLiteral("Report"));
+    m_exportButton = button("TeThemeButton3", QStringLiteral("Export"));
+    m_closeButton = button("TeThemeButton5", QStringLiteral("Close"));
     auto* commands = new QHBoxLayout;
     commands->addWidget(m_exportToWorkbook);
     commands->addWidget(m_folderButton);

@@ -21,7 +21,7 @@ constexpr qreal kCaptionFontStep = 0.5; // points
 } // namespace
 
 HotkeyPanel::HotkeyPanel(const HotkeyPresets& presets, QWidget* parent)
-    : QGroupBox(tr("HotKey(Right-click button to Setup)"), parent), m_presets(presets)
+    : QGroupBox(QStringLiteral("HotKey(Right-click button to Setup)"), parent), m_presets(presets)
 {
     setObjectName(QStringLiteral("TeThemeGroupBoxFastKey"));
     auto* grid = new QGridLayout(this);

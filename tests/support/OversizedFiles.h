@@ -8,7 +8,7 @@
 
 // Files far larger than any the program is given, for the tests of its readers' bounds.
 
-// A language file of the texts "T0" to "T165" with the text of `index` replaced by `text`.
+// A language file of the texts "T0" to "T161" with the text of `index` replaced by `text`.
 inline QByteArray LanguageFileWithText(int index, const QByteArray& text)
 {
     QByteArrayList texts;

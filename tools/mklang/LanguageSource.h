@@ -15,7 +15,7 @@ class QTextCodec;
 // "\t" a tab, "\n" a line feed, "\r" a carriage return and "\\" a backslash; no other backslash
 // sequence is allowed. Lines that are empty or start with "#" are comments. The indices must run
 // from 0 upward without gaps, and the source must hold exactly LanguageTextCount texts.
-constexpr int LanguageTextCount = 166;
+constexpr int LanguageTextCount = 162;
 
 struct LanguageFileBuild
 {
