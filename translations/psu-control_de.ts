@@ -515,6 +515,30 @@ Passwort für diese Sitzung:</translation>
         <source>the connection to the instrument was made anew</source>
         <translation>die Verbindung zum Gerät wurde neu aufgebaut</translation>
     </message>
+    <message>
+        <source>identity (the power type)</source>
+        <translation>Identität (Gerätetyp)</translation>
+    </message>
+    <message>
+        <source>output state</source>
+        <translation>Ausgangszustand</translation>
+    </message>
+    <message>
+        <source>selected channel</source>
+        <translation>gewählter Kanal</translation>
+    </message>
+    <message>
+        <source>voltage set-points</source>
+        <translation>Spannungssollwerte</translation>
+    </message>
+    <message>
+        <source>current set-points</source>
+        <translation>Stromsollwerte</translation>
+    </message>
+    <message>
+        <source>%1 The instrument&apos;s %2 could not be read: %3 was given up, %4.</source>
+        <translation>%1 Vom Gerät nicht lesbar: %2; %3 wurde aufgegeben, %4.</translation>
+    </message>
 </context>
 <context>
     <name>PagedReport</name>

@@ -515,6 +515,30 @@ Password for this session:</source>
         <source>the connection to the instrument was made anew</source>
         <translation>与仪器的连接已重新建立</translation>
     </message>
+    <message>
+        <source>identity (the power type)</source>
+        <translation>标识（电源型号）</translation>
+    </message>
+    <message>
+        <source>output state</source>
+        <translation>输出状态</translation>
+    </message>
+    <message>
+        <source>selected channel</source>
+        <translation>所选通道</translation>
+    </message>
+    <message>
+        <source>voltage set-points</source>
+        <translation>电压设定值</translation>
+    </message>
+    <message>
+        <source>current set-points</source>
+        <translation>电流设定值</translation>
+    </message>
+    <message>
+        <source>%1 The instrument&apos;s %2 could not be read: %3 was given up, %4.</source>
+        <translation>%1 无法读取仪器的%2：已放弃 %3，%4。</translation>
+    </message>
 </context>
 <context>
     <name>PagedReport</name>
