@@ -50,6 +50,13 @@
     </message>
 </context>
 <context>
+    <name>GoNGHistory</name>
+    <message>
+        <source>On their way to %1</source>
+        <translation>Unterwegs zu %1</translation>
+    </message>
+</context>
+<context>
     <name>GoNGReport</name>
     <message>
         <source>Cannot print the report with the template &quot;%1&quot;: %2</source>
@@ -495,6 +502,10 @@ Passwort für diese Sitzung:</translation>
     <message>
         <source>(%1 runs wait to be stored and are not shown)</source>
         <translation>(%1 Läufe warten auf das Speichern und werden nicht angezeigt)</translation>
+    </message>
+    <message>
+        <source>Searching %1: waiting %2 s for an answer...</source>
+        <translation>Durchsuche %1: warte %2 s auf eine Antwort...</translation>
     </message>
 </context>
 <context>
@@ -961,6 +972,13 @@ Passwort für diese Sitzung:</translation>
     <message>
         <source>Serial number of the unit to test:</source>
         <translation>Seriennummer des Prüflings:</translation>
+    </message>
+</context>
+<context>
+    <name>ServerProbe</name>
+    <message>
+        <source>the server does not answer (no answer within %1 s)</source>
+        <translation>der Server antwortet nicht (keine Antwort innerhalb von %1 s)</translation>
     </message>
 </context>
 <context>

@@ -50,6 +50,13 @@
     </message>
 </context>
 <context>
+    <name>GoNGHistory</name>
+    <message>
+        <source>On their way to %1</source>
+        <translation>正在发送到%1</translation>
+    </message>
+</context>
+<context>
     <name>GoNGReport</name>
     <message>
         <source>Cannot print the report with the template &quot;%1&quot;: %2</source>
@@ -495,6 +502,10 @@ Password for this session:</source>
     <message>
         <source>(%1 runs wait to be stored and are not shown)</source>
         <translation>（%1 次运行等待存储，未显示）</translation>
+    </message>
+    <message>
+        <source>Searching %1: waiting %2 s for an answer...</source>
+        <translation>正在查询%1：等待应答 %2 秒...</translation>
     </message>
 </context>
 <context>
@@ -961,6 +972,13 @@ Password for this session:</source>
     <message>
         <source>Serial number of the unit to test:</source>
         <translation>被测件序列号：</translation>
+    </message>
+</context>
+<context>
+    <name>ServerProbe</name>
+    <message>
+        <source>the server does not answer (no answer within %1 s)</source>
+        <translation>服务器无应答（%1 秒内没有应答）</translation>
     </message>
 </context>
 <context>
