@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryFile>
 
+#include <cstdio>
+
 bool CanCreateFilesIn(const QString& folder)
 {
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".write-probe-XXXXXX")));
@@ -34,4 +36,33 @@ ProgramFolders ChooseProgramFolders(const QString& programDir, const QString& pe
         QFile::setPermissions(reportTemplate, QFile::ReadOwner | QFile::WriteOwner |
                                                   QFile::ReadGroup | QFile::ReadOther);
     return ProgramFolders(programDir, perUserFolder);
+}
+
+DataFolderLock::DataFolderLock(const QString& dataFolder)
+    : m_lock(QDir(dataFolder).filePath(QStringLiteral("psu-control.lock")))
+{
+    // A program may run for months: only a lock whose program is gone is stale, never an old one.
+    m_lock.setStaleLockTime(0);
+    if (m_lock.tryLock(0))
+        return;
+    const QString folder = QDir::toNativeSeparators(dataFolder);
+    if (m_lock.error() != QLockFile::LockFailedError) {
+        std::fprintf(stderr, "psu-control: %s\n",
+                     qPrintable(tr("The data folder %1 cannot be locked; a second psu-control "
+                                   "on it would not be noticed.")
+                                    .arg(folder)));
+        return;
+    }
+    qint64 pid = 0;
+    QString hostName;
+    QString application;
+    m_refusal = m_lock.getLockInfo(&pid, &hostName, &application)
+                    ? tr("psu-control already runs on the data folder %1 (process %2 on %3).")
+                          .arg(folder)
+                          .arg(pid)
+                          .arg(hostName)
+                    : tr("psu-control already runs on the data folder %1.").arg(folder);
+    m_refusal += QLatin1Char(' ') +
+                 tr("Only one program at a time may use a data folder, since both would write "
+                    "its settings, recordings and results. Close the other program first.");
 }

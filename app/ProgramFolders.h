@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QLockFile>
 #include <QString>
 
 // Where the program reads its own files and where it keeps what it writes. Both are the program
@@ -33,3 +35,24 @@ bool IsSystemFolder(const QString& folder);
 // template copied into its result folder unless one is there already. When the per-user folder
 // cannot be made either, the program folder stays, and writing there reports why it fails.
 ProgramFolders ChooseProgramFolders(const QString& programDir, const QString& perUserFolder);
+
+// Keeps the data folder to this program for as long as it lives: a second psu-control on the same
+// folder would write the same settings file, recordings and result tables. The lock is the file
+// "psu-control.lock" in the data folder. A lock left by a program that ended without releasing it
+// (a crash, a kill, a power cut) is taken over. Where no lock can be made at all (a folder no one
+// may write to), the program runs without one and says so on standard error: it can write nothing
+// there either.
+class DataFolderLock
+{
+    Q_DECLARE_TR_FUNCTIONS(DataFolderLock)
+public:
+    explicit DataFolderLock(const QString& dataFolder);
+
+    // Empty while this program holds the folder (or runs without a lock); otherwise the message
+    // for the operator: which program holds it.
+    const QString& refusal() const { return m_refusal; }
+
+private:
+    QLockFile m_lock;
+    QString m_refusal;
+};

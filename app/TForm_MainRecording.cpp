@@ -5,7 +5,6 @@
 #include "TForm_Main.h"
 
 #include "AccessibleNames.h"
-#include "ErrorReport.h"
 #include "Recorder.h"
 #include "RecordingControls.h"
 #include "RecordingSettingsDialog.h"
@@ -73,11 +72,7 @@ void TForm_Main::setUpRecording()
     });
     connect(m_recorder, &Recorder::statusChanged, m_recordingPanel,
             [this] { m_recordingPanel->showStatus(m_recorder->status()); });
-    connect(m_recorder, &Recorder::failed, this, [](const QString& reason) {
-        ErrorReport::show(tr("Recording has stopped: %1\nThe rows recorded up to then are kept in "
-                             "the file.")
-                              .arg(reason));
-    });
+    connect(m_recorder, &Recorder::failed, this, &TForm_Main::reportError);
     connect(m_recorder, &Recorder::settingsNotSaved, this, &TForm_Main::reportError);
 }
 

@@ -1,3 +1,4 @@
+#include "ErrorReport.h"
 #include "GoNGHistory.h"
 #include "Instrument.h"
 #include "ProgramFolders.h"
@@ -39,6 +40,12 @@ int main(int argc, char* argv[])
     // The texts beyond the language files follow the same language; installed before any window
     // or message takes its texts.
     const ProgramTranslations translations(folders.program, systemLanguageId());
+    // One program per data folder: a second one ends here, before it touches the files there.
+    const DataFolderLock dataFolderLock(folders.data);
+    if (!dataFolderLock.refusal().isEmpty()) {
+        ErrorReport::showBeforeExit(dataFolderLock.refusal());
+        return 1;
+    }
     // Every GO/NG run is kept in the history, put on disk beside the window on a thread of its
     // own. The window's close ends the delivery to a server with the run in flight; the history
     // goes after the window, once every run is on disk, without waiting for the network.

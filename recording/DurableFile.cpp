@@ -108,11 +108,14 @@ DurableFile::~DurableFile()
     closeDescriptor(m_descriptor);
 }
 
-std::unique_ptr<DurableFile> DurableFile::create(const QString& path, QString* error)
+std::unique_ptr<DurableFile> DurableFile::create(const QString& path, QString* error,
+                                                 int* errorNumber)
 {
     const int descriptor = openFile(path, kCreate);
     if (descriptor < 0) {
-        *error = failure(QT_TRANSLATE_NOOP("DurableFile", "Cannot create \"%1\": %2"), path, errno);
+        *errorNumber = errno;
+        *error = failure(QT_TRANSLATE_NOOP("DurableFile", "Cannot create \"%1\": %2"), path,
+                         *errorNumber);
         return nullptr;
     }
     return std::unique_ptr<DurableFile>(new DurableFile(descriptor, path, 0));
@@ -131,8 +134,9 @@ std::unique_ptr<DurableFile> DurableFile::openToAppend(const QString& path, QStr
     return std::unique_ptr<DurableFile>(new DurableFile(descriptor, path, size));
 }
 
-QString DurableFile::error(const char* what, int errorNumber) const
+QString DurableFile::error(const char* what, int errorNumber)
 {
+    m_errorNumber = errorNumber;
     return failure(what, m_path, errorNumber);
 }
 
@@ -165,10 +169,13 @@ QString DurableFile::rename(const QString& path, bool* exists)
     // (renameat2 with RENAME_NOREPLACE on Linux).
     *exists = QFile::exists(path);
     QFile file(m_path);
-    if (*exists || !file.rename(path))
+    if (*exists || !file.rename(path)) {
+        // QFile keeps the system's number to itself
+        m_errorNumber = *exists ? EEXIST : 0;
         return Texts::tr(R"(Cannot rename "%1" to "%2": %3)")
             .arg(QDir::toNativeSeparators(m_path), QDir::toNativeSeparators(path),
                  *exists ? qt_error_string(EEXIST) : file.errorString());
+    }
     m_path = path;
     return {};
 }
@@ -184,7 +191,9 @@ QString DurableFile::truncate(qint64 size)
 QString DurableFile::sync() const
 {
     if (syncFile(m_descriptor) != 0)
-        return error(QT_TRANSLATE_NOOP("DurableFile", "Cannot save \"%1\" to the disk: %2"), errno);
+        // not kept as errorNumber(): a sync runs on a thread other than the appending one
+        return failure(QT_TRANSLATE_NOOP("DurableFile", "Cannot save \"%1\" to the disk: %2"),
+                       m_path, errno);
     return {};
 }
 

@@ -13,8 +13,10 @@ class DurableFile
 {
 public:
     // Creates `path` for appending. An existing file is never replaced: then, as on any other
-    // failure, nothing is returned and `error` says why.
-    static std::unique_ptr<DurableFile> create(const QString& path, QString* error);
+    // failure, nothing is returned, `error` says why and `errorNumber` is the system's number
+    // for it.
+    static std::unique_ptr<DurableFile> create(const QString& path, QString* error,
+                                               int* errorNumber);
     // Opens the existing file `path` for appending.
     static std::unique_ptr<DurableFile> openToAppend(const QString& path, QString* error);
     ~DurableFile();
@@ -36,14 +38,18 @@ public:
     QString truncate(qint64 size);
     // Forces the file's bytes and size to the disk. Returns an empty text or the error.
     QString sync() const;
+    // The system's error number for the last append, rename or truncate that failed (EEXIST for a
+    // name that is taken); 0 while none has, or when the system gave none.
+    int errorNumber() const { return m_errorNumber; }
 
 private:
     DurableFile(int descriptor, const QString& path, qint64 size);
-    QString error(const char* what, int errorNumber) const;
+    QString error(const char* what, int errorNumber);
 
     int m_descriptor;
     QString m_path;
     qint64 m_size;
+    int m_errorNumber = 0;
 };
 
 // Forces the entries of `folder` (the name of a file just created in it) to the disk, so that

@@ -33,9 +33,9 @@ Recorder::Recorder(const QString& dataFolder, QObject* parent, Clock clock, cons
     // The writer's threads report through the event loop of this object's thread.
     m_writer = std::make_unique<RecordingWriter>(
         m_folder, timing.syncIntervalMs,
-        [this](quint64 recording, const QString& error) {
+        [this](quint64 recording, const QString& error, const QString& keptIn) {
             QMetaObject::invokeMethod(
-                this, [this, recording, error] { takeFailure(recording, error); },
+                this, [this, recording, error, keptIn] { takeFailure(recording, error, keptIn); },
                 Qt::QueuedConnection);
         },
         [this] {
@@ -71,15 +71,16 @@ void Recorder::changeSettings(const RecordingSettings& settings)
 
 void Recorder::resumeAtStart()
 {
+    m_writer->closeUnfinished(readClock());
     if (m_settings.record && !m_recording)
-        start(RecordingFormat::programStarted(m_settings.rowIntervalSeconds), true);
+        start(RecordingFormat::programStarted(m_settings.rowIntervalSeconds));
 }
 
 void Recorder::setRecording(bool on)
 {
     if (on != m_recording) {
         if (on)
-            start(RecordingFormat::recordingStarted(m_settings.rowIntervalSeconds), false);
+            start(RecordingFormat::recordingStarted(m_settings.rowIntervalSeconds));
         else
             stop(RecordingFormat::recordingStopped());
     }
@@ -96,7 +97,7 @@ void Recorder::closeForExit()
     m_writer->waitUntilSynced();
 }
 
-void Recorder::start(const QString& note, bool closeUnfinished)
+void Recorder::start(const QString& note)
 {
     ++m_recordingNumber;
     m_recording = true;
@@ -107,7 +108,7 @@ void Recorder::start(const QString& note, bool closeUnfinished)
     m_lastReadingTime.reset();
     m_noteSinceReading = false;
     m_clockWatch.reset();
-    m_writer->begin(m_recordingNumber, readClock(), note, closeUnfinished);
+    m_writer->begin(m_recordingNumber, readClock(), note);
     m_statusTimer.start();
     Q_EMIT recordingChanged(true);
     Q_EMIT statusChanged();
@@ -209,7 +210,7 @@ void Recorder::saveSettings()
     });
 }
 
-void Recorder::takeFailure(quint64 recording, const QString& error)
+void Recorder::takeFailure(quint64 recording, const QString& error, const QString& keptIn)
 {
     if (recording != m_recordingNumber || m_failureReported)
         return;
@@ -221,7 +222,11 @@ void Recorder::takeFailure(quint64 recording, const QString& error)
         Q_EMIT recordingChanged(false);
     }
     Q_EMIT statusChanged();
-    Q_EMIT failed(error);
+    // Where no file was made, the error says so, and there is nothing to keep.
+    Q_EMIT failed(keptIn.isEmpty() ? error
+                                   : tr("Recording has stopped: %1\nWhat was recorded up to "
+                                        "then is kept in \"%2\".")
+                                         .arg(error, QDir::toNativeSeparators(keptIn)));
 }
 
 Recorder::Status Recorder::status() const

@@ -66,7 +66,10 @@ public:
     // Takes the rate and file limit of `settings` (Record stays) and saves them.
     void changeSettings(const RecordingSettings& settings);
 
-    // The program has started: a recording that was on resumes.
+    // The program has started: the files of recordings that were never ended (by a crash, a kill,
+    // a power cut or a write error) get their closing note, and a recording that was on resumes.
+    // Only with the data folder locked to this program, or another one's recording would be taken
+    // for unfinished.
     void resumeAtStart();
     // The operator's Record; saved as the setting.
     void setRecording(bool on);
@@ -89,13 +92,14 @@ Q_SIGNALS:
     void recordingChanged(bool on);
     // recording on or off, the file or its size changed
     void statusChanged();
-    // the recording stopped by itself; once per recording
-    void failed(const QString& reason);
+    // The recording stopped by itself, once per recording: `message` tells the operator why and
+    // which file keeps what was recorded.
+    void failed(const QString& message);
     // the settings could not be saved
     void settingsNotSaved(const QString& error);
 
 private:
-    void start(const QString& note, bool closeUnfinished);
+    void start(const QString& note);
     void stop(const QString& note);
     void takeReading(const TrendRow& reading);
     void takePartialReading();
@@ -104,7 +108,7 @@ private:
     void addNote(qint64 time, const QString& text);
     void addNote(const QString& text);
     void saveSettings();
-    void takeFailure(quint64 recording, const QString& error);
+    void takeFailure(quint64 recording, const QString& error, const QString& keptIn);
     void refreshStatus();
 
     QString m_dataFolder;

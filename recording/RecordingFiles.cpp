@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <limits>
 
 namespace {
@@ -65,10 +66,34 @@ std::pair<qint64, qint64> lastWholeLine(QFile& file)
     return {0, end};
 }
 
-QString readError(const QFile& file)
+// What kept a file from being made in the recordings folder, as the system's error number tells
+// it: the state of the folder or the disk, for the operator.
+QString folderState(int errorNumber)
 {
-    return Texts::tr("Cannot read \"%1\": %2")
-        .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()), file.errorString());
+    switch (errorNumber) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return Texts::tr("the folder is read-only");
+    case ENOSPC:
+        return Texts::tr("the disk is full");
+#ifdef EDQUOT
+    case EDQUOT:
+        return Texts::tr("the disk quota is used up");
+#endif
+    case ENOENT:
+        return Texts::tr("the folder does not exist");
+    case ENOTDIR:
+        return Texts::tr("it is no folder");
+    case EFBIG:
+        return Texts::tr("the limit on the size of files leaves no room for one");
+    case EEXIST:
+        return Texts::tr("every file name of this second is taken");
+    case 0:
+        return Texts::tr("the new file could not be given its name");
+    default:
+        return qt_error_string(errorNumber);
+    }
 }
 
 } // namespace
@@ -94,7 +119,8 @@ QString RecordingFiles::begin(qint64 time, const QString& note)
 {
     if (!QFileInfo::exists(m_folder)) {
         if (!QDir().mkpath(m_folder))
-            return Texts::tr("Cannot create the folder \"%1\".")
+            return Texts::tr("No recording file could be made in \"%1\": the folder cannot be "
+                             "created.")
                 .arg(QDir::toNativeSeparators(m_folder));
         m_syncer.syncFolder(QFileInfo(m_folder).absolutePath());
     }
@@ -121,9 +147,10 @@ QString RecordingFiles::openFile(qint64 time, const QString& note)
                                                      .arg(QCoreApplication::applicationPid()));
     QFile::remove(part);
     QString error;
-    std::unique_ptr<DurableFile> file = DurableFile::create(part, &error);
+    int errorNumber = 0;
+    std::unique_ptr<DurableFile> file = DurableFile::create(part, &error, &errorNumber);
     if (!file)
-        return error;
+        return cannotMakeFile(errorNumber);
     error = file->append(RecordingFormat::header(m_times, time, note));
     bool exists = true;
     for (int sequence = 1; error.isEmpty() && exists; ++sequence) {
@@ -134,7 +161,7 @@ QString RecordingFiles::openFile(qint64 time, const QString& note)
     }
     if (!error.isEmpty()) {
         QFile::remove(part);
-        return error;
+        return cannotMakeFile(file->errorNumber());
     }
     m_syncer.syncFolder(m_folder);
     m_file = std::move(file);
@@ -145,6 +172,14 @@ QString RecordingFiles::openFile(qint64 time, const QString& note)
     m_dayStart = day.startOfDay().toMSecsSinceEpoch();
     m_dayEnd = day.addDays(1).startOfDay().toMSecsSinceEpoch();
     return {};
+}
+
+// The file being made is the program's own business until it has its name: the operator hears of
+// the folder and what kept the file from it.
+QString RecordingFiles::cannotMakeFile(int errorNumber) const
+{
+    return Texts::tr("No recording file could be made in \"%1\": %2.")
+        .arg(QDir::toNativeSeparators(m_folder), folderState(errorNumber));
 }
 
 bool RecordingFiles::needsNewFile(qint64 time, qint64 bytes) const
@@ -223,38 +258,38 @@ void RecordingFiles::abandon()
         m_syncer.finish(std::exchange(m_file, nullptr));
 }
 
-QString RecordingFiles::closeUnfinished(qint64 time)
+void RecordingFiles::closeUnfinished(qint64 time)
 {
-    const QFileInfoList files =
-        QDir(m_folder).entryInfoList({QStringLiteral("*.plt")}, QDir::Files, QDir::Time);
-    if (files.isEmpty())
-        return {};
-    QFile file(files.first().absoluteFilePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return readError(file);
-    if (!holdsRecording(file))
-        return {};
+    // the operator may have started a recording before the program's start got this far
+    const QString written = m_file ? QFileInfo(m_file->path()).absoluteFilePath() : QString();
+    for (const QFileInfo& file :
+         QDir(m_folder).entryInfoList({QStringLiteral("*.plt")}, QDir::Files, QDir::Name))
+        if (file.absoluteFilePath() != written)
+            closeIfUnfinished(file.absoluteFilePath(), time);
+}
+
+void RecordingFiles::closeIfUnfinished(const QString& path, qint64 time)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !holdsRecording(file))
+        return;
     const auto [lineStart, lineEnd] = lastWholeLine(file);
-    if (file.error() != QFile::NoError)
-        return readError(file);
-    if (lineEnd < 0)
-        return {};
+    if (file.error() != QFile::NoError || lineEnd < 0)
+        return;
     file.seek(lineStart);
     const QByteArray lastLine = file.read(lineEnd - lineStart).chopped(1);
     const bool closed = RecordingFormat::isClosingNote(lastLine);
     if (closed && lineEnd == file.size())
-        return {};
+        return;
     QString error;
-    const std::shared_ptr<DurableFile> unfinished =
-        DurableFile::openToAppend(file.fileName(), &error);
+    const std::shared_ptr<DurableFile> unfinished = DurableFile::openToAppend(path, &error);
     if (!unfinished)
-        return error;
+        return;
     error = unfinished->truncate(lineEnd);
     if (error.isEmpty() && !closed) {
         QByteArray note;
         RecordingFormat::appendNote(note, m_times, time, RecordingFormat::notClosed());
-        error = unfinished->append(note);
+        unfinished->append(note);
     }
     m_syncer.finish(unfinished);
-    return error;
 }

@@ -40,11 +40,14 @@ public:
     // Gives up the recording after an error: what was written is synced, and nothing more is.
     void abandon();
 
-    // The last file written before a crash or a power cut ends without a closing note, maybe
-    // in the middle of a line: the partial line is cut off and a note at `time` says that the
-    // file was not closed. Files that end as closed, and files other than recordings, are left
-    // as they are. For a recording about to begin again.
-    QString closeUnfinished(qint64 time);
+    // A file written until a crash, a kill, a power cut or a write error (a full disk) ends
+    // without a closing note, maybe in the middle of a line: in every recording of the folder
+    // that does, the partial line is cut off and a note at `time` says that the file was not
+    // closed. Files that end as closed, and files other than recordings, are left as they are;
+    // so is a file that cannot be read or written, whose partial last line readers leave out.
+    // The file being written is left alone; so must be any other program's (the data folder is
+    // locked to one program).
+    void closeUnfinished(qint64 time);
 
     bool isRecording() const { return m_file != nullptr; }
     // the file being written and its size with the lines not yet flushed
@@ -54,6 +57,8 @@ public:
 private:
     void removeStaleParts();
     QString openFile(qint64 time, const QString& note);
+    QString cannotMakeFile(int errorNumber) const;
+    void closeIfUnfinished(const QString& path, qint64 time);
     QString continueInNewFile(qint64 time);
     bool needsNewFile(qint64 time, qint64 bytes) const;
 

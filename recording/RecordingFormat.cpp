@@ -60,6 +60,7 @@ QString rowRate(int rowIntervalSeconds)
 }
 
 const QString kContinuedIn = QStringLiteral("Continued in ");
+const QString kNotClosed = QStringLiteral("Not closed:");
 
 } // namespace
 
@@ -121,8 +122,9 @@ QString continuedFrom(const QString& fileName)
 
 QString notClosed()
 {
-    return QStringLiteral("Not closed: the program ended without closing this file (a crash, a "
-                          "kill or a power cut)");
+    return kNotClosed + QStringLiteral(" the recording ended without closing this file (a crash, "
+                                       "a kill, a power cut, or a write error such as a full "
+                                       "disk)");
 }
 
 bool isClosingNote(const QByteArray& line)
@@ -132,7 +134,8 @@ bool isClosingNote(const QByteArray& line)
     if (!line.startsWith("# ") || space < 0)
         return false;
     const QString text = QString::fromUtf8(line.mid(space + 1));
-    return text == recordingStopped() || text == programClosed() || text == notClosed() ||
+    // "Not closed" notes of earlier versions gave other reasons
+    return text == recordingStopped() || text == programClosed() || text.startsWith(kNotClosed) ||
            text.startsWith(kContinuedIn);
 }
 

@@ -30,15 +30,15 @@ void RecordingWriter::post(std::function<void()> work)
     m_wake.notify_all();
 }
 
-void RecordingWriter::begin(quint64 recording, qint64 time, const QString& note,
-                            bool closeUnfinished)
+void RecordingWriter::closeUnfinished(qint64 time)
 {
-    post([this, recording, time, note, closeUnfinished] {
+    post([this, time] { m_files.closeUnfinished(time); });
+}
+
+void RecordingWriter::begin(quint64 recording, qint64 time, const QString& note)
+{
+    post([this, recording, time, note] {
         m_recording = recording;
-        // A file that cannot be mended keeps its partial last line, which readers leave out;
-        // that is no reason to lose the new recording.
-        if (closeUnfinished)
-            m_files.closeUnfinished(time);
         check(m_files.begin(time, note));
     });
 }
@@ -90,9 +90,10 @@ void RecordingWriter::check(const QString& error)
 {
     if (error.isEmpty())
         return;
+    const QString keptIn = m_files.filePath();
     m_files.abandon();
     if (m_onFailure)
-        m_onFailure(m_recording, error);
+        m_onFailure(m_recording, error, keptIn);
 }
 
 void RecordingWriter::publishStatus()

@@ -14,13 +14,15 @@
 // The work runs in the order handed over; whatever was handed over is written within moments
 // (every reading is the system's well within a second) and synced by the syncer's thread.
 //
-// An error stops the recording: it is reported once through the failure handler, and the rest
-// of that recording's work is dropped.
+// An error stops the recording: it is reported once through the failure handler, with the file
+// that keeps what was recorded, and the rest of that recording's work is dropped.
 class RecordingWriter
 {
 public:
-    // Called on one of the writer's threads: `recording` is the number given to begin().
-    using FailureHandler = std::function<void(quint64 recording, const QString& error)>;
+    // Called on one of the writer's threads: `recording` is the number given to begin(); `keptIn`
+    // is the file that holds what the recording wrote, empty when it made none.
+    using FailureHandler =
+        std::function<void(quint64 recording, const QString& error, const QString& keptIn)>;
     // Called on the writing thread when a new file has begun.
     using FileHandler = std::function<void()>;
 
@@ -37,9 +39,11 @@ public:
     RecordingWriter(const RecordingWriter&) = delete;
     RecordingWriter& operator=(const RecordingWriter&) = delete;
 
-    // Begins recording number `recording` at `time` in a new file whose header holds `note`;
-    // with `closeUnfinished` the last file of a recording that was never ended is closed first.
-    void begin(quint64 recording, qint64 time, const QString& note, bool closeUnfinished);
+    // Closes the files of recordings that were never ended, with a note at `time`
+    // (RecordingFiles::closeUnfinished).
+    void closeUnfinished(qint64 time);
+    // Begins recording number `recording` at `time` in a new file whose header holds `note`.
+    void begin(quint64 recording, qint64 time, const QString& note);
     void addRow(const TrendRow& row);
     void addNote(qint64 time, const QString& text);
     void end(qint64 time, const QString& note);

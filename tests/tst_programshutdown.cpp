@@ -7,6 +7,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -16,14 +17,15 @@
 
 namespace {
 
-// A copy of the program folder (without a settings file) in a temporary folder.
+// A copy of the program folder (without a settings file, and without the lock of a program
+// that may run there) in a temporary folder.
 struct ProgramFolder
 {
     ProgramFolder()
     {
         const QDir installed(QStringLiteral(PSU_PROGRAM_DIR));
         for (const QString& name : installed.entryList(QDir::Files))
-            if (name != QLatin1String("Config.dat"))
+            if (name != QLatin1String("Config.dat") && !name.endsWith(QLatin1String(".lock")))
                 QFile::copy(installed.filePath(name), dir.filePath(name));
     }
     QString settingsPath() const { return dir.filePath(QStringLiteral("Config.dat")); }
@@ -86,6 +88,23 @@ struct ProgramFolder
     QElapsedTimer signalled;
 };
 
+// Every file and folder below `folder` with its size and time of last change.
+QStringList FolderState(const QString& folder)
+{
+    QStringList state;
+    QDirIterator entries(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QFileInfo entry(entries.next());
+        state << QStringLiteral("%1 %2 %3")
+                     .arg(entry.filePath())
+                     .arg(entry.size())
+                     .arg(entry.lastModified().toMSecsSinceEpoch());
+    }
+    state.sort();
+    return state;
+}
+
 // A settings file laid out by hand, field by field: the communication block, ten captions,
 // the scan table, two program steps and three GO/NG steps.
 QByteArray HandMadeSettings()
@@ -133,6 +152,7 @@ private Q_SLOTS:
     void unwritableSettingsNeitherHoldUpTheCloseNorAreLost();
     void portBreakingAroundTheCloseDoesNotHoldItUp_data();
     void portBreakingAroundTheCloseDoesNotHoldItUp();
+    void secondProgramOnTheFolderTouchesNothing();
 };
 
 void TestProgramShutdown::signalWritesSettings_data()
@@ -239,6 +259,44 @@ void TestProgramShutdown::portBreakingAroundTheCloseDoesNotHoldItUp()
     const DecodedSettings written = decodeSettings(ReadFile(folder.settingsPath()), true);
     QVERIFY(written.complete);
     QCOMPARE(written.image.comm->portNameText(), settings.comm->portNameText());
+}
+
+// A second program started on the data folder of a running one says so and ends at once,
+// leaving every file there as it was: no settings written, no recording begun, no note in the
+// running one's recording. The running one then closes as always.
+void TestProgramShutdown::secondProgramOnTheFolderTouchesNothing()
+{
+    ProgramFolder folder;
+    QVERIFY(WriteFile(folder.settingsPath(), HandMadeSettings()));
+    QVERIFY(WriteFile(folder.dir.filePath(QStringLiteral("Recording.ini")),
+                      "[Recording]\nRecord=true\n"));
+    const QDir recordings(folder.dir.filePath(QStringLiteral("recordings")));
+    QVERIFY(folder.start(SIGTERM));
+    QTRY_COMPARE_WITH_TIMEOUT(recordings.entryList({QStringLiteral("*.plt")}).size(), 1, 10000);
+    const QString recording = recordings.filePath(recordings.entryList({"*.plt"}).first());
+    const QStringList before = FolderState(folder.dir.path());
+
+    QProcess second;
+    second.setProcessEnvironment(folder.process.processEnvironment());
+    second.start(folder.dir.filePath(QStringLiteral("psu-control")), {});
+    QVERIFY(second.waitForFinished(30000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 1);
+    const QString errors = QString::fromLocal8Bit(second.readAllStandardError());
+    QVERIFY2(errors.contains(QStringLiteral("psu-control already runs on the data folder %1 "
+                                            "(process %2 on ")
+                                 .arg(folder.dir.path())
+                                 .arg(folder.process.processId())),
+             qPrintable(errors));
+    QCOMPARE(FolderState(folder.dir.path()), before);
+
+    folder.signal(SIGTERM);
+    QVERIFY(folder.endsNormally());
+    QCOMPARE(recordings.entryList({QStringLiteral("*.plt")}).size(), 1);
+    const QByteArrayList notes = ReadFile(recording).split('\n');
+    QVERIFY2(notes.value(notes.size() - 2).endsWith(" Program closed"),
+             notes.join('|').constData());
+    QVERIFY(!ReadFile(recording).contains("Not closed"));
 }
 
 QTEST_GUILESS_MAIN(TestProgramShutdown)

@@ -3,6 +3,7 @@
 #include "support/FileBytes.h"
 #include "support/RecordingFiles.h"
 #include "support/SmallFileSystem.h"
+#include "support/Unprivileged.h"
 
 #include <QDateTime>
 #include <QSignalSpy>
@@ -145,10 +146,13 @@ private Q_SLOTS:
     void newFileBeforeTheSizeLimit();
     void resumesAtStartAfterACrash_data();
     void resumesAtStartAfterACrash();
+    void recordingBegunBeforeTheStartIsLeftAlone();
     void closedRecordingStaysOff();
     void settingsFile_data();
     void settingsFile();
     void fullDiskStopsTheRecordingOnce();
+    void fileThatCannotBeMadeIsReportedByItsFolder_data();
+    void fileThatCannotBeMadeIsReportedByItsFolder();
     void rowsAreSyncedWithinTheInterval();
 };
 
@@ -414,8 +418,8 @@ const QByteArray kHead = "# psu-control plot data\n"
                          RecordingFormat::columnLine();
 const QByteArray kRow = "2026-03-01T09:00:00.150+00:00\t12.5\t0\t5\t0.25\t0\t0.001\n";
 const QByteArray kNotClosed =
-    "# 2026-03-01T10:00:00.000+00:00 Not closed: the program ended without closing this file (a "
-    "crash, a kill or a power cut)\n";
+    "# 2026-03-01T10:00:00.000+00:00 Not closed: the recording ended without closing this file "
+    "(a crash, a kill, a power cut, or a write error such as a full disk)\n";
 
 } // namespace
 
@@ -423,47 +427,81 @@ void TestRecorder::resumesAtStartAfterACrash_data()
 {
     QTest::addColumn<QByteArray>("previous");
     QTest::addColumn<QByteArray>("mended");
+    QTest::addColumn<bool>("record"); // Record was on when the program ended
     QTest::newRow("cut in a row") << kHead + kRow + "2026-03-01T09:00:00.3"
-                                  << kHead + kRow + kNotClosed;
-    QTest::newRow("cut after a row") << kHead + kRow << kHead + kRow + kNotClosed;
-    QTest::newRow("cut after the head") << kHead << kHead + kNotClosed;
+                                  << kHead + kRow + kNotClosed << true;
+    QTest::newRow("cut after a row") << kHead + kRow << kHead + kRow + kNotClosed << true;
+    QTest::newRow("cut after the head") << kHead << kHead + kNotClosed << true;
     QTest::newRow("zeros after a power cut")
-        << kHead + kRow + QByteArray(4096, '\0') << kHead + kRow + kNotClosed;
+        << kHead + kRow + QByteArray(4096, '\0') << kHead + kRow + kNotClosed << true;
+    // stopped by a write error, and Record switched off by the operator since
+    QTest::newRow("Record off") << kHead + kRow << kHead + kRow + kNotClosed << false;
     const QByteArray closed = kHead + kRow + "# 2026-03-01T09:10:00.000+00:00 Program closed\n";
-    QTest::newRow("closed") << closed << closed;
+    QTest::newRow("closed") << closed << closed << true;
+    const QByteArray closedLongAgo =
+        kHead + kRow +
+        "# 2026-03-01T09:10:00.000+00:00 Not closed: the program ended without closing this file "
+        "(a crash, a kill or a power cut)\n";
+    QTest::newRow("closed by an earlier version") << closedLongAgo << closedLongAgo << true;
     const QByteArray plotFile =
         "# psu-control plot data\nTime\tCH1 Voltage(V)\tCH2 Voltage(V)\tCH3 "
         "Voltage(V)\n2026-03-01T09:00:00.150+00:00\t1\t2";
-    QTest::newRow("not a recording") << plotFile << plotFile;
+    QTest::newRow("not a recording") << plotFile << plotFile << true;
 }
 
+// Every recording that was left unclosed is mended at the next start, not only the newest, and
+// whether or not Record is on; a recording that was on resumes in a new file.
 void TestRecorder::resumesAtStartAfterACrash()
 {
     QFETCH(QByteArray, previous);
     QFETCH(QByteArray, mended);
+    QFETCH(bool, record);
     Bench bench;
     RecordingSettings settings;
-    settings.record = true;
+    settings.record = record;
     QCOMPARE(writeRecordingSettings(recordingSettingsPath(bench.folder), settings), QString());
     QVERIFY(QDir().mkpath(bench.recordings()));
-    const QString previousPath = bench.recordings() + "/2026-03-01_09-00-00.plt";
+    const QString previousPath = bench.recordings() + "/2026-03-01_08-00-00.plt";
     QVERIFY(WriteFile(previousPath, previous));
+    // a later recording that was closed
+    const QByteArray closed = kHead + kRow + "# 2026-03-01T09:10:00.000+00:00 Recording stopped\n";
+    const QString closedPath = bench.recordings() + "/2026-03-01_09-00-00.plt";
+    QVERIFY(WriteFile(closedPath, closed));
 
     bench.restart();
     bench.now = LocalTime({2026, 3, 1}, {10, 0});
     bench.recorder->resumeAtStart();
-    QVERIFY(bench.recorder->isRecording());
+    QCOMPARE(bench.recorder->isRecording(), record);
     bench.cycle(bench.now + 100, 1);
     bench.recorder->waitUntilWritten();
 
     QCOMPARE(ReadFile(previousPath), mended);
+    QCOMPARE(ReadFile(closedPath), closed);
     const QStringList files = bench.files();
-    QCOMPARE(files.size(), 2);
-    const RecordingContent resumed = ReadRecording(files[1]);
+    QCOMPARE(files.size(), record ? 3 : 2);
+    if (!record)
+        return;
+    const RecordingContent resumed = ReadRecording(files[2]);
     QVERIFY2(resumed.isValid(), qPrintable(resumed.error));
     QCOMPARE(resumed.headNotes,
              QStringList{"Program started, recording resumed, one row every 1 s"});
     QCOMPARE(resumed.rows.size(), size_t(1));
+}
+
+// Record pressed before the program's start has gone through: the file being written is no
+// unfinished one.
+void TestRecorder::recordingBegunBeforeTheStartIsLeftAlone()
+{
+    Bench bench;
+    bench.start(LocalTime({2026, 3, 1}, {10, 0}));
+    bench.recorder->resumeAtStart();
+    bench.cycle(bench.now + 100, 1);
+    bench.stop(bench.now + 1000);
+    QCOMPARE(bench.files().size(), 1);
+    const RecordingContent content = ReadRecording(bench.files().first());
+    QVERIFY2(content.isValid(), qPrintable(content.error));
+    QCOMPARE(content.rows.size(), size_t(1));
+    QCOMPARE(content.noteTexts(), QStringList{"Recording stopped"});
 }
 
 void TestRecorder::closedRecordingStaysOff()
@@ -536,6 +574,9 @@ void TestRecorder::fullDiskStopsTheRecordingOnce()
     QTemporaryDir data;
     const SmallFileSystem disk(data.path(), 64 * 1024);
     qInfo("a full disk: %s", disk.mounted() ? "a 64 KiB tmpfs" : "a file-size limit of 64 KiB");
+    // room that the operator makes once the recording has stopped
+    const QString ballast = data.filePath(QStringLiteral("ballast"));
+    QVERIFY(!disk.mounted() || WriteFile(ballast, QByteArray(16 * 1024, 'x')));
     Bench bench(data.path());
     bench.everyReading();
     QSignalSpy failed(bench.recorder.get(), &Recorder::failed);
@@ -551,15 +592,18 @@ void TestRecorder::fullDiskStopsTheRecordingOnce()
         }
     }
     QCOMPARE(failed.size(), 1);
-    const QString reason = failed.first().first().toString();
+    const QString reason = bench.recorder->status().stopReason;
     QVERIFY2(reason.contains(disk.reason()), qPrintable(reason));
     QVERIFY(reason.contains(bench.recordings()));
     QVERIFY(!bench.recorder->isRecording());
     QCOMPARE(changed.last().first().toBool(), false);
-    QCOMPARE(bench.recorder->status().stopReason, reason);
+    const QString file = bench.files().value(0);
+    QCOMPARE(failed.first().first().toString(),
+             QStringLiteral("Recording has stopped: %1\nWhat was recorded up to then is kept in "
+                            "\"%2\".")
+                 .arg(reason, QDir::toNativeSeparators(file)));
 
     // nothing more is written, and nothing more is reported
-    const QString file = bench.files().value(0);
     const QByteArray written = ReadFile(file);
     for (int more = 0; more < 100; ++more)
         bench.cycle(t0 + (cycle + more) * 10, cycle + more);
@@ -574,6 +618,79 @@ void TestRecorder::fullDiskStopsTheRecordingOnce()
     QVERIFY(content.rows.size() > 100);
     for (size_t row = 0; row < content.rows.size(); ++row)
         QCOMPARE(content.rows[row].values[0], double(row));
+
+    // With room again, the next start gives the stopped file its closing note and resumes, since
+    // Record is still on. (A file-size limit leaves no room for the note.)
+    if (!disk.mounted())
+        return;
+    QVERIFY(QFile::remove(ballast));
+    bench.restart();
+    bench.recorder->resumeAtStart();
+    QVERIFY(bench.recorder->isRecording());
+    bench.recorder->waitUntilWritten();
+    const RecordingContent mended = ReadRecording(file);
+    QCOMPARE(mended.rows.size(), content.rows.size());
+    QCOMPARE(mended.noteTexts().value(mended.notes.size() - 1), RecordingFormat::notClosed());
+    QCOMPARE(bench.files().size(), 2);
+}
+
+// A recording that cannot make its file says which folder and why, in the operator's terms,
+// names no file of the program's own making, and claims nothing kept.
+void TestRecorder::fileThatCannotBeMadeIsReportedByItsFolder_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<QString>("state");
+    QTest::newRow("read-only folder") << "read-only folder"
+                                      << "the folder is read-only";
+    QTest::newRow("folder that cannot be made") << "read-only data folder"
+                                                << "the folder cannot be created";
+    QTest::newRow("a file in the folder's place") << "file"
+                                                  << "it is no folder";
+    QTest::newRow("full disk") << "full disk"
+                               << "the disk is full";
+}
+
+void TestRecorder::fileThatCannotBeMadeIsReportedByItsFolder()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(QString, state);
+    QTemporaryDir data;
+    const QString recordings = Recorder::folderIn(data.path());
+    const QFile::Permissions readOnly =
+        QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(data.path(), readOnly | QFile::WriteOwner));
+    std::unique_ptr<SmallFileSystem> disk;
+    if (obstacle == QLatin1String("read-only folder")) {
+        QVERIFY(QDir().mkpath(recordings));
+        QVERIFY(QFile::setPermissions(recordings, readOnly));
+    } else if (obstacle == QLatin1String("read-only data folder")) {
+        QVERIFY(QFile::setPermissions(data.path(), readOnly));
+    } else if (obstacle == QLatin1String("file")) {
+        QVERIFY(WriteFile(recordings, "not a folder"));
+    } else {
+        disk = std::make_unique<SmallFileSystem>(data.path(), 4096);
+        if (!disk->mounted())
+            QSKIP("a full disk needs a file system of its own");
+        QVERIFY(WriteFile(data.filePath(QStringLiteral("ballast")), QByteArray(4096, 'x')));
+    }
+    QString message;
+    {
+        const Unprivileged operatorsRights;
+        Bench bench(data.path());
+        QSignalSpy failed(bench.recorder.get(), &Recorder::failed);
+        bench.start(LocalTime({2026, 3, 1}, {10, 0}));
+        QTRY_COMPARE(failed.size(), 1);
+        message = failed.first().first().toString();
+        QVERIFY(!bench.recorder->isRecording());
+        QCOMPARE(bench.recorder->status().stopReason, message);
+    }
+    QCOMPARE(message, QStringLiteral("No recording file could be made in \"%1\": %2.")
+                          .arg(QDir::toNativeSeparators(recordings), state));
+    // not even a file begun and left
+    if (QFileInfo(recordings).isDir())
+        QVERIFY(QDir(recordings)
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                    .isEmpty());
 }
 
 void TestRecorder::rowsAreSyncedWithinTheInterval()

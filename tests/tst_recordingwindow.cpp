@@ -230,7 +230,10 @@ void TestRecordingWindow::fullDiskStopsTheRecordingWithOneMessage()
     QVERIFY(bench.panel->toolTip().endsWith(disk.reason()));
     QTRY_COMPARE(errors.size(), 1);
     QVERIFY(errors.first().contains(disk.reason()));
-    QVERIFY(errors.first().contains("The rows recorded up to then are kept"));
+    QVERIFY(errors.first().endsWith(
+        QStringLiteral("\nWhat was recorded up to then is kept in "
+                       "\"%1\".")
+            .arg(QDir::toNativeSeparators(RecordingPaths(bench.recorder().folder()).value(0)))));
     // polling goes on, and nothing more is reported
     QTRY_VERIFY(bench.sim.receivedLines().size() > sent + 20);
     QCOMPARE(errors.size(), 1);

@@ -8,10 +8,12 @@
 #include "TForm_Main.h"
 #include "support/FileBytes.h"
 #include "support/MainWindowOnFakePort.h"
+#include "support/Unprivileged.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -42,6 +44,7 @@ private Q_SLOTS:
     void systemFoldersAreNeverWrittenTo_data();
     void systemFoldersAreNeverWrittenTo();
     void perUserSettingsStartFromThoseBesideProgram();
+    void dataFolderIsLockedToOneProgram();
     void baudRateIndexIsTheSelectedItem_data();
     void baudRateIndexIsTheSelectedItem();
     void untouchedStepSizesKeepTheirValue_data();
@@ -294,6 +297,58 @@ void TestSettingsFiles::perUserSettingsStartFromThoseBesideProgram()
     TForm_Main& window = onFakePort.window;
     QCOMPARE(window.session().commConfig().portNameText(), QStringLiteral("ttyACM0"));
     QVERIFY(errors.isEmpty());
+}
+
+// While one program holds the data folder, a second one is refused and told which program holds
+// it; the folder is free again once the first has ended, also when it never released its lock.
+void TestSettingsFiles::dataFolderIsLockedToOneProgram()
+{
+    QTemporaryDir data;
+    const QString lockPath = data.filePath(QStringLiteral("psu-control.lock"));
+    {
+        const DataFolderLock first(data.path());
+        QCOMPARE(first.refusal(), QString());
+        const DataFolderLock second(data.path());
+        const QString expected =
+            QStringLiteral("psu-control already runs on the data folder %1 (process %2 on ")
+                .arg(QDir::toNativeSeparators(data.path()))
+                .arg(QCoreApplication::applicationPid());
+        QVERIFY2(second.refusal().startsWith(expected), qPrintable(second.refusal()));
+        QVERIFY(QFileInfo::exists(lockPath)); // the second leaves the first one's lock alone
+    }
+    QVERIFY(!QFileInfo::exists(lockPath));
+
+    // the lock of a program that ended without releasing it, as a kill leaves it
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    QVERIFY(ended.waitForStarted());
+    const qint64 endedPid = ended.processId();
+    QVERIFY(ended.waitForFinished());
+    QByteArrayList lockLines;
+    {
+        QLockFile own(lockPath);
+        QVERIFY(own.tryLock(0));
+        lockLines = ReadFile(lockPath).split('\n');
+    }
+    lockLines[0] = QByteArray::number(endedPid);
+    QVERIFY(WriteFile(lockPath, lockLines.join('\n')));
+    {
+        const DataFolderLock afterKill(data.path());
+        QCOMPARE(afterKill.refusal(), QString());
+        QCOMPARE(ReadFile(lockPath).split('\n').value(0),
+                 QByteArray::number(QCoreApplication::applicationPid()));
+    }
+
+    // a folder no one may write to: the program runs without a lock
+    QVERIFY(QFile::setPermissions(data.path(), QFile::ReadOwner | QFile::ExeOwner |
+                                                   QFile::ReadOther | QFile::ExeOther));
+    {
+        const Unprivileged operatorsRights;
+        QCOMPARE(DataFolderLock(data.path()).refusal(), QString());
+    }
+    QVERIFY(
+        QFile::setPermissions(data.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(QDir(data.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 // The index of the selected item is stored; an index from a file outside the list selects none

@@ -169,6 +169,15 @@ void showAndWait(const QString& text)
     box->exec();
 }
 
+void showBeforeExit(const QString& text)
+{
+    printToStandardError(text);
+    if (customPresenter())
+        customPresenter()(text);
+    else if (boxCanBeSeen())
+        newBox(text)->exec();
+}
+
 Presenter setPresenter(Presenter presenter)
 {
     return std::exchange(customPresenter(), std::move(presenter));

@@ -35,6 +35,11 @@ void endClose();
 // screen to show it on, the error goes to standard error.
 void showAndWait(const QString& text);
 
+// For an error that ends the program before its window opens: written to standard error (for a
+// terminal, or the log of a session), and shown in a box that waits to be dismissed where there
+// is a screen.
+void showBeforeExit(const QString& text);
+
 // Tests that look at the boxes themselves have them made without a screen, too.
 void setBoxesWithoutScreen(bool made);
 
