@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>DataFolderLock</name>
+    <message>
+        <source>The data folder %1 cannot be locked; a second psu-control on it would not be noticed.</source>
+        <translation>Der Datenordner %1 kann nicht gesperrt werden; ein zweites psu-control darauf würde nicht bemerkt.</translation>
+    </message>
+    <message>
+        <source>psu-control already runs on the data folder %1 (process %2 on %3).</source>
+        <translation>psu-control läuft bereits auf dem Datenordner %1 (Prozess %2 auf %3).</translation>
+    </message>
+    <message>
+        <source>psu-control already runs on the data folder %1.</source>
+        <translation>psu-control läuft bereits auf dem Datenordner %1.</translation>
+    </message>
+    <message>
+        <source>Only one program at a time may use a data folder, since both would write its settings, recordings and results. Close the other program first.</source>
+        <translation>Ein Datenordner kann nur von einem Programm zugleich benutzt werden, da beide seine Einstellungen, Aufzeichnungen und Ergebnisse schreiben würden. Schließen Sie zuerst das andere Programm.</translation>
+    </message>
+</context>
+<context>
     <name>DurableFile</name>
     <message>
         <source>Cannot create &quot;%1&quot;: %2</source>
@@ -645,14 +664,55 @@ Passwort für diese Sitzung:</translation>
     </message>
 </context>
 <context>
+    <name>Recorder</name>
+    <message>
+        <source>Recording has stopped: %1
+What was recorded up to then is kept in &quot;%2&quot;.</source>
+        <translation>Die Aufzeichnung wurde angehalten: %1
+Das bis dahin Aufgezeichnete bleibt in „%2“ erhalten.</translation>
+    </message>
+</context>
+<context>
     <name>RecordingFiles</name>
     <message>
-        <source>Cannot read &quot;%1&quot;: %2</source>
-        <translation>„%1“ kann nicht gelesen werden: %2</translation>
+        <source>the folder is read-only</source>
+        <translation>der Ordner ist schreibgeschützt</translation>
     </message>
     <message>
-        <source>Cannot create the folder &quot;%1&quot;.</source>
-        <translation>Der Ordner „%1“ kann nicht angelegt werden.</translation>
+        <source>the disk is full</source>
+        <translation>der Datenträger ist voll</translation>
+    </message>
+    <message>
+        <source>the disk quota is used up</source>
+        <translation>das Speicherkontingent ist aufgebraucht</translation>
+    </message>
+    <message>
+        <source>the folder does not exist</source>
+        <translation>der Ordner existiert nicht</translation>
+    </message>
+    <message>
+        <source>it is no folder</source>
+        <translation>es ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>the limit on the size of files leaves no room for one</source>
+        <translation>die Grenze für Dateigrößen lässt keinen Platz für eine Datei</translation>
+    </message>
+    <message>
+        <source>every file name of this second is taken</source>
+        <translation>jeder Dateiname dieser Sekunde ist vergeben</translation>
+    </message>
+    <message>
+        <source>the new file could not be given its name</source>
+        <translation>die neue Datei konnte nicht benannt werden</translation>
+    </message>
+    <message>
+        <source>No recording file could be made in &quot;%1&quot;: the folder cannot be created.</source>
+        <translation>In „%1“ konnte keine Aufzeichnungsdatei angelegt werden: Der Ordner kann nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>No recording file could be made in &quot;%1&quot;: %2.</source>
+        <translation>In „%1“ konnte keine Aufzeichnungsdatei angelegt werden: %2.</translation>
     </message>
 </context>
 <context>
@@ -1233,12 +1293,6 @@ Ein Drehknopf braucht eine Zahl über 0.</translation>
     <message>
         <source>Open Recordings Folder</source>
         <translation>Aufzeichnungsordner öffnen</translation>
-    </message>
-    <message>
-        <source>Recording has stopped: %1
-The rows recorded up to then are kept in the file.</source>
-        <translation>Die Aufzeichnung wurde angehalten: %1
-Die bis dahin aufgezeichneten Zeilen bleiben in der Datei erhalten.</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>DataFolderLock</name>
+    <message>
+        <source>The data folder %1 cannot be locked; a second psu-control on it would not be noticed.</source>
+        <translation>无法锁定数据文件夹 %1；在其上启动的第二个 psu-control 将不会被发现。</translation>
+    </message>
+    <message>
+        <source>psu-control already runs on the data folder %1 (process %2 on %3).</source>
+        <translation>psu-control 已在数据文件夹 %1 上运行（%3 上的进程 %2）。</translation>
+    </message>
+    <message>
+        <source>psu-control already runs on the data folder %1.</source>
+        <translation>psu-control 已在数据文件夹 %1 上运行。</translation>
+    </message>
+    <message>
+        <source>Only one program at a time may use a data folder, since both would write its settings, recordings and results. Close the other program first.</source>
+        <translation>同一时间只能有一个程序使用一个数据文件夹，否则两者都会写入其设置、记录和结果。请先关闭另一个程序。</translation>
+    </message>
+</context>
+<context>
     <name>DurableFile</name>
     <message>
         <source>Cannot create &quot;%1&quot;: %2</source>
@@ -645,14 +664,55 @@ Password for this session:</source>
     </message>
 </context>
 <context>
+    <name>Recorder</name>
+    <message>
+        <source>Recording has stopped: %1
+What was recorded up to then is kept in &quot;%2&quot;.</source>
+        <translation>记录已停止：%1
+此前记录的内容保留在“%2”中。</translation>
+    </message>
+</context>
+<context>
     <name>RecordingFiles</name>
     <message>
-        <source>Cannot read &quot;%1&quot;: %2</source>
-        <translation>无法读取“%1”：%2</translation>
+        <source>the folder is read-only</source>
+        <translation>该文件夹为只读</translation>
     </message>
     <message>
-        <source>Cannot create the folder &quot;%1&quot;.</source>
-        <translation>无法创建文件夹“%1”。</translation>
+        <source>the disk is full</source>
+        <translation>磁盘已满</translation>
+    </message>
+    <message>
+        <source>the disk quota is used up</source>
+        <translation>磁盘配额已用完</translation>
+    </message>
+    <message>
+        <source>the folder does not exist</source>
+        <translation>该文件夹不存在</translation>
+    </message>
+    <message>
+        <source>it is no folder</source>
+        <translation>它不是文件夹</translation>
+    </message>
+    <message>
+        <source>the limit on the size of files leaves no room for one</source>
+        <translation>文件大小限制不允许再创建文件</translation>
+    </message>
+    <message>
+        <source>every file name of this second is taken</source>
+        <translation>这一秒的所有文件名均已被占用</translation>
+    </message>
+    <message>
+        <source>the new file could not be given its name</source>
+        <translation>无法为新文件命名</translation>
+    </message>
+    <message>
+        <source>No recording file could be made in &quot;%1&quot;: the folder cannot be created.</source>
+        <translation>无法在“%1”中创建记录文件：无法创建该文件夹。</translation>
+    </message>
+    <message>
+        <source>No recording file could be made in &quot;%1&quot;: %2.</source>
+        <translation>无法在“%1”中创建记录文件：%2。</translation>
     </message>
 </context>
 <context>
@@ -1233,12 +1293,6 @@ A knob steps by a number above 0.</source>
     <message>
         <source>Open Recordings Folder</source>
         <translation>打开记录文件夹</translation>
-    </message>
-    <message>
-        <source>Recording has stopped: %1
-The rows recorded up to then are kept in the file.</source>
-        <translation>记录已停止：%1
-此前记录的各行保留在文件中。</translation>
     </message>
 </context>
 <context>
