@@ -17,7 +17,7 @@ const char* answersNothing(const QByteArray& head, const QByteArray& line)
 {
     if (line.isEmpty())
         return "skipped: empty";
-    if (head == line + '\n')
+    if (line.size() + 1 == head.size() && head.startsWith(line) && head.endsWith('\n'))
         return "skipped: echo of the command";
     return nullptr;
 }
