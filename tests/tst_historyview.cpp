@@ -15,12 +15,14 @@
 #include "TForm_GoNGTable.h"
 #include "TForm_Main.h"
 #include "support/MainWindowOnSim.h"
+#include "support/PostgresServer.h"
 #include "support/SampleRuns.h"
 #include "support/UnnamedControls.h"
 #include "support/XlsxContents.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -84,6 +86,7 @@ private Q_SLOTS:
     void runsOfTheMainWindowReachTheHistoryWithTheirSerialNumber();
     void statusBarNotesRunsThatWait();
     void historyPageShowsYieldRowsAndExportsTheFilteredList();
+    void searchOfAHangingServerSaysItWaitsAndGivesUp();
 
 private:
     QStringList errors;
@@ -276,6 +279,48 @@ void TestHistoryView::historyPageShowsYieldRowsAndExportsTheFilteredList()
     QCOMPARE(workbook.cells.value(QStringLiteral("D4")), Text(QStringLiteral("A-1")));
     QVERIFY(!workbook.cells.contains(QStringLiteral("D5")));
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+}
+
+// The history moves to a server that hangs: a search empties the counts and the list at once,
+// says that it waits and for how long, and gives up with a message.
+void TestHistoryView::searchOfAHangingServerSaysItWaitsAndGivesUp()
+{
+    PostgresServer server;
+    QVERIFY2(server.isRunning(), qPrintable(server.error()));
+    QCOMPARE(server.createDatabase(QStringLiteral("hanging")), QString());
+    QTemporaryDir data;
+    {
+        HistoryDatabase database(localTarget(localHistoryPath(data.path())));
+        QCOMPARE(database.storeRun(Fixture(1, "LineA", "A-1", "Pass")), QString());
+    }
+    HistoryTimeLimits limits;
+    limits.serverAnswerMs = 2500;
+    GoNGHistory history(data.path(), limits);
+    TForm_GoNGTable manager(data.path());
+    auto* view = new HistoryView(history, manager.exporter());
+    manager.addPage(view, QStringLiteral("History"));
+    manager.show();
+    manager.findChild<QTabWidget*>()->setCurrentIndex(1);
+    auto* yields = view->findChild<QTableView*>(QStringLiteral("historyYields"));
+    auto* runs = view->findChild<QTableView*>(QStringLiteral("historyRuns"));
+    auto* status = view->findChild<QLabel*>(QStringLiteral("historyStatus"));
+    QTRY_COMPARE(runs->model()->rowCount(), 1);
+
+    HistorySettings settings;
+    settings.useServer = true;
+    settings.server = server.server(QStringLiteral("hanging"));
+    QVERIFY2(server.pause(), qPrintable(server.error()));
+    QCOMPARE(history.applySettings(settings, QString()), QString());
+    view->search();
+    QCOMPARE(yields->model()->rowCount(), 0);
+    QCOMPARE(runs->model()->rowCount(), 0);
+    QVERIFY2(status->text().startsWith(QStringLiteral("Searching")), qPrintable(status->text()));
+    QTRY_VERIFY2(status->text().contains(QStringLiteral("s for an answer")),
+                 qPrintable(status->text()));
+    QTRY_VERIFY2_WITH_TIMEOUT(status->text().contains(QStringLiteral("the server does not answer")),
+                              qPrintable(status->text()), 10000);
+    QCOMPARE(runs->model()->rowCount(), 0);
+    QVERIFY(server.resume());
 }
 
 QTEST_MAIN(TestHistoryView)

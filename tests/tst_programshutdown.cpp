@@ -1,8 +1,11 @@
 #include "ByteImage.h"
 #include "CommConfig.h"
+#include "HistoryDatabase.h"
 #include "RecordImages.h"
 #include "SettingsFile.h"
 #include "support/FileBytes.h"
+#include "support/PostgresServer.h"
+#include "support/SampleRuns.h"
 #include "support/SimProcess.h"
 
 #include <QDeadlineTimer>
@@ -153,6 +156,8 @@ private Q_SLOTS:
     void portBreakingAroundTheCloseDoesNotHoldItUp_data();
     void portBreakingAroundTheCloseDoesNotHoldItUp();
     void secondProgramOnTheFolderTouchesNothing();
+    void hangingHistoryServerDoesNotHoldUpTheClose();
+    void secondSignalEndsTheProgramAtOnce();
 };
 
 void TestProgramShutdown::signalWritesSettings_data()
@@ -297,6 +302,53 @@ void TestProgramShutdown::secondProgramOnTheFolderTouchesNothing()
     QVERIFY2(notes.value(notes.size() - 2).endsWith(" Program closed"),
              notes.join('|').constData());
     QVERIFY(!ReadFile(recording).contains("Not closed"));
+}
+
+// The history server hangs (its processes stopped) while the program delivers a backlog of runs
+// to it: the program is gone within 3 s of SIGTERM, and the runs are still in the outbox.
+void TestProgramShutdown::hangingHistoryServerDoesNotHoldUpTheClose()
+{
+    PostgresServer server;
+    QVERIFY2(server.isRunning(), qPrintable(server.error()));
+    QCOMPARE(server.createDatabase(QStringLiteral("bench")), QString());
+    ProgramFolder folder;
+    HistorySettings settings;
+    settings.useServer = true;
+    settings.server = server.server(QStringLiteral("bench"));
+    QCOMPARE(writeHistorySettings(historySettingsPath(folder.dir.path()), settings), QString());
+    const HistoryTarget outbox = localTarget(historyOutboxPath(folder.dir.path()));
+    QStringList backlog;
+    for (int number = 1; number <= 5; ++number) {
+        const HistoryRun run = SampleRun(number, QStringLiteral("GoNG"), QString(),
+                                         QDateTime::currentDateTimeUtc(), QStringLiteral("Pass"));
+        QCOMPARE(HistoryDatabase(outbox).storeRun(run), QString());
+        backlog << run.id;
+    }
+    QVERIFY2(server.pause(), qPrintable(server.error()));
+    QVERIFY(folder.start(SIGTERM));
+    folder.signal(SIGTERM);
+    QVERIFY(folder.process.waitForFinished(3000));
+    qInfo("gone %lld ms after the signal", folder.signalled.elapsed());
+    QCOMPARE(folder.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(folder.process.exitCode(), 0);
+    QVERIFY(server.resume());
+    QStringList waiting;
+    QCOMPARE(HistoryDatabase(outbox).runIds(&waiting), QString());
+    QCOMPARE(waiting, backlog);
+}
+
+// A second SIGTERM while the close is under way ends the program at once, by the signal.
+void TestProgramShutdown::secondSignalEndsTheProgramAtOnce()
+{
+    ProgramFolder folder;
+    QVERIFY(folder.start(SIGTERM));
+    folder.signal(SIGTERM);
+    // the close waits a second for the instrument
+    QTest::qWait(200);
+    folder.signal(SIGTERM);
+    QVERIFY(folder.process.waitForFinished(10000));
+    qInfo("gone %lld ms after the second signal", folder.signalled.elapsed());
+    QCOMPARE(folder.process.exitStatus(), QProcess::CrashExit);
 }
 
 QTEST_GUILESS_MAIN(TestProgramShutdown)
