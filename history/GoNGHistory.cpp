@@ -64,8 +64,8 @@ GoNGHistory::~GoNGHistory()
     if (!m_delivery.waitForJobs(int(graceLeft)))
         m_delivering->guard->interrupt();
     m_delivery.post([delivering = m_delivering] { delivering->delivery.reset(); });
-    // What no guard can cut off (a connection attempt under way, a host name being looked up)
-    // is left behind: the process ends without it.
+    // What no guard can cut off (the database driver's own connection attempt, a host name
+    // being looked up) is left behind: the process ends without it.
     m_delivery.finish(m_limits.letGoMs);
     // every run taken is on disk before the history goes
     m_keeper.post([keeping = m_keeping] { keeping->keeper.reset(); });

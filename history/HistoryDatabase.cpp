@@ -183,6 +183,23 @@ qint64 dayOf(const QDateTime& started)
 
 using Tallies = QMap<QString, RunTally>;
 
+// The filter without the end of its time range that the run a page starts from makes needless.
+// SQLite bounds an index range by one bound on each side: of two upper bounds it may take the
+// looser, and then walk every run between the two.
+HistoryFilter boundedBy(HistoryFilter filter, const RunPage& page)
+{
+    if (!page.from)
+        return filter;
+    const qint64 from = page.from->startedUtcMs;
+    if (page.towards == RunPage::Towards::Older && filter.to.isValid() &&
+        from < filter.to.toMSecsSinceEpoch())
+        filter.to = QDateTime();
+    if (page.towards == RunPage::Towards::Newer && filter.from.isValid() &&
+        from >= filter.from.toMSecsSinceEpoch())
+        filter.from = QDateTime();
+    return filter;
+}
+
 // The counts a search shows for the runs of a name that end as the filter asks.
 RecorderYield yieldOf(const QString& name, const RunTally& tally, HistoryFilter::Outcome outcome)
 {
@@ -668,11 +685,13 @@ QString HistoryDatabase::runs(const HistoryFilter& filter, const RunPage& page,
     if (QString error = open(); !error.isEmpty())
         return error;
     const bool older = page.towards == RunPage::Towards::Older;
-    Condition condition = conditionOf(filter);
+    Condition condition = conditionOf(boundedBy(filter, page));
+    // The bound on the start time alone, which the condition after it implies, lets the
+    // indexes start at the run given instead of walking the runs before it.
     if (page.from) {
         const RunKey& from = *page.from;
-        condition.add(older ? "(started_utc_ms < ? OR (started_utc_ms = ? AND run_id < ?))"
-                            : "(started_utc_ms > ? OR (started_utc_ms = ? AND run_id > ?))",
+        condition.add(older ? "started_utc_ms <= ? AND (started_utc_ms < ? OR run_id < ?)"
+                            : "started_utc_ms >= ? AND (started_utc_ms > ? OR run_id > ?)",
                       {from.startedUtcMs, from.startedUtcMs, from.runId});
     }
     const QLatin1String order(older ? "DESC" : "ASC");

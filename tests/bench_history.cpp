@@ -3,19 +3,30 @@
 //  - a history of 10^6 runs over a year (10 recorder names, serial numbers, 95 % passed, 4 %
 //    failed, 1 % stopped): a search (counts and yield per recorder name, and the first page of
 //    runs) by one day, by a week of one recorder name, by one serial number, by a month of failed
-//    runs, over the whole history, and a page deep in the list; with the plan SQLite takes.
+//    runs, over the whole history, and a page deep in the list; with the plan SQLite takes;
+//  - the History page on that history: Ctrl+End to the oldest run and Ctrl+Home back to the
+//    newest, and the memory after scrolling through the whole list to its end.
 
+#include "GoNGHistory.h"
 #include "HistoryBrowser.h"
 #include "HistoryDatabase.h"
+#include "HistoryView.h"
 #include "RunKeeper.h"
+#include "TDBGridExport.h"
 #include "support/PostgresServer.h"
+#include "support/ProcessMemory.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDateTimeEdit>
 #include <QElapsedTimer>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QtTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -250,20 +261,27 @@ void BenchSearches(const char* store, const HistoryTarget& target)
                     store, search.name, static_cast<long long>(found), Percentile(ms, 0.5),
                     Percentile(ms, 1.0));
     }
-    // a page after the first 100 000 runs of the whole history
-    std::vector<double> ms;
-    const RunKey deep{
-        kFirstStart.toMSecsSinceEpoch() + (kRuns - 100000) * kSpacingMs,
-        QStringLiteral("00000000-0000-4000-8000-%1").arg(kRuns - 100000, 12, 10, QLatin1Char('0'))};
-    for (int repeat = 0; repeat < kRepeats; ++repeat) {
-        QVector<HistoryRun> runs;
-        QElapsedTimer clock;
-        clock.start();
-        database.runs({}, {deep, RunPage::Towards::Older, 0, HistoryBrowser::kPageRuns}, &runs);
-        ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+    // a page after the first 100 000 and after the first 900 000 runs of the year, as the
+    // History page reads the page after one at hand
+    const HistoryFilter year{
+        kFirstStart.addDays(-1), kFirstStart.addDays(400), {}, {}, HistoryFilter::Outcome::Any};
+    for (const qint64 skipped : {qint64(100000), qint64(900000)}) {
+        std::vector<double> ms;
+        const RunKey deep{kFirstStart.toMSecsSinceEpoch() + (kRuns - skipped) * kSpacingMs,
+                          QStringLiteral("00000000-0000-4000-8000-%1")
+                              .arg(kRuns - skipped, 12, 10, QLatin1Char('0'))};
+        for (int repeat = 0; repeat < kRepeats; ++repeat) {
+            QVector<HistoryRun> runs;
+            QElapsedTimer clock;
+            clock.start();
+            database.runs(year, {deep, RunPage::Towards::Older, 0, HistoryBrowser::kPageRuns},
+                          &runs);
+            ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
+        std::printf("  %-10s %-28s         page of %d runs after %lld:  p50 %7.2f ms\n", store,
+                    "the year", HistoryBrowser::kPageRuns, static_cast<long long>(skipped),
+                    Percentile(ms, 0.5));
     }
-    std::printf("  %-10s %-28s         page of %d runs after 100000:  p50 %7.2f ms\n", store,
-                "the whole history", HistoryBrowser::kPageRuns, Percentile(ms, 0.5));
 }
 
 void PrintSqlitePlans(const QString& path)
@@ -294,15 +312,87 @@ void PrintSqlitePlans(const QString& path)
     QSqlDatabase::removeDatabase("plan");
 }
 
+double Megabytes(qint64 bytes)
+{
+    return double(bytes) / (1024.0 * 1024.0);
+}
+
+// Handles events until `shown` holds; the milliseconds that took.
+template <typename Condition> double Until(Condition shown)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!shown())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QCoreApplication::processEvents();
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+// The History page over the whole history of `dataFolder`, as an operator scrolls it.
+void BenchHistoryPage(const char* store, const QString& dataFolder)
+{
+    GoNGHistory history(dataFolder);
+    TDBGridExport exporter(nullptr);
+    HistoryView view(history, exporter);
+    view.resize(1200, 800);
+    view.show();
+    auto* runsTable = view.findChild<QTableView*>(QStringLiteral("historyRuns"));
+    auto& runs = *static_cast<HistoryRunsModel*>(runsTable->model());
+    view.findChild<QDateTimeEdit*>(QStringLiteral("historyFrom"))
+        ->setDateTime(kFirstStart.addDays(-1).toLocalTime());
+    view.findChild<QDateTimeEdit*>(QStringLiteral("historyTo"))
+        ->setDateTime(kFirstStart.addDays(400).toLocalTime());
+    view.findChild<QPushButton*>(QStringLiteral("historySearch"))->click();
+    const double searchMs = Until([&] { return runs.rowCount() == kRuns && runs.run(0); });
+    const qint64 start = ResidentBytes();
+    const int last = runs.rowCount() - 1;
+    runsTable->setFocus();
+
+    QTest::keyClick(runsTable, Qt::Key_End, Qt::ControlModifier);
+    const double endMs = Until([&] { return runs.run(last) != nullptr; });
+    const QString oldest = runs.index(last, HistoryRunsModel::SerialColumn).data().toString();
+
+    // through the whole list, a page at a time, each shown before the next
+    QScrollBar* scroll = runsTable->verticalScrollBar();
+    scroll->setValue(0);
+    QElapsedTimer through;
+    through.start();
+    for (int row = 0; row <= last; row += runs.pageRuns()) {
+        scroll->setValue(row);
+        Until([&] { return runs.run(qMin(row, last)) != nullptr; });
+    }
+    scroll->setValue(scroll->maximum());
+    Until([&] { return runs.run(last) != nullptr; });
+    const double throughSeconds = double(through.elapsed()) / 1000.0;
+    const qint64 scrolled = ResidentBytes();
+
+    QTest::keyClick(runsTable, Qt::Key_Home, Qt::ControlModifier);
+    const double homeMs = Until([&] { return runs.run(0) != nullptr; });
+    std::printf("  %-10s History page on %d runs: search with counts and the first page %.0f ms\n",
+                store, runs.rowCount(), searchMs);
+    std::printf("    Ctrl+End to the oldest run (%s): %.0f ms, %.2f times the search (goal < 500 "
+                "ms); Ctrl+Home back to the newest: %.0f ms\n",
+                qPrintable(oldest), endMs, endMs / searchMs, homeMs);
+    std::printf("    scrolled through to the end a page at a time in %.1f s: memory %.1f MB above "
+                "the start (goal <= 50 MB), %d runs at hand\n",
+                throughSeconds, Megabytes(scrolled - start), runs.runsAtHand());
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication application(argc, argv);
+    // the History page needs no screen
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     QTemporaryDir folder;
     BenchStoring(folder.path());
 
-    const QString path = folder.filePath(QStringLiteral("million.db"));
+    // the data folder's own history, which the History page shows
+    const QString path = localHistoryPath(folder.path());
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QElapsedTimer fill;
     fill.start();
     if (!FillSqlite(path))
@@ -312,6 +402,7 @@ int main(int argc, char* argv[])
                 double(fill.elapsed()) / 1000.0);
     BenchSearches("SQLite", localTarget(path));
     PrintSqlitePlans(path);
+    BenchHistoryPage("SQLite", folder.path());
 
     PostgresServer server;
     if (!server.isRunning() || !server.createDatabase(QStringLiteral("million")).isEmpty()) {
@@ -326,5 +417,11 @@ int main(int argc, char* argv[])
         "filled in %.1f s:\n",
         double(fill.elapsed()) / 1000.0);
     BenchSearches("PostgreSQL", {QString(), server.server(QStringLiteral("million")), QString()});
+    QTemporaryDir benchOnServer;
+    HistorySettings settings;
+    settings.useServer = true;
+    settings.server = server.server(QStringLiteral("million"));
+    writeHistorySettings(historySettingsPath(benchOnServer.path()), settings);
+    BenchHistoryPage("PostgreSQL", benchOnServer.path());
     return 0;
 }
