@@ -1,39 +1,51 @@
 // The main window's handlers of the operator's controls: knobs, output switch, channel tabs,
-// hotkeys, toolbar and the sequence pages.
+// trend plots, toolbar and the sequence pages.
 
 #include "TForm_Main.h"
 
-#include "ChannelPage.h"
+#include "ChannelTabs.h"
 #include "ErrorReport.h"
 #include "GoNGResultStore.h"
-#include "HotkeyPanel.h"
+#include "HistoryController.h"
+#include "MainToolBar.h"
+#include "OutputGroup.h"
+#include "Recorder.h"
+#include "RecordingSettingsDialog.h"
+#include "SequencePages.h"
 #include "SettingsFile.h"
-#include "SevenSegmentReadout.h"
 #include "StatusPanels.h"
+#include "TFormVAWindow.h"
 #include "TForm_About.h"
 #include "TForm_Config.h"
 #include "TForm_GoNGTable.h"
-#include "ToggleSwitch.h"
+#include "TrendPlot.h"
+#include "UnrecordedResultsBox.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
-#include <QLabel>
-#include <QTabWidget>
-#include <QToolButton>
+#include <QUrl>
 
 void TForm_Main::connectControls()
 {
-    for (const int channel : kChannels)
-        connect(channelPage(channel), &ChannelPage::setpointChosen, this,
-                [this, channel](Quantity quantity, double position) {
-                    iKnobPositionChangeFinished(channel, quantity, position);
-                });
-    connect(m_outputSwitch, &QAbstractButton::toggled, this, &TForm_Main::iSwitchToggleRunChange);
+    connect(m_channelTabs, &ChannelTabs::setpointChosen, this,
+            &TForm_Main::iKnobPositionChangeFinished);
     connect(m_channelTabs, &QTabWidget::currentChanged, this,
             &TForm_Main::TeThemePageControl1Change);
-    connect(m_configButton, &QToolButton::clicked, this, &TForm_Main::tbConfigClick);
-    connect(m_saveButton, &QToolButton::clicked, this, &TForm_Main::tbSaveClick);
-    connect(m_openButton, &QToolButton::clicked, this, &TForm_Main::tbOpenClick);
+    connect(m_outputGroup, &OutputGroup::outputToggled, this, &TForm_Main::iSwitchToggleRunChange);
+    connect(m_voltagePlot, &TrendPlot::doubleClicked, this, &TForm_Main::iPlotVoltageDblClick);
+    connect(m_currentPlot, &TrendPlot::doubleClicked, this, &TForm_Main::iPlotCurrentDblClick);
+    connect(m_toolBar, &MainToolBar::configClicked, this, &TForm_Main::tbConfigClick);
+    connect(m_toolBar, &MainToolBar::saveClicked, this, &TForm_Main::tbSaveClick);
+    connect(m_toolBar, &MainToolBar::openClicked, this, &TForm_Main::tbOpenClick);
+    connect(m_toolBar, &MainToolBar::aboutRequested, this, [this] { m_aboutBox->exec(); });
+    connect(m_toolBar, &MainToolBar::helpContentRequested, this,
+            [this] { showHelpFile(m_core.folders().program); });
+    connect(m_toolBar, &MainToolBar::recordingToggled, &m_core.recorder(), &Recorder::setRecording);
+    connect(m_toolBar, &MainToolBar::recordingSettingsRequested, this,
+            &TForm_Main::editRecordingSettings);
+    connect(m_toolBar, &MainToolBar::recordingsFolderRequested, this,
+            &TForm_Main::openRecordingsFolder);
 }
 
 void TForm_Main::iKnobPositionChangeFinished(int channel, Quantity quantity, double position)
@@ -48,13 +60,26 @@ void TForm_Main::iSwitchToggleRunChange(bool on)
 
 void TForm_Main::TeThemePageControl1Change(int index)
 {
-    m_instrument.selectChannel(index + 1);
+    m_instrument.selectChannel(channelAt(index));
 }
 
 void TForm_Main::ApplyStepSizes()
 {
-    for (ChannelPage* page : m_channelPages)
-        page->setStepSizes(m_instrument.commConfig().knobSteps);
+    m_channelTabs->setStepSizes(m_instrument.commConfig().knobSteps);
+}
+
+// The plot window shows the trend's rows of the quantity since the trend was cleared, and the
+// new ones while it is open; runs and polling go on behind it.
+void TForm_Main::iPlotVoltageDblClick()
+{
+    m_plotWindow->openTrend(m_instrument.trend(), Quantity::Voltage);
+    m_plotWindow->exec();
+}
+
+void TForm_Main::iPlotCurrentDblClick()
+{
+    m_plotWindow->openTrend(m_instrument.trend(), Quantity::Current);
+    m_plotWindow->exec();
 }
 
 void TForm_Main::tbConfigClick()
@@ -70,9 +95,9 @@ void TForm_Main::tbConfigClick()
 
 void TForm_Main::tbSaveClick()
 {
-    const QString path = QFileDialog::getSaveFileName(this, m_saveButton->text(), m_folders.data,
-                                                      QStringLiteral("Param files (*.Par)"),
-                                                      nullptr, QFileDialog::DontConfirmOverwrite);
+    const QString path = QFileDialog::getSaveFileName(
+        this, m_toolBar->saveCaption(), m_core.folders().data,
+        QStringLiteral("Param files (*.Par)"), nullptr, QFileDialog::DontConfirmOverwrite);
     if (!path.isEmpty())
         WriteSettingsFile(parameterFilePath(path));
 }
@@ -81,94 +106,80 @@ void TForm_Main::tbOpenClick()
 {
     // A program or GO/NG run took its step count when it started; replacing the lists under
     // it would run steps that are no longer there.
-    if (m_program.isRunning() || m_goNG.isRunning()) {
+    if (m_core.programRunner().isRunning() || m_core.GoNGRunning()) {
         ErrorReport::show(tr("A parameter file cannot be opened while a program or GO/NG run "
                              "is going on. Stop the run first."));
         return;
     }
-    const QString path = QFileDialog::getOpenFileName(this, m_openButton->text(), m_folders.data,
-                                                      QStringLiteral("Param files (*.Par)"));
+    const QString path =
+        QFileDialog::getOpenFileName(this, m_toolBar->openCaption(), m_core.folders().data,
+                                     QStringLiteral("Param files (*.Par)"));
     if (!path.isEmpty())
         ReadSettingsFile(path);
 }
 
+void TForm_Main::openRecordingsFolder()
+{
+    const QString folder = m_core.recorder().folder();
+    QDir().mkpath(folder);
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void TForm_Main::editRecordingSettings()
+{
+    Recorder& recorder = m_core.recorder();
+    if (const std::optional<RecordingSettings> edited =
+            m_recordingDialog->edit(recorder.settings(), recorder.folder()))
+        recorder.changeSettings(*edited);
+}
+
 void TForm_Main::connectSequences()
 {
-    using Sequence = SequencePages::Sequence;
     SequencePages& pages = *m_pages;
     connect(&m_instrument, &Instrument::channelSelected, &pages,
             &SequencePages::letPanelsFollowPages);
     connect(&pages, &SequencePages::runRequested, this, &TForm_Main::runSequence);
-    connect(&pages, &SequencePages::stopRequested, this,
-            [this](Sequence sequence) { runner(sequence).stop(); });
-    connect(&pages, &SequencePages::runModeChanged, &m_program, &ProgramRunner::setRunMode);
-    connect(&pages, &SequencePages::customPassesChanged, &m_program,
-            &ProgramRunner::setCustomPasses);
-    connect(&m_program, &ProgramRunner::passStarted, &pages, &SequencePages::showPassCount);
+    connect(&pages, &SequencePages::stopRequested, &m_core, &BenchCore::stop);
+    ProgramRunner& program = m_core.programRunner();
+    connect(&pages, &SequencePages::runModeChanged, &program, &ProgramRunner::setRunMode);
+    connect(&pages, &SequencePages::customPassesChanged, &program, &ProgramRunner::setCustomPasses);
+    connect(&program, &ProgramRunner::passStarted, &pages, &SequencePages::showPassCount);
     connect(&pages, &SequencePages::reportRequested, this,
             &TForm_Main::TeThemeButton_ReportOperationClick);
-    connect(&m_goNG, &GoNGRunner::ended, this, &TForm_Main::goNGRunEnded);
-    // what a GO/NG run needs to trust a reading, in the order the session reports it
-    Instrument& session = m_instrument;
-    connect(&session, &Instrument::commandAnswered, &m_goNG, &GoNGRunner::commandAnswered);
-    connect(&session, &Instrument::measured, &m_goNG, &GoNGRunner::takeMeasured);
-    connect(&session, &Instrument::commandGivenUp, &m_goNG, &GoNGRunner::commandGivenUp);
-    connect(&session, &Instrument::readingsInDoubt, &m_goNG, &GoNGRunner::readingsInDoubt);
-    for (const Sequence sequence : SequencePages::kSequences) {
-        SequenceRunner& sequenceRunner = runner(sequence);
-        connect(&sequenceRunner, &SequenceRunner::started, this,
-                [this, sequence] { runnerStarted(sequence); });
-        connect(&sequenceRunner, &SequenceRunner::stopped, this,
-                [this, sequence] { runnerStopped(sequence); });
-        connect(&session, &Instrument::linkInterrupted, &sequenceRunner,
-                &SequenceRunner::linkInterrupted);
-        connect(&session, &Instrument::exchangeStarted, &sequenceRunner,
-                &SequenceRunner::exchangeStarted);
-        connect(&sequenceRunner, &SequenceRunner::notice, this,
-                [this](const QString& text) { m_statusPanels->setPanelText(1, text); });
-    }
-    connect(&m_program, &StepListRunner::stepStarted, &pages,
+    connect(&m_core, &BenchCore::runStateChanged, &pages, &SequencePages::showRunState);
+    connect(&m_core, &BenchCore::goNGRunEnded, this, &TForm_Main::goNGRunEnded);
+    UnrecordedResultsBox::askWhenNotRecorded(m_core.results(), this);
+    for (const Sequence sequence : kSequences)
+        connect(&m_core.runner(sequence), &SequenceRunner::notice, m_statusPanels,
+                &StatusPanels::showRunNotice);
+    connect(&program, &StepListRunner::stepStarted, &pages,
             [&pages](int firstRow) { pages.showStep(Sequence::Program, firstRow); });
-    connect(&m_goNG, &StepListRunner::stepStarted, &pages,
+    connect(&m_core.goNGRunner(), &StepListRunner::stepStarted, &pages,
             [&pages](int firstRow) { pages.showStep(Sequence::GoNG, firstRow); });
 }
 
-SequenceRunner& TForm_Main::runner(SequencePages::Sequence sequence)
-{
-    switch (sequence) {
-    case SequencePages::Sequence::VoltageScan:
-        return m_scan;
-    case SequencePages::Sequence::Program:
-        return m_program;
-    case SequencePages::Sequence::GoNG:
-        break;
-    }
-    return m_goNG;
-}
-
-void TForm_Main::runSequence(SequencePages::Sequence sequence)
+void TForm_Main::runSequence(Sequence sequence)
 {
     // the runners exclude each other; their Run buttons are disabled meanwhile
-    if (SequenceRunning())
+    if (m_core.SequenceRunning())
         return;
-    // A GO/NG run without a link would only find its unit failing for want of readings.
-    if (sequence == SequencePages::Sequence::GoNG && !m_instrument.isExchanging()) {
-        ErrorReport::show(tr("A GO/NG run cannot start while there is no link to the "
-                             "instrument. Start it once the instrument answers."));
-        return;
+    if (sequence == Sequence::GoNG) {
+        if (const QString refusal = m_core.goNGRunRefusal(); !refusal.isEmpty()) {
+            ErrorReport::show(refusal);
+            return;
+        }
+        if (m_history && !m_history->askSerialNumberForRun())
+            return;
     }
-    if (sequence == SequencePages::Sequence::GoNG && !askSerialNumberForRun())
-        return;
-    m_statusPanels->setPanelText(1, QString());
-    const QString error = runner(sequence).run();
-    if (!error.isEmpty())
+    m_statusPanels->showRunNotice(QString());
+    if (const QString error = m_core.run(sequence); !error.isEmpty())
         ErrorReport::show(error);
 }
 
 void TForm_Main::TeThemeButton_ReportOperationClick()
 {
     // One level, as the result store creates it; when that fails the list is simply empty.
-    QDir().mkdir(GoNGResultStore::resultFolder(m_folders.data));
+    QDir().mkdir(GoNGResultStore::resultFolder(m_core.folders().data));
     m_goNGManager->FillTableList();
     // Runs and polling go on behind the modal window; a run that completes records its table.
     m_goNGManager->exec();
@@ -176,23 +187,6 @@ void TForm_Main::TeThemeButton_ReportOperationClick()
 
 void TForm_Main::goNGRunEnded(const GoNGRunEnd& end)
 {
-    if (end.kind == GoNGRunEnd::Completed)
-        SaveGoNGResults();
     if (const QString message = end.message(); !message.isEmpty())
         ErrorReport::show(message);
-}
-
-void TForm_Main::runnerStarted(SequencePages::Sequence sequence)
-{
-    m_instrument.setSequenceRunning(true);
-    m_pages->showRunState(sequence, true);
-    // the run takes the instrument over from one that ended while the link was lost
-    for (const SequencePages::Sequence other : SequencePages::kSequences)
-        runner(other).forgetOwedSetting();
-}
-
-void TForm_Main::runnerStopped(SequencePages::Sequence sequence)
-{
-    m_instrument.setSequenceRunning(SequenceRunning());
-    m_pages->showRunState(sequence, false);
 }

@@ -1,10 +1,8 @@
+#include "BenchCore.h"
 #include "ErrorReport.h"
-#include "GoNGHistory.h"
-#include "Instrument.h"
 #include "ProgramFolders.h"
 #include "ProgramTranslations.h"
 #include "SystemLanguage.h"
-#include "SystemSerialPort.h"
 #include "TForm_Main.h"
 #include "UnixSignalWatcher.h"
 
@@ -28,9 +26,6 @@ int main(int argc, char* argv[])
     // as they were.
     std::signal(SIGXFSZ, SIG_IGN);
 
-    // The session with the instrument holds its state and the trend data, and outlives every
-    // window that shows them.
-    Instrument instrument(new SystemSerialPort);
     // Settings and results stay beside the program where the operator may write there (the
     // build's folder, a portable copy), and go to the per-user data folder where not (an
     // installed program).
@@ -46,13 +41,13 @@ int main(int argc, char* argv[])
         ErrorReport::showBeforeExit(dataFolderLock.refusal());
         return 1;
     }
-    // Every GO/NG run is kept in the history, put on disk beside the window on a thread of its
-    // own. The window's close ends the delivery to a server with the run in flight; the history
-    // goes after the window, once every run is on disk, without waiting for the network.
-    GoNGHistory history(folders.data);
+    // The bench's work, which outlives every window that shows it: the session with the
+    // instrument and its trend data, the runs, the recorder, the result tables and the history.
+    // The window's close ends the history's delivery to a server with the run in flight; the
+    // history goes after the window, once every run is on disk, without waiting for the network.
+    BenchCore core(folders, BenchCore::programOptions(folders));
     // The main window creates the program's other windows; all live until the program ends.
-    TForm_Main mainWindow(instrument, folders);
-    mainWindow.attachHistory(history);
+    TForm_Main mainWindow(core);
     // Handled from the event loop, never inside the handler that noticed the signal.
     QObject::connect(&terminationSignals, &UnixSignalWatcher::received, &mainWindow,
                      &TForm_Main::closeForSignal, Qt::QueuedConnection);

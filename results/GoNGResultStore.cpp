@@ -1,7 +1,5 @@
 #include "GoNGResultStore.h"
 
-#include "Channels.h"
-#include "GoNGListModel.h"
 #include "SqlErrorCause.h"
 
 #include <QCoreApplication>
@@ -102,16 +100,14 @@ QSqlError run(QSqlDatabase& database, const QString& statement)
 
 // The five texts of a channel in a step: Setting, Real, Max, Min and Pass when the channel was
 // judged, "N" otherwise.
-QStringList rowTexts(const GoNGListModel& goNG, int step, int channel)
+QStringList rowTexts(const GoNGRunRecord::Row& row)
 {
-    const GoNGResult result = goNG.result(step, channel);
-    const QStringList cells = {goNG.setting(step, channel), result.measured,
-                               goNG.upperLimit(step, channel), goNG.lowerLimit(step, channel),
+    const GoNGResult result = row.result();
+    const QStringList cells = {row.setting, result.measured, row.upperLimit, row.lowerLimit,
                                result.verdict};
-    const bool judged = goNG.isJudged(step, channel);
     QStringList texts;
     for (const QString& cell : cells)
-        texts << (judged ? cell.left(kTextWidth) : QStringLiteral("N"));
+        texts << (row.judged ? cell.left(kTextWidth) : QStringLiteral("N"));
     return texts;
 }
 
@@ -187,14 +183,18 @@ QString CreateGoNGResultTable(const QString& path)
     return error.isValid() ? storeError(path, error) : QString();
 }
 
+ResultRows rowsOf(const QVector<GoNGRunRecord::Row>& rows)
+{
+    ResultRows texts;
+    texts.reserve(rows.size());
+    for (const GoNGRunRecord::Row& row : rows)
+        texts << ResultRow{row.channel, rowTexts(row)};
+    return texts;
+}
+
 ResultRows rowsOf(const GoNGListModel& goNG)
 {
-    ResultRows rows;
-    for (int step = 0; step < goNG.stepCount(); ++step) {
-        for (const int channel : kChannels)
-            rows << ResultRow{channel, rowTexts(goNG, step, channel)};
-    }
-    return rows;
+    return rowsOf(GoNGRunRecord::rowsOf(goNG));
 }
 
 StoreOutcome store(const QString& programDir, const QString& recorderName, const ResultRows& rows,

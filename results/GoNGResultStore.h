@@ -1,12 +1,12 @@
 #pragma once
 
+#include "GoNGRunRecord.h"
+
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVector>
-
-class GoNGListModel;
 
 // The GO/NG result tables: one SQLite file per recorder name in the program's "db" folder,
 // each holding one table of the six fields Channel (integer), Setting, Real, Max, Min and Pass
@@ -51,8 +51,10 @@ QString tableFileName(const QString& recorderName);
 // Creates an empty result table in the file at `path`; returns an error text or "".
 QString CreateGoNGResultTable(const QString& path);
 
-// The rows that the whole GO/NG list with its results makes: three per step, in step order, the
-// five texts of a channel that took no part in its step all "N", texts cut to TextWidth.
+// The rows that a run's rows make: three per step, in step order, the five texts of a channel
+// that took no part in its step all "N", texts cut to TextWidth.
+ResultRows rowsOf(const QVector<GoNGRunRecord::Row>& rows);
+// The same for the whole GO/NG list with its results as they stand.
 ResultRows rowsOf(const GoNGListModel& goNG);
 
 // Records `rows` under the recorder name as the run recorded at `recorded`, replacing the rows

@@ -3,6 +3,14 @@
 #include "NumberText.h"
 #include "SequenceCells.h"
 
+GoNGResult resultOf(const std::optional<GoNGReading>& reading)
+{
+    if (!reading)
+        return {};
+    return {reading->current ? formatGeneralLocal(*reading->current) : QString(),
+            reading->pass ? QStringLiteral("Pass") : QStringLiteral("NoPass")};
+}
+
 GoNGListModel::GoNGListModel(QObject* parent)
     : RecordListModel(ColumnCount, TimeColumn,
                       {{SettingColumn, &TGoNGStep::Setting},
@@ -47,7 +55,7 @@ std::optional<GoNGReading> GoNGListModel::reading(int step, int channel) const
 void GoNGListModel::setReading(int step, int channel, const std::optional<GoNGReading>& reading)
 {
     this->step(step).results[channelSlot(channel)] = reading;
-    const int row = firstRow(step) + channel - 1;
+    const int row = firstRow(step) + channelIndex(channel);
     Q_EMIT dataChanged(index(row, MeasuredColumn), index(row, VerdictColumn));
 }
 
@@ -61,11 +69,7 @@ void GoNGListModel::clearReadings()
 
 GoNGResult GoNGListModel::result(int step, int channel) const
 {
-    const std::optional<GoNGReading> found = reading(step, channel);
-    if (!found)
-        return {};
-    return {found->current ? formatGeneralLocal(*found->current) : QString(),
-            found->pass ? QStringLiteral("Pass") : QStringLiteral("NoPass")};
+    return resultOf(reading(step, channel));
 }
 
 QString GoNGListModel::rowText(int column, int step, int channel) const

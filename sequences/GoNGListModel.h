@@ -25,6 +25,9 @@ struct GoNGResult
     QString verdict;
 };
 
+// How `reading` shows.
+GoNGResult resultOf(const std::optional<GoNGReading>& reading);
+
 // A channel's current limits in a step, as numbers.
 struct GoNGLimits
 {

@@ -34,6 +34,10 @@ QString GoNGRunner::run()
     if (const QString error = takeStepTimes(); !error.isEmpty() || StepCount() == 0)
         return error;
     m_goNG.clearReadings();
+    m_record = {};
+    m_record.recorderName = m_goNG.recorderName();
+    m_record.serialNumber = m_serialNumber;
+    m_record.startedUtc = QDateTime::currentDateTimeUtc();
     m_settingsInFlight.clear();
     m_pending.reset();
     m_stepIndex = 0;
@@ -45,7 +49,7 @@ QString GoNGRunner::run()
 void GoNGRunner::stop()
 {
     if (isRunning())
-        finish({GoNGRunEnd::StoppedByOperator, {}, {}});
+        finish({GoNGRunEnd::StoppedByOperator, {}, {}, {}});
     else
         StepListRunner::stop();
 }
@@ -145,7 +149,6 @@ void GoNGRunner::judge(const PendingReading& reading)
         const GoNGLimits limits = m_goNG.limits(reading.step, channel);
         const bool pass = limits.upper >= current && limits.lower <= current;
         m_goNG.setReading(reading.step, channel, GoNGReading{current, pass});
-        Q_EMIT judged(reading.step, channel, current, pass);
     }
 }
 
@@ -170,13 +173,18 @@ void GoNGRunner::complete()
 
 void GoNGRunner::stopForFault(int step, const QString& what)
 {
-    finish({GoNGRunEnd::StoppedByFault, tr("step %1: %2").arg(step + 1).arg(what), {}});
+    finish({GoNGRunEnd::StoppedByFault, tr("step %1: %2").arg(step + 1).arg(what), {}, {}});
 }
 
-void GoNGRunner::finish(const GoNGRunEnd& end)
+void GoNGRunner::finish(GoNGRunEnd end)
 {
     m_pending.reset();
     m_settingsInFlight.clear();
+    // The list holds this run's readings alone: they were emptied when it started.
+    end.record = m_record;
+    end.record.endedUtc = QDateTime::currentDateTimeUtc();
+    end.record.completed = end.kind == GoNGRunEnd::Completed;
+    end.record.rows = GoNGRunRecord::rowsOf(m_goNG);
     StepListRunner::stop();
     Q_EMIT ended(end);
 }

@@ -3,6 +3,7 @@
 #include "StepListRunner.h"
 
 #include "Channels.h"
+#include "GoNGRunRecord.h"
 #include "Quantity.h"
 
 #include <QVector>
@@ -12,7 +13,7 @@
 class GoNGListModel;
 
 // How a GO/NG run ended, for whatever follows its end (recording the results, telling the
-// operator, keeping a history).
+// operator, keeping a history), with the run's record.
 struct GoNGRunEnd
 {
     enum Kind
@@ -28,6 +29,7 @@ struct GoNGRunEnd
     // Completed: the steps (from 1) in which a judged channel got no current at the step's
     // setting, and stands as NoPass without a measured value
     QVector<int> stepsWithoutReading;
+    GoNGRunRecord record;
 
     // What the operator is told of this end; empty when there is nothing to tell.
     QString message() const;
@@ -54,6 +56,8 @@ class GoNGRunner : public StepListRunner
 public:
     GoNGRunner(GoNGListModel& goNG, CommandSink sink, QObject* parent = nullptr);
 
+    // The unit the next run tests, recorded with it.
+    void setSerialNumber(const QString& serialNumber) { m_serialNumber = serialNumber; }
     // A list without any step starts nothing.
     QString run() override;
     // The operator's Stop.
@@ -73,8 +77,6 @@ public:
 Q_SIGNALS:
     // The run has ended and stopped (after `stopped`), however it ended.
     void ended(const GoNGRunEnd& end);
-    // The verdict rule judged `channel` (1..3) of step `step` (from 0) on the measured `current`.
-    void judged(int step, int channel, double current, bool pass);
 
 protected:
     QByteArrayList currentSetting() const override;
@@ -100,9 +102,11 @@ private:
     void judge(const PendingReading& reading);
     void complete();
     void stopForFault(int step, const QString& what);
-    void finish(const GoNGRunEnd& end);
+    void finish(GoNGRunEnd end);
 
     GoNGListModel& m_goNG;
+    QString m_serialNumber;
+    GoNGRunRecord m_record; // of the run going on: its names and start
     QVector<SettingInFlight> m_settingsInFlight;
     bool m_settingAnswered = false; // of the step in progress
     std::optional<PendingReading> m_pending;

@@ -74,17 +74,17 @@ void ScanTableModel::SetDefaults()
 
 QString ScanTableModel::start(int channel) const
 {
-    return text(StartColumn, channel - 1);
+    return text(StartColumn, channelIndex(channel));
 }
 
 QString ScanTableModel::stop(int channel) const
 {
-    return text(StopColumn, channel - 1);
+    return text(StopColumn, channelIndex(channel));
 }
 
 QString ScanTableModel::increment(int channel) const
 {
-    return text(IncrementColumn, channel - 1);
+    return text(IncrementColumn, channelIndex(channel));
 }
 
 QStringList ScanTableModel::storedCells() const

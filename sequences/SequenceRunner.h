@@ -6,6 +6,16 @@
 #include <QObject>
 #include <QTimer>
 
+// The three sequences, in the order of their pages: the voltage scan, the program and the GO/NG
+// test.
+enum class Sequence
+{
+    VoltageScan,
+    Program,
+    GoNG
+};
+constexpr Sequence kSequences[] = {Sequence::VoltageScan, Sequence::Program, Sequence::GoNG};
+
 // What the three sequence runners share: a sink for their commands, a step timer and the running
 // state. The main window reacts to started/stopped by disabling and enabling the controls the
 // run excludes.

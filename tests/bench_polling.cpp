@@ -13,6 +13,7 @@
 //  (c) at 38400 baud, GO/NG runs of one second one after another, each recorded as it ends: with
 //      the run history keeping every run against the same without the history, measured in turn.
 
+#include "BenchCore.h"
 #include "ErrorReport.h"
 #include "GoNGHistory.h"
 #include "GoNGListModel.h"
@@ -192,7 +193,7 @@ QStringList SimArguments(int baudRate)
 
 // A GO/NG run of one step on channel 1, judged at every current reply: one long run, or runs of
 // one second, each started again as soon as the one before has ended and been recorded.
-void StartGoNGRuns(TForm_Main& window, bool oneAfterAnother)
+void StartGoNGRuns(TForm_Main& window, BenchCore& core, bool oneAfterAnother)
 {
     auto* grid = window.findChild<SequenceGrid*>(QStringLiteral("TeThemeStringGridGoNg"));
     auto* run = window.findChild<QPushButton*>(QStringLiteral("TeThemeButton_GoNGRun"));
@@ -203,12 +204,12 @@ void StartGoNGRuns(TForm_Main& window, bool oneAfterAnother)
     goNG->setData(goNG->index(0, GoNGListModel::TimeColumn),
                   oneAfterAnother ? QStringLiteral("1") : QStringLiteral("600"));
     if (oneAfterAnother) {
-        auto* timer = window.findChild<QTimer*>(QStringLiteral("Timer_RunGoNG"));
+        auto* timer = core.findChild<QTimer*>(QStringLiteral("Timer_RunGoNG"));
         QObject::connect(timer, &QTimer::timeout, run,
                          [run] { QTimer::singleShot(0, run, [run] { run->click(); }); });
     }
     run->click();
-    if (!window.GoNGRunning())
+    if (!core.GoNGRunning())
         std::fprintf(stderr, "error: the GO/NG run did not start\n");
 }
 
@@ -245,20 +246,19 @@ Figures MeasureProgram(int baudRate, Beside beside)
         writeRecordingSettings(recordingSettingsPath(programDir.path()), recording);
     }
 
-    // kept until the window is gone
-    std::optional<GoNGHistory> history;
-    if (beside == Beside::RunsKeptInHistory)
-        history.emplace(programDir.path());
-
     auto* port = new TimingSerialPort;
-    Instrument instrument(port);
+    BenchCore::Options options;
+    options.makePort = [port] { return port; };
+    if (beside == Beside::RunsKeptInHistory)
+        options.historyFolder = programDir.path();
+    BenchCore core(programDir.path(), options);
+    Instrument& instrument = core.instrument();
+    GoNGHistory* history = core.history();
     ExchangeRecorder recorder;
     QObject::connect(
         &instrument.pipeline(), &CommandPipeline::replyTakenIn,
         [&](const QByteArray& head, const QByteArray& line) { recorder.answered(head, line); });
-    TForm_Main window(instrument, programDir.path());
-    if (history)
-        window.attachHistory(*history);
+    TForm_Main window(core);
     window.show();
     // A GO/NG run starts only once the instrument answers, which a busy machine can take seconds
     // to reach.
@@ -268,8 +268,8 @@ Figures MeasureProgram(int baudRate, Beside beside)
         PumpingWait(10);
     PumpingWait(kSettleMs / 2);
     // channel 1 on, so the plots and the verdicts see changing values
-    window.session().AppendCommand("OUTP 1;:Syst:Err?\n");
-    StartGoNGRuns(window,
+    instrument.AppendCommand("OUTP 1;:Syst:Err?\n");
+    StartGoNGRuns(window, core,
                   beside == Beside::RunsOneAfterAnother || beside == Beside::RunsKeptInHistory);
     if (beside == Beside::PlotWindow) {
         auto* plotWindow = window.findChild<TFormVAWindow*>();

@@ -8,6 +8,7 @@
 //   snapshot <output folder> [name prefix]
 // The language follows the system's (LANG), as in the program.
 
+#include "BenchCore.h"
 #include "ErrorReport.h"
 #include "GoNGHistory.h"
 #include "GoNGListModel.h"
@@ -28,7 +29,6 @@
 #include "SettingsFile.h"
 #include "StepListMenu.h"
 #include "SystemLanguage.h"
-#include "SystemSerialPort.h"
 #include "TDBGridExport.h"
 #include "TExportProgressForm.h"
 #include "TFormVAWindow.h"
@@ -103,7 +103,7 @@ bool SaveDialog(QDialog* dialog, const QDir& output, const QString& name)
 
 // A two-step GO/NG run to its end, recorded as the table GoNG.db: channel 1 passes, channel 2,
 // whose output is off, fails its lower limit of 0.2 A in the first step, channel 3 takes no part.
-bool RecordGoNGRun(TForm_Main& window)
+bool RecordGoNGRun(TForm_Main& window, BenchCore& core)
 {
     window.findChild<StepListMenu*>(QStringLiteral("PopupMenuGoNg"))->appendStep();
     QAbstractItemModel* goNG =
@@ -121,9 +121,10 @@ bool RecordGoNGRun(TForm_Main& window)
     window.findChild<QPushButton*>(QStringLiteral("TeThemeButton_GoNGRun"))->click();
     QElapsedTimer waited;
     waited.start();
-    while (window.GoNGRunning() && waited.elapsed() < 10000)
+    // until the run has ended and its table is written
+    while ((core.GoNGRunning() || core.results().pending() > 0) && waited.elapsed() < 10000)
         PumpingWait(100);
-    return !window.GoNGRunning();
+    return !core.GoNGRunning() && core.results().pending() == 0;
 }
 
 // The GoNG Manager showing GoNG.db, and the print preview of its report.
@@ -214,10 +215,14 @@ bool SaveMessage(QWidget& window, const QString& boxName, const std::function<vo
                  const QString& button, const QDir& output, const QString& name)
 {
     open();
-    PumpingWait(300);
-    auto* box = window.findChild<QMessageBox*>(boxName);
+    QElapsedTimer waited;
+    waited.start();
+    QMessageBox* box = nullptr;
+    while (!(box = window.findChild<QMessageBox*>(boxName)) && waited.elapsed() < 10000)
+        PumpingWait(100);
     if (!box)
         return false;
+    PumpingWait(200);
     const bool saved = Save(box, output, name);
     for (QAbstractButton* choice : box->buttons()) {
         if (choice->text() == button)
@@ -229,8 +234,7 @@ bool SaveMessage(QWidget& window, const QString& boxName, const std::function<vo
 
 // The message of a workbook written where no application opens it, and that of a run whose
 // results cannot be recorded while another program holds the table.
-bool SaveMessages(TForm_Main& window, const QString& programDir, const QDir& output,
-                  const QString& prefix)
+bool SaveMessages(TForm_Main& window, BenchCore& core, const QDir& output, const QString& prefix)
 {
     auto* manager = window.findChild<TForm_GoNGTable*>();
     const QString workbook =
@@ -244,16 +248,20 @@ bool SaveMessages(TForm_Main& window, const QString& programDir, const QDir& out
                              .arg(QDir::toNativeSeparators(workbook)));
         },
         "OK", output, prefix + "message-workbook-written");
-    const QString table = QDir(GoNGResultStore::resultFolder(programDir)).filePath("GoNG.db");
+    const QString table =
+        QDir(GoNGResultStore::resultFolder(core.folders().data)).filePath("GoNG.db");
     OtherProgram other;
     if (!other.open(table) || !other.execute(QStringLiteral("BEGIN EXCLUSIVE")))
         return false;
     GoNGListModel results;
     results.SetDefaults();
-    GoNGResultKeeper keeper(programDir, &window, {10, 10, 0});
     const bool notRecorded = SaveMessage(
-        window, "ResultsNotRecorded", [&] { keeper.record(results); }, "Discard", output,
-        prefix + "message-results-not-recorded");
+        window, "ResultsNotRecorded",
+        [&] {
+            core.results().record(results.recorderName(), GoNGResultStore::rowsOf(results),
+                                  QDateTime::currentDateTime());
+        },
+        "Discard", output, prefix + "message-results-not-recorded");
     return notice && notRecorded;
 }
 
@@ -392,11 +400,12 @@ int main(int argc, char* argv[])
     const ProgramTranslations translations(programDir.path(), systemLanguageId());
     if (!FillHistory(programDir.path()))
         return 1;
-    GoNGHistory history(programDir.path());
-    history.setSerialNumber(QStringLiteral("SN-24-00117"));
-    Instrument instrument(new SystemSerialPort);
-    TForm_Main window(instrument, programDir.path());
-    window.attachHistory(history);
+    BenchCore::Options options = BenchCore::programOptions(programDir.path());
+    // a table another program holds is told of at once
+    options.resultTiming = {10, 10, 0};
+    BenchCore core(programDir.path(), options);
+    core.history()->setSerialNumber(QStringLiteral("SN-24-00117"));
+    TForm_Main window(core);
     window.resize(1280, 800);
     window.show();
     PumpingWait(2500);
@@ -420,22 +429,22 @@ int main(int argc, char* argv[])
     if (!Save(&window, output, prefix + "main-window-recording"))
         return 1;
     auto* recordingSettings = window.findChild<RecordingSettingsDialog*>();
-    recordingSettings->load(window.recorder().settings(), window.recorder().folder());
+    recordingSettings->load(core.recorder().settings(), core.recorder().folder());
     if (!SaveDialog(recordingSettings, output, prefix + "dialog-recording"))
         return 1;
     LeftClick(window.findChild<QWidget*>(QStringLiteral("tbRecord")));
 
     auto* config = window.findChild<TForm_Config*>();
-    config->load(window.session().commConfig(), ProbeSerialPorts());
+    config->load(core.instrument().commConfig(), ProbeSerialPorts());
     const bool dialogs =
         SaveDialog(config, output, prefix + "dialog-config") &&
         SaveDialog(window.findChild<TForm_FastKey*>(), output, prefix + "dialog-hotkey") &&
         SaveDialog(window.findChild<TForm_About*>(), output, prefix + "dialog-about");
     const bool plotWindow =
         SavePlotWindow(window, output, prefix) && SaveRecordingInPlotWindow(window, output, prefix);
-    const bool manager = RecordGoNGRun(window) && SaveManagerAndReport(window, output, prefix) &&
-                         SaveExportProgress(output, prefix) &&
-                         SaveMessages(window, programDir.path(), output, prefix) &&
-                         SaveHistory(window, output, prefix);
+    const bool manager =
+        RecordGoNGRun(window, core) && SaveManagerAndReport(window, output, prefix) &&
+        SaveExportProgress(output, prefix) && SaveMessages(window, core, output, prefix) &&
+        SaveHistory(window, output, prefix);
     return dialogs && plotWindow && manager ? 0 : 1;
 }

@@ -319,14 +319,14 @@ void TestGoNGResultStore::lockedTableIsWaitedForWithTheProgramRunning()
     OtherProgram other;
     QVERIFY(other.open(path) && other.execute("BEGIN EXCLUSIVE"));
     QTimer::singleShot(300, [&other] { other.execute("ROLLBACK"); });
-    ResultRecording recording(programDir.path(), "GoNG", GoNGResultStore::rowsOf(*FilledList(1)),
-                              QDateTime::currentDateTime(), {50, 50, 60000});
-    QSignalSpy recorded(&recording, &ResultRecording::recorded);
-    QSignalSpy failed(&recording, &ResultRecording::failed);
-    recording.record();
-    QVERIFY(recording.isWaiting());
+    GoNGResultKeeper keeper(programDir.path(), {50, 50, 60000});
+    QSignalSpy recorded(&keeper, &GoNGResultKeeper::recorded);
+    QSignalSpy failed(&keeper, &GoNGResultKeeper::notRecorded);
+    keeper.record("GoNG", GoNGResultStore::rowsOf(*FilledList(1)), QDateTime::currentDateTime());
+    QCOMPARE(keeper.pending(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(recorded.size(), 1, 30000);
     QCOMPARE(failed.size(), 0);
+    QCOMPARE(keeper.pending(), 0);
     QCOMPARE(ReadResultTable(path).size(), 3);
 }
 
@@ -335,17 +335,19 @@ void TestGoNGResultStore::lockedTableIsWaitedForWithTheProgramRunning()
 // operator discards them.
 void TestGoNGResultStore::unrecordedResultsAreKeptUntilTheOperatorSays_data()
 {
-    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("recordedIn"); // "" when nowhere
-    QTest::newRow("retry once the table is free")
-        << int(GoNGResultKeeper::Answer::Retry) << "GoNG.db";
-    QTest::newRow("save as another name") << int(GoNGResultKeeper::Answer::SaveAs) << "Line 2.db";
-    QTest::newRow("discard") << int(GoNGResultKeeper::Answer::Discard) << "";
+    QTest::newRow("retry once the table is free") << "retry"
+                                                  << "GoNG.db";
+    QTest::newRow("save as another name") << "save as"
+                                          << "Line 2.db";
+    QTest::newRow("discard") << "discard"
+                             << "";
 }
 
 void TestGoNGResultStore::unrecordedResultsAreKeptUntilTheOperatorSays()
 {
-    QFETCH(int, answer);
+    QFETCH(QString, answer);
     QFETCH(QString, recordedIn);
     QTemporaryDir programDir;
     const QString path = RecordResults(programDir.path(), "GoNG", 2);
@@ -353,18 +355,19 @@ void TestGoNGResultStore::unrecordedResultsAreKeptUntilTheOperatorSays()
     auto other = std::make_unique<OtherProgram>();
     QVERIFY(other->open(path) && other->execute("BEGIN EXCLUSIVE"));
 
-    QWidget window;
-    auto keeper = std::make_unique<GoNGResultKeeper>(programDir.path(), &window,
-                                                     ResultRecording::Timing{10, 10, 0});
+    auto keeper =
+        std::make_unique<GoNGResultKeeper>(programDir.path(), GoNGResultKeeper::Timing{10, 10, 0});
     QStringList asked;
-    std::function<void(GoNGResultKeeper::Answer)> reply;
-    keeper->setAsk([&](const QString& error, const QString& name,
-                       std::function<void(GoNGResultKeeper::Answer)> answerWith) {
-        asked << error + " / " + name;
-        reply = std::move(answerWith);
-    });
+    int held = 0;
+    QObject::connect(keeper.get(), &GoNGResultKeeper::notRecorded,
+                     [&](int id, const QString& error, const QString& name) {
+                         asked << error + " / " + name;
+                         held = id;
+                     });
     const auto list = FilledList(1);
-    keeper->record(*list);
+    keeper->record(list->recorderName(), GoNGResultStore::rowsOf(*list),
+                   QDateTime::currentDateTime());
+    QTRY_COMPARE(asked.size(), 1);
     QCOMPARE(asked, QStringList{QStringLiteral("Cannot record the GO/NG results in \"%1\": "
                                                "database is locked / GoNG")
                                     .arg(QDir::toNativeSeparators(path))});
@@ -372,12 +375,17 @@ void TestGoNGResultStore::unrecordedResultsAreKeptUntilTheOperatorSays()
     // the next run fills the list; the results kept are those of the completed run
     SetCell(*list, 0, 1, GoNGListModel::SettingColumn, "next run");
 
-    if (answer == GoNGResultKeeper::Answer::Retry)
+    if (answer == "retry") {
         other.reset();
-    reply({GoNGResultKeeper::Answer::Kind(answer), "Line 2"});
+        keeper->retry(held);
+    } else if (answer == "save as") {
+        keeper->recordUnder(held, "Line 2");
+    } else {
+        keeper->discard(held);
+    }
     QTRY_COMPARE(keeper->pending(), 0);
     other.reset();
-    keeper.reset(); // the program closes: nothing is left to record
+    QCOMPARE(keeper->finish(), QStringList()); // the program closes: nothing is left to record
     QCOMPARE(asked.size(), 1);
     const QList<QStringList> completed = {{"1", "V1", "0.1", "1", "0", "Pass"},
                                           {"2", "V2", "0.2", "1", "0", "Pass"},

@@ -1,5 +1,6 @@
 #include "ErrorReport.h"
 #include "GoNGListModel.h"
+#include "GoNGResultKeeper.h"
 #include "SequenceGrid.h"
 #include "TDBGridExport.h"
 #include "TForm_GoNGTable.h"
@@ -60,8 +61,8 @@ void TestGoNGRun::runRecordsVerdictsAndStopRecordsNothing()
 
     // the outputs are the operator's: switched on for the test
     for (const char* channel : {"1", "2", "3"}) {
-        window.session().AppendCommand(QByteArray("INST:NSEL ") + channel + ";:Syst:Err?\n");
-        window.session().AppendCommand("OUTP 1;:Syst:Err?\n");
+        bench.core.instrument().AppendCommand(QByteArray("INST:NSEL ") + channel + ";:Syst:Err?\n");
+        bench.core.instrument().AppendCommand("OUTP 1;:Syst:Err?\n");
     }
 
     auto* grid = window.findChild<SequenceGrid*>(QStringLiteral("TeThemeStringGridGoNg"));
@@ -81,11 +82,11 @@ void TestGoNGRun::runRecordsVerdictsAndStopRecordsNothing()
     }
     // a step long enough that it ends only when the test ends it, as its timer would
     edit(0, GoNGListModel::TimeColumn, QStringLiteral("600"));
-    auto* stepTimer = window.findChild<QTimer*>(QStringLiteral("Timer_RunGoNG"));
+    auto* stepTimer = bench.core.findChild<QTimer*>(QStringLiteral("Timer_RunGoNG"));
     QVERIFY(stepTimer);
 
     run->click();
-    QVERIFY(window.GoNGRunning());
+    QVERIFY(bench.core.GoNGRunning());
     QVERIFY(!channelTabs->isEnabled());
     QVERIFY(!grid->isEnabled());
     QVERIFY(stepTimer->isActive());
@@ -95,10 +96,12 @@ void TestGoNGRun::runRecordsVerdictsAndStopRecordsNothing()
     QTRY_COMPARE(verdict1.data().toString(), QStringLiteral("Pass"));
     QTRY_COMPARE(verdict2.data().toString(), QStringLiteral("NoPass"));
     QVERIFY(QMetaObject::invokeMethod(stepTimer, "timeout"));
-    QVERIFY(!window.GoNGRunning());
+    QVERIFY(!bench.core.GoNGRunning());
     QVERIFY(grid->isEnabled());
     QVERIFY(channelTabs->isEnabled());
 
+    // the table is written beside the window
+    QTRY_COMPARE(bench.core.results().pending(), 0);
     const QString table = programDir.filePath(QStringLiteral("db/GoNG.db"));
     const QList<QStringList> recorded = ReadResultTable(table);
     QCOMPARE(recorded.size(), 3);
@@ -112,7 +115,7 @@ void TestGoNGRun::runRecordsVerdictsAndStopRecordsNothing()
     run->click();
     QTRY_COMPARE(verdict2.data().toString(), QStringLiteral("Pass")); // judged in this run
     stop->click();
-    QVERIFY(!window.GoNGRunning());
+    QVERIFY(!bench.core.GoNGRunning());
     QVERIFY(!stepTimer->isActive());
     // the end of the step, were it still to come, would not record the stopped run either
     QVERIFY(QMetaObject::invokeMethod(stepTimer, "timeout"));
@@ -196,7 +199,7 @@ void TestGoNGRun::managerShowsExportsCorrectsAndDeletesTheRecordedTable()
     QVERIFY(bench.showConnected());
     const QTemporaryDir& programDir = bench.programDir;
     TForm_Main& window = bench.window;
-    window.session().AppendCommand("OUTP 1;:Syst:Err?\n");
+    bench.core.instrument().AppendCommand("OUTP 1;:Syst:Err?\n");
     QVERIFY(window.findChild<TForm_GoNGTable*>());
 
     // before any run: the result folder is made, and there is nothing to list
@@ -207,7 +210,7 @@ void TestGoNGRun::managerShowsExportsCorrectsAndDeletesTheRecordedTable()
 
     auto* run = window.findChild<QPushButton*>(QStringLiteral("TeThemeButton_GoNGRun"));
     auto* grid = window.findChild<SequenceGrid*>(QStringLiteral("TeThemeStringGridGoNg"));
-    auto* stepTimer = window.findChild<QTimer*>(QStringLiteral("Timer_RunGoNG"));
+    auto* stepTimer = bench.core.findChild<QTimer*>(QStringLiteral("Timer_RunGoNG"));
     QVERIFY(run && grid && stepTimer);
     QAbstractItemModel* goNG = grid->model();
     QVERIFY(goNG->setData(goNG->index(0, GoNGListModel::SettingColumn), QStringLiteral("5")));
@@ -218,6 +221,7 @@ void TestGoNGRun::managerShowsExportsCorrectsAndDeletesTheRecordedTable()
                  QStringLiteral("Pass"));
     // the end of the step's time
     QVERIFY(QMetaObject::invokeMethod(stepTimer, "timeout"));
+    QTRY_COMPARE(bench.core.results().pending(), 0);
     const QList<QStringList> recorded =
         ReadResultTable(programDir.filePath(QStringLiteral("db/GoNG.db")));
     QCOMPARE(recorded.size(), 3);

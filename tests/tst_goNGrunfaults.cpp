@@ -1,6 +1,7 @@
 #include "ErrorReport.h"
 #include "GoNGHistory.h"
 #include "GoNGListModel.h"
+#include "GoNGResultKeeper.h"
 #include "HistoryDatabase.h"
 #include "HistorySettings.h"
 #include "ProgramListModel.h"
@@ -40,7 +41,8 @@ struct Bench : MainWindowOnFakePort
     double ohms = 10;
     double volts = 0; // channel 1's setting as the instrument holds it
 
-    Bench() : MainWindowOnFakePort(std::nullopt, QuickTiming())
+    explicit Bench(const QString& historyFolder = QString())
+        : MainWindowOnFakePort(std::nullopt, QuickTiming(), historyFolder)
     {
         InstrumentProbe::startExchange(instrument, {Scpi::kQueryChannel});
         port->receive("1\n");
@@ -266,12 +268,14 @@ void TestGoNGRunFaults::goNGRunThroughAFault()
     }
     const QList<QStringList> earlier =
         Stored({{"0.1", "NoPass"}, {"0.25", "NoPass"}, {"0.15", "NoPass"}});
+    // the table is written beside the window
+    QTRY_COMPARE(bench.core.results().pending(), 0);
     QCOMPARE(ReadResultTable(bench.resultTable()), earlier);
     QCOMPARE(m_told, QStringList());
 
     bench.ohms = 10;
     run->click();
-    QVERIFY(bench.window.GoNGRunning());
+    QVERIFY(bench.core.GoNGRunning());
     QVERIFY(PlayStep(bench, settings[0]));
     bench.endStep();
     if (fault == QLatin1String("none")) {
@@ -322,12 +326,13 @@ void TestGoNGRunFaults::goNGRunThroughAFault()
     }
     bench.endStep();
     if (!step2.isEmpty()) {
-        QVERIFY(bench.window.GoNGRunning());
+        QVERIFY(bench.core.GoNGRunning());
         QVERIFY(PlayStep(bench, settings[2]));
         bench.endStep();
     }
 
-    QVERIFY(!bench.window.GoNGRunning());
+    QVERIFY(!bench.core.GoNGRunning());
+    QTRY_COMPARE(bench.core.results().pending(), 0);
     const QList<QStringList> recorded = ReadResultTable(bench.resultTable());
     if (step2.isEmpty())
         QCOMPARE(recorded, earlier); // nothing of the stopped run
@@ -360,7 +365,7 @@ void TestGoNGRunFaults::programRunAppliesItsStepAgainAfterReconnect()
         Edit(program, first, ProgramListModel::TimeColumn, QStringLiteral("600"));
     }
     bench.find<QPushButton>("TeThemeButton_RunProgramRun")->click();
-    QVERIFY(bench.window.SequenceRunning());
+    QVERIFY(bench.core.SequenceRunning());
     bench.serveUntilAnswered("APP:CURR 1,N,N;:Syst:Err?\n");
     QCOMPARE(bench.volts, 2.0);
 
@@ -377,7 +382,7 @@ void TestGoNGRunFaults::programRunAppliesItsStepAgainAfterReconnect()
                              "APP:VOLT 5,N,N;:Syst:Err?\n", "APP:CURR 1,N,N;:Syst:Err?\n",
                              Scpi::kMeasureVoltages}));
     QCOMPARE(bench.volts, 5.0);
-    QVERIFY(bench.window.SequenceRunning());
+    QVERIFY(bench.core.SequenceRunning());
     QVERIFY2(
         bench.statusNote().contains(QStringLiteral("Link back: step 2 of pass 1 applied again")),
         qPrintable(bench.statusNote()));
@@ -390,14 +395,12 @@ void TestGoNGRunFaults::goNGRunCutShortByTheCloseIsKeptAsStopped()
 {
     QTemporaryDir dataFolder;
     {
-        GoNGHistory history(dataFolder.path());
-        Bench bench;
-        bench.window.attachHistory(history);
+        Bench bench(dataFolder.path());
         FillGoNG(ListOf<GoNGListModel>(bench, "TeThemeStringGridGoNg"));
         bench.find<QPushButton>("TeThemeButton_GoNGRun")->click();
         QVERIFY(PlayStep(bench, "APP:VOLT 2,N,N;:Syst:Err?\n"));
         bench.endStep();
-        QVERIFY(bench.window.GoNGRunning());
+        QVERIFY(bench.core.GoNGRunning());
         bench.window.close();
         QVERIFY(!QFile::exists(bench.resultTable()));
     }

@@ -3,9 +3,9 @@
 
 #include "GoNGHistory.h"
 #include "GoNGListModel.h"
-#include "GoNGRunCapture.h"
 #include "HistoryBrowser.h"
 #include "HistoryDatabase.h"
+#include "HistoryRunOf.h"
 #include "OutboxDelivery.h"
 #include "RunKeeper.h"
 #include "support/DelayProxy.h"
@@ -91,6 +91,21 @@ struct PausedServer
     const bool paused;
 };
 
+// The record a run of `list` leaves: its names, two seconds from `started`, and the list's rows
+// with the readings it holds.
+GoNGRunRecord RunOf(const GoNGListModel& list, bool completed, const QString& serialNumber,
+                    const QDateTime& started)
+{
+    GoNGRunRecord run;
+    run.recorderName = QStringLiteral("GoNG");
+    run.serialNumber = serialNumber;
+    run.startedUtc = started;
+    run.endedUtc = started.addSecs(2);
+    run.completed = completed;
+    run.rows = GoNGRunRecord::rowsOf(list);
+    return run;
+}
+
 } // namespace
 
 class TestHistory : public QObject
@@ -115,8 +130,8 @@ private Q_SLOTS:
     void localHistoryOnItsOwnThreadKeepsWhatItCannotStore();
     void newerTablesAreRefused();
     void settingsFileKeepsNoPassword();
-    void captureKeepsWhatThisRunJudged_data();
-    void captureKeepsWhatThisRunJudged();
+    void historyKeepsWhatTheRunJudged_data();
+    void historyKeepsWhatTheRunJudged();
 
 private:
     // a history of its own for a test row
@@ -368,12 +383,12 @@ void TestHistory::serverStoppedDuringRun()
 
     GoNGListModel list;
     list.SetDefaults();
-    GoNGRunCapture capture(QStringLiteral("op"), QStringLiteral("bench-1"));
-    capture.begin(QStringLiteral("GoNG"), QStringLiteral("SN-77"), QDateTime::currentDateTimeUtc());
     for (int channel = 1; channel <= 3; ++channel)
-        capture.judged(0, channel, 0.5, true);
+        list.setReading(0, channel, GoNGReading{0.5, true});
     QVERIFY2(m_server->stop(), qPrintable(m_server->error()));
-    const HistoryRun run = capture.finish(list, true, QDateTime::currentDateTimeUtc());
+    const HistoryRun run =
+        historyRunOf(RunOf(list, true, QStringLiteral("SN-77"), QDateTime::currentDateTimeUtc()),
+                     {QStringLiteral("op"), QStringLiteral("bench-1")});
     QCOMPARE(run.verdict, QStringLiteral("Pass"));
     keeper.keep(run);
     QCOMPARE(keeper.reason(), QString());
@@ -779,7 +794,7 @@ void TestHistory::settingsFileKeepsNoPassword()
     QCOMPARE(readHistorySettings(data.filePath(QStringLiteral("missing.ini"))).useServer, false);
 }
 
-void TestHistory::captureKeepsWhatThisRunJudged_data()
+void TestHistory::historyKeepsWhatTheRunJudged_data()
 {
     QTest::addColumn<QStringList>("judged");     // "step:channel:current:P|F"
     QTest::addColumn<QStringList>("unmeasured"); // "step:channel" the run found no reading for
@@ -795,7 +810,7 @@ void TestHistory::captureKeepsWhatThisRunJudged_data()
         << QStringList{"0:1:0.5:P", "0:2:1.5:F", "1:1:0.7:P", "1:2:0.4:P"} << QStringList() << true
         << "NoPass"
         << "Pass NoPass - Pass Pass -";
-    QTest::newRow("a step no reply reached keeps no result of an earlier run")
+    QTest::newRow("a step no reply reached keeps no result")
         << QStringList{"0:1:0.5:P", "0:2:0.2:P"} << QStringList() << true << "NoPass"
         << "Pass Pass - - - -";
     // a completed run records a judged row without a reading at its setting as NoPass
@@ -808,9 +823,8 @@ void TestHistory::captureKeepsWhatThisRunJudged_data()
         << "Pass - - - - -";
 }
 
-// A two-step list whose third channel takes no part; the list still shows "Pass" everywhere from
-// an earlier run.
-void TestHistory::captureKeepsWhatThisRunJudged()
+// A two-step list whose third channel takes no part, with what a run of it found.
+void TestHistory::historyKeepsWhatTheRunJudged()
 {
     QFETCH(QStringList, judged);
     QFETCH(QStringList, unmeasured);
@@ -825,23 +839,25 @@ void TestHistory::captureKeepsWhatThisRunJudged()
             list.setData(list.index(row, GoNGListModel::MaxColumn), QStringLiteral("N"));
         else
             list.setData(list.index(row, GoNGListModel::SettingColumn), QStringLiteral("5,5"));
-        list.setReading(row / 3, row % 3 + 1, GoNGReading{0.1, true});
+    }
+    for (const QString& judgement : judged) {
+        const QStringList parts = judgement.split(':');
+        list.setReading(parts[0].toInt(), parts[1].toInt(),
+                        GoNGReading{parts[2].toDouble(), parts[3] == "P"});
     }
     for (const QString& row : unmeasured) {
         const QStringList parts = row.split(':');
         list.setReading(parts[0].toInt(), parts[1].toInt(), GoNGReading::none());
     }
-    GoNGRunCapture capture(QStringLiteral("op"), QStringLiteral("bench-1"));
     const QDateTime started = QDateTime::currentDateTimeUtc();
-    capture.begin(QStringLiteral("GoNG"), QString::fromLatin1("SN\0-1", 5), started);
-    for (const QString& judgement : judged) {
-        const QStringList parts = judgement.split(':');
-        capture.judged(parts[0].toInt(), parts[1].toInt(), parts[2].toDouble(), parts[3] == "P");
-    }
-    const HistoryRun run = capture.finish(list, completed, started.addSecs(2));
+    const HistoryRun run =
+        historyRunOf(RunOf(list, completed, QString::fromLatin1("SN\0-1", 5), started),
+                     {QStringLiteral("op"), QStringLiteral("bench-1")});
     QCOMPARE(run.verdict, verdict);
     QCOMPARE(run.stopped, !completed);
     QCOMPARE(run.serialNumber, QStringLiteral("SN-1"));
+    QCOMPARE(run.operatorName, QStringLiteral("op"));
+    QVERIFY(run.startedUtc < run.endedUtc);
     QStringList verdicts;
     for (const HistoryRow& row : run.rows)
         verdicts << (row.verdict.isEmpty() ? QStringLiteral("-") : row.verdict);

@@ -5,6 +5,7 @@
 #include "ErrorReport.h"
 #include "GoNGHistory.h"
 #include "GoNGListModel.h"
+#include "GoNGResultKeeper.h"
 #include "HistoryDatabase.h"
 #include "HistoryServerDialog.h"
 #include "HistoryStatusNote.h"
@@ -33,20 +34,17 @@
 
 namespace {
 
-// The main window against the simulator, with a history of its own that outlives it. Channel 1
+// The main window against the simulator, with a history in a folder of its own. Channel 1
 // draws 0.5 A through its 10 ohm load, channel 2 is held at its 1 A limit by a 1 ohm load.
 struct ConnectedWindow
 {
     QTemporaryDir historyDir;
-    GoNGHistory history{historyDir.path()};
-    MainWindowOnSim bench{QStringLiteral("1=10,2=1,3=100")};
+    MainWindowOnSim bench{QStringLiteral("1=10,2=1,3=100"), historyDir.path()};
     TForm_Main& window = bench.window;
+    BenchCore& core = bench.core;
+    GoNGHistory& history = *core.history();
 
-    bool showConnected()
-    {
-        window.attachHistory(history);
-        return bench.settingsError.isEmpty() && bench.showConnected();
-    }
+    bool showConnected() { return bench.settingsError.isEmpty() && bench.showConnected(); }
 };
 
 QVector<HistoryRun> StoredRuns(const QString& dataFolder)
@@ -106,13 +104,13 @@ void TestHistoryView::runsOfTheMainWindowReachTheHistoryWithTheirSerialNumber()
     QVERIFY(bench.showConnected());
     TForm_Main& window = bench.window;
     for (const char* channel : {"1", "2"}) {
-        window.session().AppendCommand(QByteArray("INST:NSEL ") + channel + ";:Syst:Err?\n");
-        window.session().AppendCommand("OUTP 1;:Syst:Err?\n");
+        bench.core.instrument().AppendCommand(QByteArray("INST:NSEL ") + channel + ";:Syst:Err?\n");
+        bench.core.instrument().AppendCommand("OUTP 1;:Syst:Err?\n");
     }
     auto* grid = window.findChild<SequenceGrid*>(QStringLiteral("TeThemeStringGridGoNg"));
     auto* run = window.findChild<QPushButton*>(QStringLiteral("TeThemeButton_GoNGRun"));
     auto* stop = window.findChild<QPushButton*>(QStringLiteral("TeThemeButton_GoNGStop"));
-    auto* stepTimer = window.findChild<QTimer*>(QStringLiteral("Timer_RunGoNG"));
+    auto* stepTimer = bench.core.findChild<QTimer*>(QStringLiteral("Timer_RunGoNG"));
     auto* serialBar = window.findChild<SerialNumberBar*>();
     auto* serialEdit = window.findChild<QLineEdit*>(QStringLiteral("serialNumberEdit"));
     auto* askEachRun = window.findChild<QCheckBox*>(QStringLiteral("askSerialEachRun"));
@@ -133,13 +131,13 @@ void TestHistoryView::runsOfTheMainWindowReachTheHistoryWithTheirSerialNumber()
     QCOMPARE(bench.history.serialNumber(), QStringLiteral("SN-0042"));
     QCOMPARE(serialEdit->selectedText(), QStringLiteral("SN-0042"));
     run->click();
-    QVERIFY(window.GoNGRunning());
+    QVERIFY(bench.core.GoNGRunning());
     QTRY_COMPARE(goNG->index(1, GoNGListModel::VerdictColumn).data().toString(),
                  QStringLiteral("NoPass"));
     QTRY_COMPARE(goNG->index(0, GoNGListModel::VerdictColumn).data().toString(),
                  QStringLiteral("Pass"));
     QVERIFY(QMetaObject::invokeMethod(stepTimer, "timeout"));
-    QVERIFY(!window.GoNGRunning());
+    QVERIFY(!bench.core.GoNGRunning());
     QTRY_VERIFY(!bench.history.isBusy());
     QVector<HistoryRun> stored = StoredRuns(bench.historyDir.path());
     QCOMPARE(stored.size(), 1);
@@ -154,7 +152,7 @@ void TestHistoryView::runsOfTheMainWindowReachTheHistoryWithTheirSerialNumber()
     QCOMPARE(completed.rows[0].measuredAmperes, std::optional<double>(0.5));
     QCOMPARE(completed.rows[1].verdict, QStringLiteral("NoPass"));
     QCOMPARE(completed.rows[2].verdict, QString());
-    QVERIFY(QFileInfo::exists(bench.bench.programDir.filePath(QStringLiteral("db/GoNG.db"))));
+    QTRY_VERIFY(QFileInfo::exists(bench.bench.programDir.filePath(QStringLiteral("db/GoNG.db"))));
 
     // each Run asks: cancelled, nothing starts; answered, the run goes with that number
     askEachRun->click();
@@ -162,10 +160,10 @@ void TestHistoryView::runsOfTheMainWindowReachTheHistoryWithTheirSerialNumber()
     QVERIFY(readHistorySettings(historySettingsPath(bench.historyDir.path())).askSerialEachRun);
     serialBar->setPrompt([](QWidget*) { return std::optional<QString>(); });
     run->click();
-    QVERIFY(!window.GoNGRunning());
+    QVERIFY(!bench.core.GoNGRunning());
     serialBar->setPrompt([](QWidget*) { return std::optional<QString>("SN-0043"); });
     run->click();
-    QVERIFY(window.GoNGRunning());
+    QVERIFY(bench.core.GoNGRunning());
     QCOMPARE(serialEdit->text(), QStringLiteral("SN-0043"));
     stop->click();
     QTRY_VERIFY(!bench.history.isBusy());

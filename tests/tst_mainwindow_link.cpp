@@ -1,7 +1,6 @@
 #include "ErrorReport.h"
 #include "SettingsFile.h"
 #include "StatusPanels.h"
-#include "SystemSerialPort.h"
 #include "TForm_Config.h"
 #include "TForm_Main.h"
 #include "support/SimProcess.h"
@@ -34,16 +33,21 @@ struct Bench
 {
     explicit Bench(const QStringList& simArguments = {}, const LinkTiming& timing = LinkTiming(),
                    const QString& portName = QString())
-        : sim(std::make_unique<SimProcess>(simArguments)), instrument(new SystemSerialPort, timing)
+        : sim(std::make_unique<SimProcess>(simArguments))
     {
         SettingsImage settings = defaultSettingsImage();
         settings.comm->setPortName(portName.isEmpty() ? sim->portName() : portName);
         if (!writeSettingsImage(programDir.filePath("Config.dat"), settings).isEmpty())
             return; // window stays null; started() tells the test
-        window = std::make_unique<TForm_Main>(instrument, programDir.path());
+        BenchCore::Options options = BenchCore::programOptions(programDir.path());
+        options.historyFolder.clear();
+        options.linkTiming = timing;
+        core = std::make_unique<BenchCore>(programDir.path(), options);
+        window = std::make_unique<TForm_Main>(*core);
         window->show();
     }
     bool started() const { return window && !sim->portName().isEmpty(); }
+    Instrument& session() const { return core->instrument(); }
 
     bool controlsEnabled() const
     {
@@ -70,8 +74,8 @@ struct Bench
     bool pollChannelOne()
     {
         linesAfter(8);
-        instrument.AppendCommand("APP:VOLT 5,0,0;:Syst:Err?\n");
-        instrument.setOutput(true);
+        session().AppendCommand("APP:VOLT 5,0,0;:Syst:Err?\n");
+        session().setOutput(true);
         const QDeadlineTimer deadline(10000);
         while (!readingsInStep() && !deadline.hasExpired())
             QTest::qWait(10);
@@ -79,13 +83,13 @@ struct Bench
     }
     bool readingsInStep() const
     {
-        return instrument.measuredValue(1, Quantity::Voltage) == 5.0 &&
-               instrument.measuredValue(1, Quantity::Current) == 0.5;
+        return session().measuredValue(1, Quantity::Voltage) == 5.0 &&
+               session().measuredValue(1, Quantity::Current) == 0.5;
     }
 
     std::unique_ptr<SimProcess> sim;
     QTemporaryDir programDir;
-    Instrument instrument;
+    std::unique_ptr<BenchCore> core;
     std::unique_ptr<TForm_Main> window;
 };
 
@@ -171,7 +175,7 @@ void TestMainWindowLink::opensWithQueriesThenPollsInPairs()
         QCOMPARE(lines.at(i), i % 2 ? kMeasureVoltages : kMeasureCurrents);
     QTRY_VERIFY(bench.controlsEnabled());
     QCOMPARE(bench.statusPanel(0), QStringLiteral("Power Type:4720"));
-    QCOMPARE(bench.instrument.status(), Instrument::LinkStatus::Normal);
+    QCOMPARE(bench.session().status(), Instrument::LinkStatus::Normal);
     // a pseudo-terminal has no low-latency mode: the request is refused, and nothing shows it
     QCOMPARE(bench.statusPanel(3), QString());
     QVERIFY(errors.isEmpty());
@@ -185,7 +189,7 @@ void TestMainWindowLink::refusalsAreResentThenGivenUp()
     // three re-sends of *IDN?, then it is given up and OUTP? follows
     QCOMPARE(lines.mid(0, 6),
              (QStringList{"*IDN?", "*IDN?", "*IDN?", "*IDN?", "OUTP?", "INST:NSEL?"}));
-    QTRY_COMPARE(bench.instrument.pipeline().RetryCount(), 0);
+    QTRY_COMPARE(bench.session().pipeline().RetryCount(), 0);
     // the operator is told why the power type stays empty
     QCOMPARE(bench.statusPanel(0), QStringLiteral("Power Type:"));
     QVERIFY2(bench.statusPanel(1).contains(
@@ -196,7 +200,7 @@ void TestMainWindowLink::refusalsAreResentThenGivenUp()
     // refused twice, accepted at the third sending: one command three times in a row
     const int before = bench.sim->receivedLines().size();
     QVERIFY(bench.sim->control(QStringLiteral("refuse 2")));
-    QTRY_COMPARE(bench.instrument.pipeline().RetryCount(), 2);
+    QTRY_COMPARE(bench.session().pipeline().RetryCount(), 2);
     // the third sending may reach the simulator's log a little after the second refusal is read
     QStringList after;
     const auto firstOfThree = [&] {
@@ -219,7 +223,7 @@ void TestMainWindowLink::silenceDisablesControlsAndResendsHead()
     QTRY_VERIFY(bench.controlsEnabled());
     // the re-sent command is answered at once, so the disabled state is caught as it happens
     QList<bool> enabledAtTimeout;
-    connect(&bench.instrument.pipeline(), &CommandPipeline::replyTimedOut, this,
+    connect(&bench.session().pipeline(), &CommandPipeline::replyTimedOut, this,
             [&] { enabledAtTimeout << bench.controlsEnabled(); });
     QVERIFY(bench.sim->control(QStringLiteral("silence 300")));
     QTRY_VERIFY(!enabledAtTimeout.isEmpty());
@@ -248,8 +252,8 @@ void TestMainWindowLink::strayLinesAtOpeningAreDropped()
     QCOMPARE(lines.mid(0, 5), kOpening);
     QVERIFY(OnlyPolling(lines.mid(5)));
     QTRY_COMPARE(bench.statusPanel(0), QStringLiteral("Power Type:4720"));
-    QCOMPARE(bench.instrument.setpoint(1, Quantity::Current), 1.0);
-    QVERIFY(!bench.instrument.outputOn()); // no echo of an output state that was never read
+    QCOMPARE(bench.session().setpoint(1, Quantity::Current), 1.0);
+    QVERIFY(!bench.session().outputOn()); // no echo of an output state that was never read
     QVERIFY(errors.isEmpty());
 }
 
@@ -286,7 +290,7 @@ void TestMainWindowLink::disturbedLineKeepsReadingsInStep()
     // long enough for the instrument's answering times to be known
     bench.linesAfter(bench.sim->receivedLines().size() + 4 * ReplyTimes::kMinSamples);
 
-    Readings readings(bench.instrument);
+    Readings readings(bench.session());
     const int before = bench.sim->receivedLines().size();
     QVERIFY(bench.sim->control(disturbance));
     QTRY_VERIFY(readings.all.size() >= 12);
@@ -305,13 +309,13 @@ void TestMainWindowLink::reconnectThroughConfigurationDialog()
 
     // Ok while polling, and Ok again inside the waits of that connection; a stray line of
     // the old exchange arrives meanwhile
-    Readings readings(bench.instrument);
+    Readings readings(bench.session());
     const int before = bench.sim->receivedLines().size();
     ConfirmConfigDialog(*bench.window);
-    QVERIFY(bench.instrument.isConnecting());
+    QVERIFY(bench.session().isConnecting());
     QVERIFY(bench.sim->control(QStringLiteral("send 1.000,1.000,1.000\\n")));
     ConfirmConfigDialog(*bench.window);
-    QTRY_VERIFY_WITH_TIMEOUT(!bench.instrument.isConnecting(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!bench.session().isConnecting(), 10000);
 
     // Each connection began with *IDN?, and the last one sent its opening queries in order. The
     // simulator logs what it receives in its own time, so the last connection's queries are
@@ -332,7 +336,7 @@ void TestMainWindowLink::reconnectThroughConfigurationDialog()
     QVERIFY2(OnlyPolling(fromOpening.mid(kOpening.size())), qPrintable(fromOpening.join('|')));
     QTRY_VERIFY(readings.all.size() >= 8);
     QCOMPARE(readings.wrongFrom(0), 0);
-    QVERIFY(bench.instrument.outputOn());
+    QVERIFY(bench.session().outputOn());
     QVERIFY(errors.isEmpty());
 }
 
@@ -348,9 +352,9 @@ void TestMainWindowLink::portVanishingIsReportedOnce()
     QVERIFY(!errors.first().contains(QStringLiteral("Unknown error")));
     QCOMPARE(bench.statusPanel(2), QStringLiteral("Communication Status: Link lost"));
     QVERIFY(!bench.controlsEnabled());
-    QVERIFY(!bench.instrument.pipeline().isTimeoutArmed());
-    QCOMPARE(bench.instrument.pipeline().state(), CommandPipeline::State::PortFailed);
-    QCOMPARE(bench.instrument.status(), Instrument::LinkStatus::Lost);
+    QVERIFY(!bench.session().pipeline().isTimeoutArmed());
+    QCOMPARE(bench.session().pipeline().state(), CommandPipeline::State::PortFailed);
+    QCOMPARE(bench.session().status(), Instrument::LinkStatus::Lost);
 }
 
 void TestMainWindowLink::portThatComesBackIsReconnected()
@@ -378,7 +382,7 @@ void TestMainWindowLink::portThatComesBackIsReconnected()
     const QStringList after = bench.linesFrom(before, 8);
     QCOMPARE(after.mid(0, 5), kOpening);
     QVERIFY(OnlyPolling(after.mid(5)));
-    QTRY_COMPARE(bench.instrument.status(), Instrument::LinkStatus::Normal);
+    QTRY_COMPARE(bench.session().status(), Instrument::LinkStatus::Normal);
     QCOMPARE(bench.statusPanel(2), QStringLiteral("Communication Status")); // no text 132 here
     QTRY_VERIFY(bench.controlsEnabled());
     QCOMPARE(errors.size(), 1);
@@ -391,8 +395,9 @@ void TestMainWindowLink::portThatCannotOpenIsReported()
     SettingsImage settings = defaultSettingsImage();
     settings.comm->setPortName(QStringLiteral("ttyNONE9"));
     QVERIFY(writeSettingsImage(programDir.filePath("Config.dat"), settings).isEmpty());
-    Instrument instrument(new SystemSerialPort);
-    TForm_Main window(instrument, programDir.path());
+    BenchCore core(programDir.path(), BenchCore::programOptions(programDir.path()));
+    Instrument& instrument = core.instrument();
+    TForm_Main window(core);
     window.show();
     QTRY_COMPARE(errors.size(), 1);
     QVERIFY(errors.first().contains(QStringLiteral("ttyNONE9")));

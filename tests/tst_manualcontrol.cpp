@@ -3,7 +3,6 @@
 #include "SettingsFile.h"
 #include "SevenSegmentReadout.h"
 #include "StatusPanels.h"
-#include "SystemSerialPort.h"
 #include "TForm_Main.h"
 #include "ToggleSwitch.h"
 #include "support/SimProcess.h"
@@ -34,14 +33,14 @@ void TestManualControl::controlsDriveTheInstrument()
     settings.comm->setPortName(sim.portName());
     settings.hotkeyCaptions[0] = "5V/1A;2V/0.5A;1V/0.1A";
     QVERIFY(writeSettingsImage(programDir.filePath("Config.dat"), settings).isEmpty());
-    Instrument instrument(new SystemSerialPort);
-    TForm_Main window(instrument, programDir.path());
+    BenchCore core(programDir.path(), BenchCore::programOptions(programDir.path()));
+    TForm_Main window(core);
     window.show();
     const auto readout = [&](const char* name) {
         return window.findChild<SevenSegmentReadout*>(QLatin1String(name))->value();
     };
     auto* knob = window.findChild<SetpointKnob*>(QStringLiteral("iKnobVoltage_1"));
-    QTRY_VERIFY_WITH_TIMEOUT(window.session().isChannelSynced(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(core.instrument().isChannelSynced(), 5000);
     QTRY_VERIFY(window.findChild<QTabWidget*>(QStringLiteral("TeThemePageControl1"))->isEnabled());
 
     // after start: the simulator's model, set-points and measured values

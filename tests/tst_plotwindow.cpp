@@ -9,6 +9,7 @@
 #include "support/FakeSerialPort.h"
 #include "support/FileSizeLimit.h"
 #include "support/InstrumentProbe.h"
+#include "support/MainWindowOnFakePort.h"
 #include "support/UnnamedControls.h"
 
 #include <QCheckBox>
@@ -132,10 +133,10 @@ void TestPlotWindow::opensFromEachTrendPlot()
     QFETCH(bool, measured);
     QFETCH(QString, title);
     QFETCH(double, shown);
-    QTemporaryDir programDir;
-    FakeSerialPort* port = new FakeSerialPort;
-    Instrument instrument(port);
-    TForm_Main main(instrument, programDir.path());
+    MainWindowOnFakePort bench;
+    FakeSerialPort* port = bench.port;
+    Instrument& instrument = bench.instrument;
+    TForm_Main& main = bench.window;
     const auto reply = [&](const QByteArray& command, const QByteArray& line) {
         InstrumentProbe::startExchange(instrument, {command, "next\n"});
         port->receive(line + '\n');

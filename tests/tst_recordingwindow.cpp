@@ -3,7 +3,6 @@
 #include "RecordingControls.h"
 #include "RecordingSettingsDialog.h"
 #include "SettingsFile.h"
-#include "SystemSerialPort.h"
 #include "TFormVAWindow.h"
 #include "TForm_Main.h"
 #include "support/FileBytes.h"
@@ -41,7 +40,7 @@ struct Bench
 {
     explicit Bench(const QString& folder, const QStringList& simArguments = {},
                    const QString& portName = QString())
-        : sim(simArguments), instrument(new SystemSerialPort, QuickTiming())
+        : sim(simArguments)
     {
         SettingsImage settings = defaultSettingsImage();
         settings.comm->setPortName(portName.isEmpty() ? sim.portName() : portName);
@@ -50,13 +49,17 @@ struct Bench
         if (!writeSettingsImage(QDir(folder).filePath("Config.dat"), settings).isEmpty() ||
             !writeRecordingSettings(recordingSettingsPath(folder), recording).isEmpty())
             return; // window stays null; started() tells the test
-        window = std::make_unique<TForm_Main>(instrument, folder);
+        BenchCore::Options options = BenchCore::programOptions(folder);
+        options.historyFolder.clear();
+        options.linkTiming = QuickTiming();
+        core = std::make_unique<BenchCore>(folder, options);
+        window = std::make_unique<TForm_Main>(*core);
         window->show();
         record = window->findChild<QToolButton*>(QStringLiteral("tbRecord"));
         panel = window->findChild<RecordingPanel*>();
     }
     bool started() const { return window && !sim.portName().isEmpty() && record && panel; }
-    Recorder& recorder() { return window->recorder(); }
+    Recorder& recorder() { return core->recorder(); }
 
     // the rows of the recording being written, once it holds at least `count` (the deadline
     // only bounds a failing run: polling on a busy machine may take seconds for a few rows)
@@ -80,13 +83,13 @@ struct Bench
     // the sole recording, read back when it is complete
     RecordingContent recording() const
     {
-        const QStringList files = RecordingPaths(window->recorder().folder());
+        const QStringList files = RecordingPaths(core->recorder().folder());
         return files.size() == 1 ? ReadRecording(files.first())
                                  : RecordingContent{"files", {}, {}, {}};
     }
 
     SimProcess sim;
-    Instrument instrument;
+    std::unique_ptr<BenchCore> core;
     std::unique_ptr<TForm_Main> window;
     QToolButton* record = nullptr;
     RecordingPanel* panel = nullptr;
@@ -161,19 +164,22 @@ void TestRecordingWindow::linkLossIsAGapInTheRecordingAndThePlotWindow()
     // Polling begins once the start-up queries are answered. The output is switched on only
     // then: the start-up's output query, answered "off" after the switch, would switch it off
     // again with its echo.
-    QSignalSpy measured(&bench.instrument, &Instrument::measured);
+    QSignalSpy measured(&bench.core->instrument(), &Instrument::measured);
     QTRY_VERIFY_WITH_TIMEOUT(!measured.isEmpty(), 30000);
-    bench.instrument.AppendCommand("APP:VOLT 5,0,0;:Syst:Err?\n");
-    bench.instrument.setOutput(true);
-    QTRY_COMPARE_WITH_TIMEOUT(bench.instrument.measuredValue(1, Quantity::Current), 0.5, 30000);
+    bench.core->instrument().AppendCommand("APP:VOLT 5,0,0;:Syst:Err?\n");
+    bench.core->instrument().setOutput(true);
+    QTRY_COMPARE_WITH_TIMEOUT(bench.core->instrument().measuredValue(1, Quantity::Current), 0.5,
+                              30000);
     bench.record->click();
     const size_t before = bench.rowsAfter(5).rows.size();
     QVERIFY(before >= 5);
 
     QVERIFY(bench.sim.control(QStringLiteral("unplug")));
-    QTRY_COMPARE_WITH_TIMEOUT(bench.instrument.status(), Instrument::LinkStatus::Lost, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(bench.core->instrument().status(), Instrument::LinkStatus::Lost,
+                              30000);
     QVERIFY(bench.sim.control(QStringLiteral("plug")));
-    QTRY_COMPARE_WITH_TIMEOUT(bench.instrument.status(), Instrument::LinkStatus::Normal, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(bench.core->instrument().status(), Instrument::LinkStatus::Normal,
+                              30000);
     // five rows after the link came back, however many came in before it was lost
     const auto fiveRowsBack = [](const RecordingContent& content) {
         return content.notes.size() >= 2 &&
@@ -195,7 +201,7 @@ void TestRecordingWindow::linkLossIsAGapInTheRecordingAndThePlotWindow()
 
     auto* plotWindow = bench.window->findChild<TFormVAWindow*>();
     for (const Quantity quantity : kQuantities) {
-        plotWindow->openTrend(bench.instrument.trend(), quantity);
+        plotWindow->openTrend(bench.core->instrument().trend(), quantity);
         plotWindow->loadPlotFile(RecordingPaths(bench.recorder().folder()).value(0));
         QCOMPARE(errors.size(), 1);
         QCOMPARE(plotWindow->shownQuantity(), quantity);

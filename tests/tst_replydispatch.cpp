@@ -65,11 +65,11 @@ void TestReplyDispatch::measuredValuesFillBothReadoutsAndPlot()
                  volts[channel - 1]);
         QCOMPARE(w.readout(QStringLiteral("CH%1_Current").arg(channel)), 0.0);
     }
-    QCOMPARE(w.window.session().trend().rowCount(), 1);
+    QCOMPARE(w.instrument.trend().rowCount(), 1);
     w.answer(Scpi::kMeasureCurrents, "0.1234567,1,2");
     QCOMPARE(w.readout("CH1_Current"), 0.123456); // as parsed, not rounded to the display
     QCOMPARE(w.readout("iSevenSegmentAnalogCurrent_3"), 2.0);
-    QCOMPARE(w.window.session().trend().rowCount(), 2);
+    QCOMPARE(w.instrument.trend().rowCount(), 2);
 }
 
 void TestReplyDispatch::setpointsMoveKnobsWithinTheirRange()
@@ -120,11 +120,11 @@ void TestReplyDispatch::selectedChannel()
     QFETCH(int, channel);
     Window w;
     auto* tabs = w.find<QTabWidget>("TeThemePageControl1");
-    QVERIFY(!w.window.session().isChannelSynced());
+    QVERIFY(!w.instrument.isChannelSynced());
     // before synchronisation the tabs may be changed freely, without any command
     tabs->setCurrentIndex(1);
     QCOMPARE(w.answer(Scpi::kQueryChannel, reply), QByteArrayList{"next\n"});
-    QVERIFY(w.window.session().isChannelSynced());
+    QVERIFY(w.instrument.isChannelSynced());
     QCOMPARE(tabs->currentIndex(), channel - 1);
     QCOMPARE(w.find<QLabel>("TeThemeLabelOutputOn")->text(),
              QStringLiteral("Channel %1 Output On").arg(channel));
@@ -134,9 +134,9 @@ void TestReplyDispatch::selectedChannel()
     // later replies only relabel; the operator's tab change sends the channel commands
     w.answer(Scpi::kQueryChannel, "1");
     QCOMPARE(tabs->currentIndex(), channel - 1);
-    const int queued = w.window.session().pipeline().CommandQueue().size();
+    const int queued = w.instrument.pipeline().CommandQueue().size();
     tabs->setCurrentIndex(channel % 3);
-    QCOMPARE(w.window.session().pipeline().CommandQueue().mid(queued),
+    QCOMPARE(w.instrument.pipeline().CommandQueue().mid(queued),
              (QByteArrayList{BuildChannelCommand(channel % 3 + 1), Scpi::kQueryOutput,
                              Scpi::kQueryChannel}));
 }
@@ -145,7 +145,7 @@ void TestReplyDispatch::refusalChangesNothing()
 {
     Window w;
     const QString before = w.find<StatusPanels>("TeThemeStatusBar")->panelText(2);
-    InstrumentProbe::startExchange(w.window.session(), {Scpi::kQueryVoltageSetpoints});
+    InstrumentProbe::startExchange(w.instrument, {Scpi::kQueryVoltageSetpoints});
     w.port->receive("-100,\"Command error\"\n");
     QCOMPARE(w.port->written,
              (QByteArrayList{Scpi::kQueryVoltageSetpoints, Scpi::kQueryVoltageSetpoints}));

@@ -86,17 +86,16 @@ void TestSequencePanels::aRunLocksTheOtherRunners()
 {
     Window w;
     w.find<QPushButton>("TeThemeButton_VoltScanRun")->click();
-    QVERIFY(w.window.SequenceRunning());
+    QVERIFY(w.core.SequenceRunning());
     QVERIFY(!w.find<QWidget>("Panel_RunProgramPanel")->isEnabled());
     QVERIFY(!w.find<QWidget>("Panel_GoNGRun")->isEnabled());
     QVERIFY(!w.find<QWidget>("AdvStringGrid_VoltScan")->isEnabled());
     QVERIFY(!w.find<QWidget>("TeThemeGroupBoxFastKey")->isEnabled());
     QVERIFY(!w.find<QPushButton>("TeThemeButton_VoltScanRun")->isEnabled());
-    QCOMPARE(w.window.session().pipeline().CommandQueue().last(),
-             BuildAppVoltCommand("1", "1", "1"));
+    QCOMPARE(w.instrument.pipeline().CommandQueue().last(), BuildAppVoltCommand("1", "1", "1"));
 
     w.find<QPushButton>("TeThemeButton_VoltScanStop")->click();
-    QVERIFY(!w.window.SequenceRunning());
+    QVERIFY(!w.core.SequenceRunning());
     QVERIFY(w.find<QWidget>("Panel_RunProgramPanel")->isEnabled());
     QVERIFY(w.find<QWidget>("Panel_GoNGRun")->isEnabled());
     QVERIFY(w.find<QWidget>("AdvStringGrid_VoltScan")->isEnabled());
@@ -116,7 +115,7 @@ void TestSequencePanels::stoppingARunOnALostLinkKeepsControlsDisabled()
     w.find<QPushButton>("TeThemeButton_VoltScanRun")->click();
     w.port->breakDown();
     w.find<QPushButton>("TeThemeButton_VoltScanStop")->click();
-    QVERIFY(!w.window.SequenceRunning());
+    QVERIFY(!w.core.SequenceRunning());
     for (const char* group : groups)
         QVERIFY2(!w.find<QWidget>(group)->isEnabled(), group);
     QCOMPARE(w.errors.size(), 1); // the lost port
@@ -134,7 +133,7 @@ void TestSequencePanels::passCounterLabel()
     QVERIFY(stepTimer->isActive());
     QCOMPARE(stepTimer->interval(), 1000);
     endStep();
-    QVERIFY(!w.window.SequenceRunning());
+    QVERIFY(!w.core.SequenceRunning());
 
     w.find<QRadioButton>("runCustom")->setChecked(true);
     QVERIFY(!w.find<QSpinBox>("TeThemeSpinEdit")->isHidden());
@@ -144,9 +143,9 @@ void TestSequencePanels::passCounterLabel()
     QCOMPARE(label->text(), QStringLiteral("Run Times:1"));
     endStep();
     QCOMPARE(label->text(), QStringLiteral("Run Times:2"));
-    QVERIFY(w.window.SequenceRunning());
+    QVERIFY(w.core.SequenceRunning());
     endStep();
-    QVERIFY(!w.window.SequenceRunning());
+    QVERIFY(!w.core.SequenceRunning());
     QCOMPARE(label->text(), QStringLiteral("Run Times:2")); // Stop leaves the label
 }
 
@@ -170,12 +169,12 @@ void TestSequencePanels::goNGRunThatCannotStartIsReported()
         w.synchronise();
     QAbstractItemModel* goNG = w.find<SequenceGrid>("TeThemeStringGridGoNg")->model();
     QVERIFY(goNG->setData(goNG->index(0, GoNGListModel::TimeColumn), time));
-    const QByteArrayList queued = w.window.session().pipeline().CommandQueue();
+    const QByteArrayList queued = w.instrument.pipeline().CommandQueue();
     w.find<QPushButton>("TeThemeButton_GoNGRun")->click();
     QCOMPARE(w.errors.size(), 1);
     QVERIFY2(w.errors.first().contains(told), qPrintable(w.errors.first()));
-    QVERIFY(!w.window.GoNGRunning());
-    QCOMPARE(w.window.session().pipeline().CommandQueue(), queued);
+    QVERIFY(!w.core.GoNGRunning());
+    QCOMPARE(w.instrument.pipeline().CommandQueue(), queued);
     QVERIFY(w.find<QPushButton>("TeThemeButton_GoNGRun")->isEnabled());
     QVERIFY(w.find<QWidget>("Panel_RunProgramPanel")->isEnabled());
 }

@@ -99,7 +99,7 @@ void TestSettingsFiles::openingParameterFileKeepsPortAndSteps()
     QVERIFY(writeSettingsImage(dir.filePath("Config.dat"), settings).isEmpty());
     MainWindowOnFakePort onFakePort{ProgramFolders(dir.path())};
     TForm_Main& window = onFakePort.window;
-    QCOMPARE(window.session().commConfig().portNameText(), QStringLiteral("ttyUSB3"));
+    QCOMPARE(onFakePort.instrument.commConfig().portNameText(), QStringLiteral("ttyUSB3"));
 
     SettingsImage parameters = defaultSettingsImage();
     parameters.comm.reset();
@@ -107,9 +107,9 @@ void TestSettingsFiles::openingParameterFileKeepsPortAndSteps()
     parameters.programSteps[1].Voltage[2] = "12";
     QVERIFY(writeSettingsImage(dir.filePath("Lab1.PAR"), parameters).isEmpty());
     window.ReadSettingsFile(dir.filePath("Lab1.PAR"));
-    QCOMPARE(window.session().commConfig().portNameText(), QStringLiteral("ttyUSB3"));
-    QCOMPARE(window.session().commConfig().knobSteps.voltage.page, 0.5);
-    QCOMPARE(window.ProgramSteps().size(), 2);
+    QCOMPARE(onFakePort.instrument.commConfig().portNameText(), QStringLiteral("ttyUSB3"));
+    QCOMPARE(onFakePort.instrument.commConfig().knobSteps.voltage.page, 0.5);
+    QCOMPARE(onFakePort.core.programList().records().size(), 2);
     auto* grid = window.findChild<SequenceGrid*>(QStringLiteral("TeThemeStringGridList"));
     QCOMPARE(grid->model()->index(5, ProgramListModel::VoltageColumn).data().toString(),
              QStringLiteral("12"));
@@ -124,7 +124,7 @@ void TestSettingsFiles::folderNamedParLikeReadsWithoutBlock()
     {
         MainWindowOnFakePort onFakePort{ProgramFolders(programDir)};
         TForm_Main& window = onFakePort.window;
-        window.WriteSettingsFile(window.settingsPath());
+        window.WriteSettingsFile(onFakePort.core.settingsPath());
     }
     QCOMPARE(ReadFile(QDir(programDir).filePath("Config.dat")).size(), 2208 + 72 + 104);
     const MainWindowOnFakePort again{ProgramFolders(programDir)};
@@ -148,8 +148,8 @@ void TestSettingsFiles::damagedFileLoadsWhatIsCompleteAndSaysSo()
         QVERIFY(errors.first().contains(QStringLiteral("incomplete")));
         QVERIFY2(errors.first().contains(QDir::toNativeSeparators(kept)),
                  qPrintable(errors.first()));
-        QCOMPARE(window.ProgramSteps().size(), 1);
-        QCOMPARE(window.GoNGSteps().size(), 1); // the default stays
+        QCOMPARE(onFakePort.core.programList().records().size(), 1);
+        QCOMPARE(onFakePort.core.goNGList().records().size(), 1); // the default stays
         // the damaged bytes are kept aside, never overwritten, before anything is written
         QCOMPARE(ReadFile(kept), damaged);
         QVERIFY(!QFileInfo::exists(path));
@@ -173,7 +173,7 @@ void TestSettingsFiles::closingWithUnwritableSettingsSaysSo()
     window.close();
     QCOMPARE(errors.size(), 2);
     QVERIFY(errors.last().startsWith(QStringLiteral("Cannot write")));
-    QVERIFY(errors.last().contains(QDir::toNativeSeparators(window.settingsPath())));
+    QVERIFY(errors.last().contains(QDir::toNativeSeparators(onFakePort.core.settingsPath())));
 }
 
 void TestSettingsFiles::configDialogShowsAndEditsSettings()
@@ -285,17 +285,16 @@ void TestSettingsFiles::perUserSettingsStartFromThoseBesideProgram()
     {
         MainWindowOnFakePort onFakePort{ProgramFolders(folders)};
         TForm_Main& window = onFakePort.window;
-        QCOMPARE(window.settingsPath(), dataDir.filePath("Config.dat"));
-        QCOMPARE(window.session().commConfig().portNameText(), QStringLiteral("ttyUSB3"));
-        TCommConfig own = window.session().commConfig();
+        QCOMPARE(onFakePort.core.settingsPath(), dataDir.filePath("Config.dat"));
+        QCOMPARE(onFakePort.instrument.commConfig().portNameText(), QStringLiteral("ttyUSB3"));
+        TCommConfig own = onFakePort.instrument.commConfig();
         own.setPortName(QStringLiteral("ttyACM0"));
-        window.session().setCommConfig(own);
-        window.WriteSettingsFile(window.settingsPath());
+        onFakePort.instrument.setCommConfig(own);
+        window.WriteSettingsFile(onFakePort.core.settingsPath());
     }
     QCOMPARE(ReadFile(programDir.filePath("Config.dat")), sharedBytes);
     MainWindowOnFakePort onFakePort{ProgramFolders(folders)};
-    TForm_Main& window = onFakePort.window;
-    QCOMPARE(window.session().commConfig().portNameText(), QStringLiteral("ttyACM0"));
+    QCOMPARE(onFakePort.instrument.commConfig().portNameText(), QStringLiteral("ttyACM0"));
     QVERIFY(errors.isEmpty());
 }
 

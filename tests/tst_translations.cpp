@@ -4,7 +4,6 @@
 // language, show no such text left in English.
 
 #include "ErrorReport.h"
-#include "GoNGHistory.h"
 #include "GoNGReport.h"
 #include "GoNGTableBrowser.h"
 #include "HistoryServerDialog.h"
@@ -243,9 +242,8 @@ ShownTexts TextsShownIn(const Language& language)
 
     ShownTexts shown;
     {
-        GoNGHistory history(programDir.path());
-        MainWindowOnFakePort bench(ProgramFolders(programDir.path()));
-        bench.window.attachHistory(history);
+        MainWindowOnFakePort bench(ProgramFolders(programDir.path()), LinkTiming(),
+                                   programDir.path());
         // refusals: a GO/NG run without a link, a port name the settings cannot hold
         bench.find<QPushButton>(QStringLiteral("TeThemeButton_GoNGRun"))->click();
         bench.find<QComboBox>(QStringLiteral("TeThemeComboBoxComm"))
@@ -395,7 +393,7 @@ void TestTranslations::languageIdChoosesTranslations()
     const ProgramTranslations translations(QStringLiteral(PSU_PROGRAM_DIR), quint16(languageId));
     QCOMPARE(translations.locale(), locale);
     QCOMPARE(translations.programTranslated(), !locale.isEmpty());
-    QCOMPARE(QCoreApplication::translate("TForm_Main", "Low latency"), lowLatency);
+    QCOMPARE(QCoreApplication::translate("StatusPanels", "Low latency"), lowLatency);
     // a standard button of Qt's dialogs
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel") == QLatin1String("Cancel"),
              locale.isEmpty());

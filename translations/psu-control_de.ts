@@ -2,6 +2,32 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>BenchCore</name>
+    <message>
+        <source>The file &quot;%1&quot; is incomplete or damaged; the settings it held up to that point have been loaded.</source>
+        <translation>Die Datei „%1“ ist unvollständig oder beschädigt; die Einstellungen bis zu dieser Stelle wurden geladen.</translation>
+    </message>
+    <message>
+        <source>It could not be kept aside (%1) and is replaced when the program closes.</source>
+        <translation>Sie konnte nicht beiseitegelegt werden (%1) und wird beim Beenden des Programms ersetzt.</translation>
+    </message>
+    <message>
+        <source>It has been kept as &quot;%1&quot;; &quot;%2&quot; is written anew when the program closes.</source>
+        <translation>Sie wurde als „%1“ aufbewahrt; „%2“ wird beim Beenden des Programms neu geschrieben.</translation>
+    </message>
+    <message>
+        <source>A GO/NG run cannot start while there is no link to the instrument. Start it once the instrument answers.</source>
+        <translation>Ein GO/NG-Lauf kann nicht starten, solange keine Verbindung zum Gerät besteht. Starten Sie ihn, sobald das Gerät antwortet.</translation>
+    </message>
+</context>
+<context>
+    <name>ChannelTabs</name>
+    <message>
+        <source>The channel whose voltage and current are set</source>
+        <translation>Der Kanal, dessen Spannung und Strom eingestellt werden</translation>
+    </message>
+</context>
+<context>
     <name>DataFolderLock</name>
     <message>
         <source>The data folder %1 cannot be locked; a second psu-control on it would not be noticed.</source>
@@ -87,29 +113,6 @@
     </message>
 </context>
 <context>
-    <name>GoNGResultKeeper</name>
-    <message>
-        <source>The results of the run are kept until they are recorded. Retry records them under &quot;%1&quot; again; Save As records them under another name.</source>
-        <translation>Die Ergebnisse des Laufs bleiben erhalten, bis sie gespeichert sind. „Wiederholen“ speichert sie erneut unter „%1“, „Speichern unter“ unter einem anderen Namen.</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>Wiederholen</translation>
-    </message>
-    <message>
-        <source>Save As...</source>
-        <translation>Speichern unter...</translation>
-    </message>
-    <message>
-        <source>Discard</source>
-        <translation>Verwerfen</translation>
-    </message>
-    <message>
-        <source>Record the results under the name:</source>
-        <translation>Ergebnisse speichern unter dem Namen:</translation>
-    </message>
-</context>
-<context>
     <name>GoNGResultStore</name>
     <message>
         <source>Cannot record the GO/NG results in &quot;%1&quot;: %2</source>
@@ -183,6 +186,13 @@
     <message>
         <source>Cannot keep the workbook folder in &quot;%1&quot;: the file cannot be written</source>
         <translation>Der Arbeitsmappen-Ordner kann nicht in „%1“ gespeichert werden: die Datei lässt sich nicht schreiben</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryController</name>
+    <message>
+        <source>History</source>
+        <translation>Historie</translation>
     </message>
 </context>
 <context>
@@ -568,6 +578,32 @@ Passwort für diese Sitzung:</translation>
     <message>
         <source>%1 The instrument&apos;s %2 could not be read: %3 was given up, %4.</source>
         <translation>%1 Vom Gerät nicht lesbar: %2; %3 wurde aufgegeben, %4.</translation>
+    </message>
+</context>
+<context>
+    <name>MainToolBar</name>
+    <message>
+        <source>Record</source>
+        <translation>Aufzeichnen</translation>
+    </message>
+    <message>
+        <source>Record every reading to a file in the recordings folder; the arrow offers the recording settings</source>
+        <translation>Jede Messung in eine Datei im Aufzeichnungsordner schreiben; der Pfeil bietet die Aufzeichnungseinstellungen</translation>
+    </message>
+    <message>
+        <source>Recording Settings...</source>
+        <translation>Aufzeichnungseinstellungen...</translation>
+    </message>
+    <message>
+        <source>Open Recordings Folder</source>
+        <translation>Aufzeichnungsordner öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>OutputGroup</name>
+    <message>
+        <source>Output on or off</source>
+        <translation>Ausgang ein oder aus</translation>
     </message>
 </context>
 <context>
@@ -1057,6 +1093,17 @@ Das bis dahin Aufgezeichnete bleibt in „%2“ erhalten.</translation>
     </message>
 </context>
 <context>
+    <name>StatusPanels</name>
+    <message>
+        <source>: Link lost</source>
+        <translation>: Verbindung verloren</translation>
+    </message>
+    <message>
+        <source>Low latency</source>
+        <translation>Geringe Latenz</translation>
+    </message>
+</context>
+<context>
     <name>SystemSerialPort</name>
     <message>
         <source>there is no such device</source>
@@ -1239,60 +1286,8 @@ Ein Drehknopf braucht eine Zahl über 0.</translation>
 <context>
     <name>TForm_Main</name>
     <message>
-        <source>Low latency</source>
-        <translation>Geringe Latenz</translation>
-    </message>
-    <message>
-        <source>: Link lost</source>
-        <translation>: Verbindung verloren</translation>
-    </message>
-    <message>
-        <source>The file &quot;%1&quot; is incomplete or damaged; the settings it held up to that point have been loaded.</source>
-        <translation>Die Datei „%1“ ist unvollständig oder beschädigt; die Einstellungen bis zu dieser Stelle wurden geladen.</translation>
-    </message>
-    <message>
-        <source>It could not be kept aside (%1) and is replaced when the program closes.</source>
-        <translation>Sie konnte nicht beiseitegelegt werden (%1) und wird beim Beenden des Programms ersetzt.</translation>
-    </message>
-    <message>
-        <source>It has been kept as &quot;%1&quot;; &quot;%2&quot; is written anew when the program closes.</source>
-        <translation>Sie wurde als „%1“ aufbewahrt; „%2“ wird beim Beenden des Programms neu geschrieben.</translation>
-    </message>
-    <message>
         <source>A parameter file cannot be opened while a program or GO/NG run is going on. Stop the run first.</source>
         <translation>Während ein Programm- oder GO/NG-Lauf läuft, kann keine Parameterdatei geöffnet werden. Halten Sie zuerst den Lauf an.</translation>
-    </message>
-    <message>
-        <source>A GO/NG run cannot start while there is no link to the instrument. Start it once the instrument answers.</source>
-        <translation>Ein GO/NG-Lauf kann nicht starten, solange keine Verbindung zum Gerät besteht. Starten Sie ihn, sobald das Gerät antwortet.</translation>
-    </message>
-    <message>
-        <source>History</source>
-        <translation>Historie</translation>
-    </message>
-    <message>
-        <source>The channel whose voltage and current are set</source>
-        <translation>Der Kanal, dessen Spannung und Strom eingestellt werden</translation>
-    </message>
-    <message>
-        <source>Output on or off</source>
-        <translation>Ausgang ein oder aus</translation>
-    </message>
-    <message>
-        <source>Record</source>
-        <translation>Aufzeichnen</translation>
-    </message>
-    <message>
-        <source>Record every reading to a file in the recordings folder; the arrow offers the recording settings</source>
-        <translation>Jede Messung in eine Datei im Aufzeichnungsordner schreiben; der Pfeil bietet die Aufzeichnungseinstellungen</translation>
-    </message>
-    <message>
-        <source>Recording Settings...</source>
-        <translation>Aufzeichnungseinstellungen...</translation>
-    </message>
-    <message>
-        <source>Open Recordings Folder</source>
-        <translation>Aufzeichnungsordner öffnen</translation>
     </message>
 </context>
 <context>
@@ -1300,6 +1295,29 @@ Ein Drehknopf braucht eine Zahl über 0.</translation>
     <message>
         <source>Legend of the channels</source>
         <translation>Legende der Kanäle</translation>
+    </message>
+</context>
+<context>
+    <name>UnrecordedResultsBox</name>
+    <message>
+        <source>The results of the run are kept until they are recorded. Retry records them under &quot;%1&quot; again; Save As records them under another name.</source>
+        <translation>Die Ergebnisse des Laufs bleiben erhalten, bis sie gespeichert sind. „Wiederholen“ speichert sie erneut unter „%1“, „Speichern unter“ unter einem anderen Namen.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Save As...</source>
+        <translation>Speichern unter...</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Record the results under the name:</source>
+        <translation>Ergebnisse speichern unter dem Namen:</translation>
     </message>
 </context>
 <context>

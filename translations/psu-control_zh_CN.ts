@@ -2,6 +2,32 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>BenchCore</name>
+    <message>
+        <source>The file &quot;%1&quot; is incomplete or damaged; the settings it held up to that point have been loaded.</source>
+        <translation>文件“%1”不完整或已损坏；已载入损坏处之前的设置。</translation>
+    </message>
+    <message>
+        <source>It could not be kept aside (%1) and is replaced when the program closes.</source>
+        <translation>无法另行保留该文件（%1），程序关闭时将被替换。</translation>
+    </message>
+    <message>
+        <source>It has been kept as &quot;%1&quot;; &quot;%2&quot; is written anew when the program closes.</source>
+        <translation>该文件已保留为“%1”；程序关闭时将重新写入“%2”。</translation>
+    </message>
+    <message>
+        <source>A GO/NG run cannot start while there is no link to the instrument. Start it once the instrument answers.</source>
+        <translation>与仪器没有连接时无法开始 GO/NG 运行。请在仪器应答后再开始。</translation>
+    </message>
+</context>
+<context>
+    <name>ChannelTabs</name>
+    <message>
+        <source>The channel whose voltage and current are set</source>
+        <translation>要设置电压和电流的通道</translation>
+    </message>
+</context>
+<context>
     <name>DataFolderLock</name>
     <message>
         <source>The data folder %1 cannot be locked; a second psu-control on it would not be noticed.</source>
@@ -87,29 +113,6 @@
     </message>
 </context>
 <context>
-    <name>GoNGResultKeeper</name>
-    <message>
-        <source>The results of the run are kept until they are recorded. Retry records them under &quot;%1&quot; again; Save As records them under another name.</source>
-        <translation>本次运行的结果会一直保留，直到被记录为止。“重试”再次以“%1”记录，“另存为”以其他名称记录。</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>重试</translation>
-    </message>
-    <message>
-        <source>Save As...</source>
-        <translation>另存为...</translation>
-    </message>
-    <message>
-        <source>Discard</source>
-        <translation>丢弃</translation>
-    </message>
-    <message>
-        <source>Record the results under the name:</source>
-        <translation>结果记录名称：</translation>
-    </message>
-</context>
-<context>
     <name>GoNGResultStore</name>
     <message>
         <source>Cannot record the GO/NG results in &quot;%1&quot;: %2</source>
@@ -183,6 +186,13 @@
     <message>
         <source>Cannot keep the workbook folder in &quot;%1&quot;: the file cannot be written</source>
         <translation>无法在“%1”中保存工作簿文件夹设置：该文件无法写入</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryController</name>
+    <message>
+        <source>History</source>
+        <translation>历史</translation>
     </message>
 </context>
 <context>
@@ -568,6 +578,32 @@ Password for this session:</source>
     <message>
         <source>%1 The instrument&apos;s %2 could not be read: %3 was given up, %4.</source>
         <translation>%1 无法读取仪器的%2：已放弃 %3，%4。</translation>
+    </message>
+</context>
+<context>
+    <name>MainToolBar</name>
+    <message>
+        <source>Record</source>
+        <translation>记录</translation>
+    </message>
+    <message>
+        <source>Record every reading to a file in the recordings folder; the arrow offers the recording settings</source>
+        <translation>将每次读数记录到记录文件夹中的文件；箭头提供记录设置</translation>
+    </message>
+    <message>
+        <source>Recording Settings...</source>
+        <translation>记录设置...</translation>
+    </message>
+    <message>
+        <source>Open Recordings Folder</source>
+        <translation>打开记录文件夹</translation>
+    </message>
+</context>
+<context>
+    <name>OutputGroup</name>
+    <message>
+        <source>Output on or off</source>
+        <translation>输出开或关</translation>
     </message>
 </context>
 <context>
@@ -1057,6 +1093,17 @@ What was recorded up to then is kept in &quot;%2&quot;.</source>
     </message>
 </context>
 <context>
+    <name>StatusPanels</name>
+    <message>
+        <source>: Link lost</source>
+        <translation>：连接中断</translation>
+    </message>
+    <message>
+        <source>Low latency</source>
+        <translation>低延迟</translation>
+    </message>
+</context>
+<context>
     <name>SystemSerialPort</name>
     <message>
         <source>there is no such device</source>
@@ -1239,60 +1286,8 @@ A knob steps by a number above 0.</source>
 <context>
     <name>TForm_Main</name>
     <message>
-        <source>Low latency</source>
-        <translation>低延迟</translation>
-    </message>
-    <message>
-        <source>: Link lost</source>
-        <translation>：连接中断</translation>
-    </message>
-    <message>
-        <source>The file &quot;%1&quot; is incomplete or damaged; the settings it held up to that point have been loaded.</source>
-        <translation>文件“%1”不完整或已损坏；已载入损坏处之前的设置。</translation>
-    </message>
-    <message>
-        <source>It could not be kept aside (%1) and is replaced when the program closes.</source>
-        <translation>无法另行保留该文件（%1），程序关闭时将被替换。</translation>
-    </message>
-    <message>
-        <source>It has been kept as &quot;%1&quot;; &quot;%2&quot; is written anew when the program closes.</source>
-        <translation>该文件已保留为“%1”；程序关闭时将重新写入“%2”。</translation>
-    </message>
-    <message>
         <source>A parameter file cannot be opened while a program or GO/NG run is going on. Stop the run first.</source>
         <translation>程序或 GO/NG 运行期间不能打开参数文件。请先停止运行。</translation>
-    </message>
-    <message>
-        <source>A GO/NG run cannot start while there is no link to the instrument. Start it once the instrument answers.</source>
-        <translation>与仪器没有连接时无法开始 GO/NG 运行。请在仪器应答后再开始。</translation>
-    </message>
-    <message>
-        <source>History</source>
-        <translation>历史</translation>
-    </message>
-    <message>
-        <source>The channel whose voltage and current are set</source>
-        <translation>要设置电压和电流的通道</translation>
-    </message>
-    <message>
-        <source>Output on or off</source>
-        <translation>输出开或关</translation>
-    </message>
-    <message>
-        <source>Record</source>
-        <translation>记录</translation>
-    </message>
-    <message>
-        <source>Record every reading to a file in the recordings folder; the arrow offers the recording settings</source>
-        <translation>将每次读数记录到记录文件夹中的文件；箭头提供记录设置</translation>
-    </message>
-    <message>
-        <source>Recording Settings...</source>
-        <translation>记录设置...</translation>
-    </message>
-    <message>
-        <source>Open Recordings Folder</source>
-        <translation>打开记录文件夹</translation>
     </message>
 </context>
 <context>
@@ -1300,6 +1295,29 @@ A knob steps by a number above 0.</source>
     <message>
         <source>Legend of the channels</source>
         <translation>通道图例</translation>
+    </message>
+</context>
+<context>
+    <name>UnrecordedResultsBox</name>
+    <message>
+        <source>The results of the run are kept until they are recorded. Retry records them under &quot;%1&quot; again; Save As records them under another name.</source>
+        <translation>本次运行的结果会一直保留，直到被记录为止。“重试”再次以“%1”记录，“另存为”以其他名称记录。</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>Save As...</source>
+        <translation>另存为...</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>丢弃</translation>
+    </message>
+    <message>
+        <source>Record the results under the name:</source>
+        <translation>结果记录名称：</translation>
     </message>
 </context>
 <context>

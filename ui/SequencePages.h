@@ -32,17 +32,6 @@ class SequencePages : public QWidget
 {
     Q_OBJECT
 public:
-    // The sequences of the three pages, in page order.
-    enum class Sequence
-    {
-        VoltageScan,
-        Program,
-        GoNG
-    };
-    Q_ENUM(Sequence)
-    static constexpr Sequence kSequences[] = {Sequence::VoltageScan, Sequence::Program,
-                                              Sequence::GoNG};
-
     // The tables must outlive the pages.
     SequencePages(QWidget* hotkeyGroup, ScanTableModel& scanTable, ProgramListModel& programList,
                   GoNGListModel& goNGList, QWidget* parent = nullptr);
@@ -64,8 +53,8 @@ public:
     void showStep(Sequence sequence, int firstRow);
 
 Q_SIGNALS:
-    void runRequested(SequencePages::Sequence sequence);
-    void stopRequested(SequencePages::Sequence sequence);
+    void runRequested(Sequence sequence);
+    void stopRequested(Sequence sequence);
     void runModeChanged(ProgramRunner::RunMode mode);
     void customPassesChanged(int passes);
     // the GoNG Manager is asked for

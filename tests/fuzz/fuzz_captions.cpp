@@ -68,8 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     channel.LoadCaptions(texts);
     draw(channel);
     StatusPanels status;
-    status.setPanelText(0, texts.text(25, QStringLiteral("Power Type:")));
-    status.setPanelText(2, texts.text(26, QStringLiteral("Communication Status")));
+    status.LoadCaptions(texts);
+    status.showLinkStatus(Instrument::LinkStatus::Lost);
+    status.showLowLatency(true);
     draw(status);
     TForm_Config config;
     config.LoadCaptions(texts);
