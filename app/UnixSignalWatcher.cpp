@@ -22,7 +22,7 @@ extern "C" void ForwardSignal(int signalNumber)
         if (watched >= 0)
             ::signal(watched, SIG_DFL);
     }
-    const unsigned char byte = static_cast<unsigned char>(signalNumber);
+    const auto byte = static_cast<unsigned char>(signalNumber);
     [[maybe_unused]] const ssize_t written = ::write(g_signalSockets[0], &byte, 1);
 }
 

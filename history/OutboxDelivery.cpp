@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 // ids read from the outbox at a time, so that a large backlog is never read at once
@@ -41,20 +43,13 @@ void OutboxDelivery::deliver(const Progress& progress)
 bool OutboxDelivery::deliverBatch(const Progress& progress)
 {
     QStringList ids;
-    if (!note(m_outbox.runIds(&ids, kBatchRuns)))
-        return false;
-    for (const QString& id : ids) {
-        if (!deliverRun(id))
-            return false;
-        m_reason.clear();
-        m_outboxRuns = qMax<qint64>(0, m_outboxRuns - 1);
-        if (progress && !progress(m_outboxRuns))
-            return false;
-    }
-    return true;
+    return note(m_outbox.runIds(&ids, kBatchRuns)) &&
+           std::all_of(ids.cbegin(), ids.cend(),
+                       [&](const QString& id) { return deliverRun(id, progress); });
 }
 
-bool OutboxDelivery::deliverRun(const QString& id)
+// False when the delivery is to end.
+bool OutboxDelivery::deliverRun(const QString& id, const Progress& progress)
 {
     HistoryRun run;
     bool found = false;
@@ -63,7 +58,11 @@ bool OutboxDelivery::deliverRun(const QString& id)
     // gone since the ids were read
     if (!found)
         return true;
-    return note(m_history->storeRun(run)) && note(m_outbox.removeRun(id));
+    if (!note(m_history->storeRun(run)) || !note(m_outbox.removeRun(id)))
+        return false;
+    m_reason.clear();
+    m_outboxRuns = qMax<qint64>(0, m_outboxRuns - 1);
+    return !progress || progress(m_outboxRuns);
 }
 
 // False when the outbox cannot be counted.

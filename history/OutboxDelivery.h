@@ -36,7 +36,7 @@ public:
 
 private:
     bool deliverBatch(const Progress& progress);
-    bool deliverRun(const QString& id);
+    bool deliverRun(const QString& id, const Progress& progress);
     bool countOutbox();
     bool note(const QString& error);
 

@@ -71,7 +71,7 @@ bool ServerCallGuard::isInterrupted() const
 
 // Called with the mutex held. Shutting the socket down, unlike closing it, leaves the descriptor
 // to its owner, and wakes a call blocked on it in any thread.
-void ServerCallGuard::cut()
+void ServerCallGuard::cut() const
 {
     if (m_socket >= 0)
         ::shutdown(m_socket, SHUT_RDWR);

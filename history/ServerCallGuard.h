@@ -47,7 +47,7 @@ public:
 
 private:
     void watch();
-    void cut();
+    void cut() const;
 
     const int m_limitMs;
     mutable std::mutex m_mutex;
