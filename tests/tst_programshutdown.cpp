@@ -3,6 +3,7 @@
 #include "HistoryDatabase.h"
 #include "RecordImages.h"
 #include "SettingsFile.h"
+#include "support/DelayProxy.h"
 #include "support/FileBytes.h"
 #include "support/PostgresServer.h"
 #include "support/SampleRuns.h"
@@ -156,7 +157,8 @@ private Q_SLOTS:
     void portBreakingAroundTheCloseDoesNotHoldItUp_data();
     void portBreakingAroundTheCloseDoesNotHoldItUp();
     void secondProgramOnTheFolderTouchesNothing();
-    void hangingHistoryServerDoesNotHoldUpTheClose();
+    void historyServerDoesNotHoldUpTheClose_data();
+    void historyServerDoesNotHoldUpTheClose();
     void secondSignalEndsTheProgramAtOnce();
 };
 
@@ -304,37 +306,61 @@ void TestProgramShutdown::secondProgramOnTheFolderTouchesNothing()
     QVERIFY(!ReadFile(recording).contains("Not closed"));
 }
 
-// The history server hangs (its processes stopped) while the program delivers a backlog of runs
-// to it: the program is gone within 3 s of SIGTERM, and the runs are still in the outbox.
-void TestProgramShutdown::hangingHistoryServerDoesNotHoldUpTheClose()
+void TestProgramShutdown::historyServerDoesNotHoldUpTheClose_data()
 {
-    PostgresServer server;
-    QVERIFY2(server.isRunning(), qPrintable(server.error()));
-    QCOMPARE(server.createDatabase(QStringLiteral("bench")), QString());
+    QTest::addColumn<QString>("server");
+    QTest::newRow("hanging: its processes stopped") << "hanging";
+    QTest::newRow("unreachable: a closed port on this computer") << "unreachable";
+    QTest::newRow("slow: 20 ms each way") << "slow";
+}
+
+// The history server hangs, cannot be reached or answers slowly while the program delivers a
+// backlog of runs to it: the program is gone within 3 s of SIGTERM, and every run is still in the
+// outbox or on the server.
+void TestProgramShutdown::historyServerDoesNotHoldUpTheClose()
+{
+    QFETCH(QString, server);
+    PostgresServer postgres;
+    QVERIFY2(postgres.isRunning(), qPrintable(postgres.error()));
+    QCOMPARE(postgres.createDatabase(QStringLiteral("bench")), QString());
+    DelayProxy proxy(postgres.socketPath(), 20);
+    QVERIFY2(proxy.port() > 0, qPrintable(proxy.error()));
     ProgramFolder folder;
     HistorySettings settings;
     settings.useServer = true;
-    settings.server = server.server(QStringLiteral("bench"));
+    settings.server = postgres.server(QStringLiteral("bench"));
+    if (server != QLatin1String("hanging")) {
+        settings.server.host = QStringLiteral("127.0.0.1");
+        settings.server.port = server == QLatin1String("slow") ? proxy.port() : ClosedPort();
+    }
     QCOMPARE(writeHistorySettings(historySettingsPath(folder.dir.path()), settings), QString());
     const HistoryTarget outbox = localTarget(historyOutboxPath(folder.dir.path()));
     QStringList backlog;
-    for (int number = 1; number <= 5; ++number) {
+    for (int number = 1; number <= 20; ++number) {
         const HistoryRun run = SampleRun(number, QStringLiteral("GoNG"), QString(),
                                          QDateTime::currentDateTimeUtc(), QStringLiteral("Pass"));
         QCOMPARE(HistoryDatabase(outbox).storeRun(run), QString());
         backlog << run.id;
     }
-    QVERIFY2(server.pause(), qPrintable(server.error()));
+    if (server == QLatin1String("hanging"))
+        QVERIFY2(postgres.pause(), qPrintable(postgres.error()));
     QVERIFY(folder.start(SIGTERM));
     folder.signal(SIGTERM);
     QVERIFY(folder.process.waitForFinished(3000));
     qInfo("gone %lld ms after the signal", folder.signalled.elapsed());
     QCOMPARE(folder.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(folder.process.exitCode(), 0);
-    QVERIFY(server.resume());
-    QStringList waiting;
-    QCOMPARE(HistoryDatabase(outbox).runIds(&waiting), QString());
-    QCOMPARE(waiting, backlog);
+    QVERIFY(postgres.resume());
+    QStringList kept;
+    QCOMPARE(HistoryDatabase(outbox).runIds(&kept), QString());
+    QStringList delivered;
+    QCOMPARE(HistoryDatabase({QString(), postgres.server(QStringLiteral("bench")), QString()})
+                 .runIds(&delivered),
+             QString());
+    if (server != QLatin1String("slow"))
+        QCOMPARE(delivered, QStringList());
+    for (const QString& id : backlog)
+        QVERIFY2(kept.contains(id) || delivered.contains(id), qPrintable(id));
 }
 
 // A second SIGTERM while the close is under way ends the program at once, by the signal.

@@ -35,3 +35,7 @@ private:
     std::atomic_bool m_held{false};
     std::thread m_thread;
 };
+
+// A loopback port nothing listens on (one the system just gave out and took back): an unreachable
+// server for a test, which refuses every connection at once.
+int ClosedPort();
